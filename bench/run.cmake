@@ -1,0 +1,6 @@
+foreach(b IN LISTS BENCHES)
+  execute_process(COMMAND ${BENCH_DIR}/${b} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${b} failed")
+  endif()
+endforeach()

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Stored texts are what the database holds; labels are the English display texts.
+
+enum class MenuItemStatus { Active, Inactive };
+enum class OrderStatus { Open, SentToKitchen, Ready, Billing, Paid, Cancelled };
+enum class ServiceType { DineIn, Takeaway, Delivery };
+enum class PaymentMethod { Cash, Card, BankTransfer, Other };
+enum class UserRole { Admin, Staff };
+enum class UserStatus { Active, Inactive };
+enum class TableStatus { Vacant, Occupied, Billing, Reserved };
+enum class Screen { Pos, Menu, Users, Report, Tables, Settings, Receipts, Shifts };
+enum class Language { English, Lao };
+enum class AuthMode { Loading, Setup, SignIn, SignedIn };
+
+inline constexpr ServiceType kServiceTypes[] = {ServiceType::DineIn, ServiceType::Takeaway,
+                                                ServiceType::Delivery};
+inline constexpr PaymentMethod kPaymentMethods[] = {PaymentMethod::Cash, PaymentMethod::Card,
+                                                    PaymentMethod::BankTransfer,
+                                                    PaymentMethod::Other};
+inline constexpr Screen kScreens[] = {Screen::Pos,    Screen::Menu,     Screen::Users,
+                                      Screen::Report, Screen::Tables,   Screen::Settings,
+                                      Screen::Receipts, Screen::Shifts};
+
+std::string_view stored_text(MenuItemStatus s);
+std::string_view stored_text(OrderStatus s);
+std::string_view stored_text(ServiceType s);
+std::string_view stored_text(PaymentMethod m);
+std::string_view stored_text(UserRole r);
+std::string_view stored_text(UserStatus s);
+
+std::string_view menu_item_status_label(MenuItemStatus s);
+std::string_view order_status_label(OrderStatus s);
+std::string_view service_type_label(ServiceType s);
+std::string_view payment_method_label(PaymentMethod m);
+std::string_view user_role_label(UserRole r);
+std::string_view user_status_label(UserStatus s);
+std::string_view table_status_label(TableStatus s);
+std::string_view screen_label(Screen s);
+std::string_view language_label(Language l);
+
+// Lenient: only the exact text "inactive" is inactive.
+MenuItemStatus read_menu_item_status(std::string_view stored);
+// Lenient, for stored sales: unknown texts read as cash.
+PaymentMethod read_payment_method_lenient(std::string_view stored);
+// Strict readers give none for any other text; callers name the error.
+std::optional<OrderStatus> read_order_status(std::string_view stored);
+std::optional<ServiceType> read_service_type(std::string_view stored);
+std::optional<PaymentMethod> read_payment_method(std::string_view stored);
+std::optional<UserStatus> read_user_status(std::string_view stored);
+std::optional<UserRole> parse_role(std::string_view text);
+
+// The label of a known stored method, else the stored text itself.
+std::string payment_method_display(std::string_view stored);
+
+bool is_closed(OrderStatus s);
+// Staff may open the point-of-sale, receipts and shifts screens only.
+bool staff_may_open(Screen s);
