@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "database/auth.h"
+
+namespace {
+
+// Made with Debian's argon2 command-line tool, e.g.
+//   echo -n 'correct horse' | argon2 fixturesalt16b! -id -t 2 -k 19456 -p 1 -l 32 -e
+struct CliFixture {
+  const char* password;
+  const char* phc;
+};
+constexpr CliFixture kCliFixtures[] = {
+    {"correct horse",
+     "$argon2id$v=19$m=19456,t=2,p=1$Zml4dHVyZXNhbHQxNmIh$"
+     "byjBcbH5j1XuJF8BZHpnsZo3g/G5RrZ3zAaLuqhtUms"},
+    // argon2 anothersalt8 -i -t 3 -m 12 -p 2 -l 16 -v 10
+    {"Lao \xe0\xba\x9e\xe0\xba\xb2\xe0\xba\xaa\xe0\xba\xb2 pass ",
+     "$argon2i$v=16$m=4096,t=3,p=2$YW5vdGhlcnNhbHQ4$R6wVMHO1068IJae/cix/qg"},
+    // argon2 dsaltdsalt -d -t 1 -m 10 -p 1 -l 64
+    {"deltapassword",
+     "$argon2d$v=19$m=1024,t=1,p=1$ZHNhbHRkc2FsdA$Bxu9km6OYJxed4Lq5KUwsEtODOa/"
+     "TP2AbsoSfOD9JU1LoOtNOl"
+     "Kh+FKn/ukpN/y/GvffLARq8B5hqdF06OKkvA"},
+};
+
+bool verifies(const std::string& phc, std::string_view password) {
+  auto parsed = parse_phc_string(phc);
+  EXPECT_TRUE(parsed) << phc;
+  return parsed && verify_password(*parsed, password);
+}
+
+std::string replace(std::string s, std::string_view from, std::string_view to) {
+  s.replace(s.find(from), from.size(), to);
+  return s;
+}
+
+}  // namespace
+
+TEST(PasswordHash, IsArgon2idPhcWithFreshSaltAndVerifies) {
+  auto a = hash_password("correct horse");
+  auto b = hash_password("correct horse");
+  ASSERT_TRUE(a && b);
+  const std::regex shape(
+      R"(\$argon2id\$v=19\$m=19456,t=2,p=1\$[A-Za-z0-9+/]{22}\$[A-Za-z0-9+/]{43})");
+  EXPECT_TRUE(std::regex_match(*a, shape)) << *a;
+  EXPECT_NE(*a, *b);
+  EXPECT_TRUE(verifies(*a, "correct horse"));
+  EXPECT_FALSE(verifies(*a, "correct horse "));
+  EXPECT_FALSE(verifies(*a, "Correct horse"));
+  EXPECT_FALSE(verifies(*a, ""));
+}
+
+TEST(PasswordHash, VerifiesStringsOfTheCommandLineTool) {
+  for (const auto& f : kCliFixtures) {
+    EXPECT_TRUE(verifies(f.phc, f.password)) << f.phc;
+    EXPECT_FALSE(verifies(f.phc, std::string(f.password) + "x")) << f.phc;
+  }
+}
+
+TEST(PasswordHash, MissingVersionMeansNineteen) {
+  const std::string v19 = kCliFixtures[0].phc;
+  EXPECT_TRUE(verifies(replace(v19, "$v=19", ""), kCliFixtures[0].password));
+  const std::string v16 = kCliFixtures[1].phc;
+  EXPECT_FALSE(verifies(replace(v16, "$v=16", ""), kCliFixtures[1].password));
+}
+
+TEST(PasswordHash, UnusableStringsCountAsWrongPassword) {
+  const std::string good = kCliFixtures[0].phc;
+  const std::string pw = kCliFixtures[0].password;
+  const std::string hash = "$byjBcbH5j1XuJF8BZHpnsZo3g/G5RrZ3zAaLuqhtUms";
+  const std::string cases[] = {
+      replace(good, "argon2id", "argon2x"),
+      replace(good, "argon2id", "scrypt"),
+      replace(good, "v=19", "v=18"),
+      replace(good, "m=19456,t=2,p=1", "m=19456,t=2"),
+      replace(good, "m=19456,t=2,p=1", "m=19456,t=2,p=1,x=1"),
+      replace(good, "m=19456,t=2,p=1", "m=19456,t=2,p=1,p=1"),
+      replace(good, "m=19456", "m=lots"),
+      replace(good, "m=19456", "m=4"),
+      replace(good, "t=2", "t=0"),
+      replace(good, "t=2", "t=3"),
+      replace(good, hash, ""),                                         // no hash
+      "$argon2id$v=19$m=19456,t=2,p=1",                                // no salt, no hash
+      replace(good, "Zml4dHVyZXNhbHQxNmIh", "Zml4dHVyZXNhbHQxNmIh."),  // salt not Base64
+      replace(good, hash, "$AAAAAAAAAAAA"),                            // 9-byte hash
+      replace(good, hash, "$" + std::string(87, 'A')),                 // 65-byte hash
+  };
+  for (const auto& c : cases) {
+    auto parsed = parse_phc_string(c);
+    ASSERT_TRUE(parsed) << c;
+    EXPECT_FALSE(verify_password(*parsed, pw)) << c;
+  }
+}
+
+TEST(PasswordHash, TextsThatAreNoPhcString) {
+  const std::string good = kCliFixtures[0].phc;
+  const std::string cases[] = {
+      "",
+      "correct horse",
+      good.substr(1),
+      "$",
+      replace(good, "argon2id", "Argon2id"),
+      replace(good, "v=19", "v=x"),
+      replace(good, "m=19456,t=2,p=1", "m=19456,,p=1"),
+      good + "!",
+      good + "AA",  // a hash of a length no Base64 text has
+      good + "$extra",
+  };
+  for (const auto& c : cases) EXPECT_FALSE(parse_phc_string(c)) << c;
+}
+
+TEST(UserFields, Checks) {
+  struct Case {
+    const char* name;
+    const char* username;
+    const char* error;  // null: valid
+  };
+  const Case cases[] = {
+      {"Ann", "ann", nullptr},
+      {"Ann Lee", "  ann  ", nullptr},
+      {"", "ann", "Name and username are required"},
+      {" \t\xc2\xa0", "ann", "Name and username are required"},
+      {"Ann", "\xe3\x80\x80", "Name and username are required"},  // ideographic space
+      {"", "a b", "Name and username are required"},
+      {"Ann", "a b", "Username cannot contain spaces"},
+      {"Ann", "a\tb", "Username cannot contain spaces"},
+      {"Ann",
+       "a\xc2\xa0"
+       "b",
+       "Username cannot contain spaces"},
+  };
+  for (const auto& c : cases) {
+    auto r = validate_user_fields(c.name, c.username);
+    if (c.error == nullptr)
+      EXPECT_TRUE(r) << c.username;
+    else
+      EXPECT_EQ(r ? "" : r.error(), c.error) << c.username;
+  }
+}
+
+TEST(UserFields, TrimCountsUnicodeWhiteSpace) {
+  EXPECT_EQ(trim_white_space("\xc2\xa0 ann\t\xe3\x80\x80\n"), "ann");
+  EXPECT_EQ(trim_white_space(" a b "), "a b");
+  EXPECT_EQ(trim_white_space(" \t "), "");
+}
+
+TEST(UserFields, PasswordLengthCountsCharacters) {
+  EXPECT_TRUE(password_too_short("1234567"));
+  EXPECT_FALSE(password_too_short("12345678"));
+  EXPECT_FALSE(password_too_short("        "));
+  // Eight Lao letters: 24 bytes, 8 characters; seven are too short.
+  const std::string ka = "\xe0\xba\x81";
+  std::string eight;
+  for (int i = 0; i < 8; ++i) eight += ka;
+  EXPECT_FALSE(password_too_short(eight));
+  EXPECT_TRUE(password_too_short(eight.substr(ka.size())));
+}
+
+TEST(UserFields, UniqueViolationBecomesFriendlyText) {
+  EXPECT_EQ(map_username_unique_error("error returned from database: (code: 2067) UNIQUE "
+                                      "constraint failed: users.username"),
+            "That username is already in use");
+  EXPECT_EQ(map_username_unique_error("error returned from database: (code: 5) database is locked"),
+            "error returned from database: (code: 5) database is locked");
+}
