@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "util/result.h"
+
+// Discount, tip and cash inputs: trimmed; empty reads as 0; negative or more than two
+// decimals as written does not read.
+std::optional<int64_t> parse_cents(std::string_view text);
+
+// Tax rate, service charge and staff discount limit: 0 to 100 with up to two decimals.
+Result<int64_t> parse_percent_bps(std::string_view text);
+
+// "$1234.56", "$0.05", "$-1.50".
+std::string format_money(int64_t cents);
+
+// The same number without the dollar sign: "1234.56", "-1.50".
+std::string format_cents_plain(int64_t cents);
+
+// Basis points as a percentage with two decimals: "20.00", "7.50".
+std::string format_rate(int64_t bps);
