@@ -137,20 +137,21 @@ Status fill_salt(std::array<uint8_t, kSaltBytes>& salt) {
   return {};
 }
 
-}  // namespace
-
-std::string trim_white_space(std::string_view text) {
+// Until the shared text rules land.
+std::string trimmed_text(std::string_view text) {
   const auto [begin, end] = trimmed_range(text);
   return std::string(text.substr(begin, end - begin));
 }
+
+}  // namespace
 
 bool password_too_short(std::string_view password) {
   return char_count(password) < 8;
 }
 
 Status validate_user_fields(std::string_view name, std::string_view username) {
-  const std::string user = trim_white_space(username);
-  if (trim_white_space(name).empty() || user.empty()) return fail("Name and username are required");
+  const std::string user = trimmed_text(username);
+  if (trimmed_text(name).empty() || user.empty()) return fail("Name and username are required");
   if (has_white_space(user)) return fail("Username cannot contain spaces");
   return {};
 }

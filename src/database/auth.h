@@ -44,6 +44,3 @@ std::string map_username_unique_error(std::string error_text);
 
 // Passwords count Unicode characters and are never trimmed.
 bool password_too_short(std::string_view password);
-
-// White space here is every character with the Unicode White_Space property.
-std::string trim_white_space(std::string_view text);

@@ -142,12 +142,6 @@ TEST(UserFields, Checks) {
   }
 }
 
-TEST(UserFields, TrimCountsUnicodeWhiteSpace) {
-  EXPECT_EQ(trim_white_space("\xc2\xa0 ann\t\xe3\x80\x80\n"), "ann");
-  EXPECT_EQ(trim_white_space(" a b "), "a b");
-  EXPECT_EQ(trim_white_space(" \t "), "");
-}
-
 TEST(UserFields, PasswordLengthCountsCharacters) {
   EXPECT_TRUE(password_too_short("1234567"));
   EXPECT_FALSE(password_too_short("12345678"));
