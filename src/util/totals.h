@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "models/records.h"
+
+// Service charge after the discount, tax on the discounted amount plus service charge, tip
+// neither taxed nor charged; every division truncates.
+OrderTotals compute_totals(int64_t subtotal_cents, int64_t discount_cents, int64_t tip_cents,
+                           const FinancialSettings& settings);
+
+// Unit price times quantity, summed over the lines.
+int64_t order_subtotal(const std::vector<OrderLine>& lines);

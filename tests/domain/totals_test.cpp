@@ -1,0 +1,66 @@
+#include "util/totals.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+FinancialSettings settings(int64_t tax_bps, bool inclusive, int64_t service_bps) {
+  FinancialSettings s;
+  s.tax_rate_bps = tax_bps;
+  s.tax_inclusive = inclusive;
+  s.service_charge_bps = service_bps;
+  return s;
+}
+
+OrderTotals totals(int64_t subtotal, int64_t discount, int64_t service, int64_t tax, int64_t tip,
+                   int64_t total) {
+  return {subtotal, discount, service, tax, tip, total};
+}
+
+TEST(ComputeTotals, Examples) {
+  const struct {
+    int64_t subtotal, discount, tip;
+    FinancialSettings settings;
+    OrderTotals expected;
+  } cases[] = {
+      {10000, 1000, 500, settings(700, false, 1000), totals(10000, 1000, 900, 693, 500, 11093)},
+      {10000, 1000, 500, settings(700, true, 1000), totals(10000, 1000, 900, 647, 500, 10400)},
+      {2500, 4000, -300, settings(700, false, 1000), totals(2500, 2500, 0, 0, 0, 0)},
+      {999, 0, 0, settings(825, false, 1250), totals(999, 0, 124, 92, 0, 1215)},
+      {5000, 0, 0, settings(1000, true, 0), totals(5000, 0, 0, 454, 0, 5000)},
+      {5000, 0, 100, settings(0, true, 1000), totals(5000, 0, 500, 0, 100, 5600)},
+      {0, 0, 250, settings(700, false, 1000), totals(0, 0, 0, 0, 250, 250)},
+      {0, 500, -1, settings(700, true, 1000), totals(0, 0, 0, 0, 0, 0)},
+      {1000, -200, 0, settings(0, false, 0), totals(1000, 0, 0, 0, 0, 1000)},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(compute_totals(c.subtotal, c.discount, c.tip, c.settings), c.expected)
+        << c.subtotal << " " << c.discount << " " << c.tip;
+}
+
+TEST(ComputeTotals, OutOfRangeInputsStillGiveAResult) {
+  // A hand-edited rate of -100 % inclusive would divide by zero.
+  EXPECT_EQ(compute_totals(1000, 0, 0, settings(-10000, true, 0)).tax_cents, 0);
+  const OrderTotals huge = compute_totals(INT64_MAX, 0, INT64_MAX, settings(10000, false, 10000));
+  EXPECT_EQ(huge.total_cents, INT64_MAX);
+  const OrderTotals negative = compute_totals(-500, 100, 0, settings(1000, false, 0));
+  EXPECT_EQ(negative.discount_cents, 0);
+  EXPECT_EQ(negative.total_cents, -550);
+}
+
+OrderLine line(int64_t price_cents, uint32_t quantity) {
+  OrderLine l;
+  l.item.price_cents = price_cents;
+  l.quantity = quantity;
+  return l;
+}
+
+TEST(OrderSubtotal, SumsUnitPriceTimesQuantity) {
+  EXPECT_EQ(order_subtotal({}), 0);
+  EXPECT_EQ(order_subtotal({line(250, 3), line(1000, 1), line(0, 7)}), 1750);
+  // Beyond any real order, but no overflow.
+  EXPECT_EQ(order_subtotal({line(10'000'000, UINT32_MAX)}), int64_t{10'000'000} * UINT32_MAX);
+  EXPECT_EQ(order_subtotal({line(INT64_MAX, 2), line(-1, 1)}), INT64_MAX - 1);
+}
+
+}  // namespace
