@@ -1,0 +1,266 @@
+#pragma once
+
+#include <concepts>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "ui/node.h"
+
+namespace ui {
+
+// The message type of elements that carry no message (texts, images, spaces, disabled
+// buttons); such an element converts to an element of any message type.
+struct NoMessage {};
+
+// A view node: a cheap handle on a shared node, copied on write. Setters come in & and &&
+// forms so that chains on temporaries never copy the node.
+template <class Msg>
+class Element {
+ public:
+  explicit Element(Kind kind) : node_(std::make_shared<Node>(kind)) {}
+  explicit Element(NodePtr node) : node_(std::const_pointer_cast<Node>(std::move(node))) {}
+  template <class Other>
+  requires(std::same_as<Other, NoMessage> && !std::same_as<Msg, NoMessage>)
+      Element(const Element<Other>& other)
+      : node_(std::const_pointer_cast<Node>(other.share())) {}
+
+  const Node& node() const { return *node_; }
+  NodePtr share() const { return node_; }
+  Kind kind() const { return node_->kind; }
+  const std::string& content() const { return node_->text; }
+  std::vector<Element> children() const {
+    std::vector<Element> out;
+    out.reserve(node_->children.size());
+    for (const auto& c : node_->children) out.emplace_back(c);
+    return out;
+  }
+
+  // What the control would send; none when it sends nothing.
+  std::optional<Msg> press_message() const { return read(node_->on_press); }
+  std::optional<Msg> submit_message() const { return read(node_->on_submit); }
+  std::optional<Msg> input_message(std::string text) const {
+    if (!node_->on_input) return std::nullopt;
+    return read(node_->on_input(std::move(text)));
+  }
+  std::optional<Msg> select_message(std::string option) const {
+    if (!node_->on_select) return std::nullopt;
+    return read(node_->on_select(std::move(option)));
+  }
+  bool enabled() const { return node_->on_press.has_value(); }
+
+#define QV_UI_SETTER(name, params, ...) \
+  Element& name params& {               \
+    Node& n = mut();                    \
+    __VA_ARGS__;                        \
+    return *this;                       \
+  }                                     \
+  Element&& name params&& {             \
+    Node& n = mut();                    \
+    __VA_ARGS__;                        \
+    return std::move(*this);            \
+  }
+
+  QV_UI_SETTER(padding, (Padding p), n.padding = p)
+  QV_UI_SETTER(padding, (float vertical, float horizontal),
+               n.padding = Padding(vertical, horizontal))
+  QV_UI_SETTER(spacing, (float s), n.spacing = s)
+  QV_UI_SETTER(width, (Length l), n.width = l)
+  QV_UI_SETTER(height, (Length l), n.height = l)
+  QV_UI_SETTER(max_width, (float w), n.max_width = w)
+  QV_UI_SETTER(align_x, (Align a), n.align_x = a)
+  QV_UI_SETTER(align_y, (Align a), n.align_y = a)
+  QV_UI_SETTER(center_x, (), n.align_x = Align::Center)
+  QV_UI_SETTER(center_y, (), n.align_y = Align::Center)
+  QV_UI_SETTER(size, (float px), n.text_size = px)
+  QV_UI_SETTER(font, (Font f), n.font = std::move(f))
+  QV_UI_SETTER(color, (Color c), n.color = c)
+  QV_UI_SETTER(style, (ContainerStyle s), n.style = s)
+  QV_UI_SETTER(id, (std::string key), n.id = std::move(key))
+  QV_UI_SETTER(secure, (bool on), n.secure = on)
+  QV_UI_SETTER(placeholder, (std::string p), n.placeholder = std::move(p))
+  QV_UI_SETTER(value, (std::string t), n.text = std::move(t))
+  QV_UI_SETTER(options, (std::vector<std::string> o), n.options = std::move(o))
+  QV_UI_SETTER(selected, (std::optional<std::string> o), n.selected = std::move(o))
+  QV_UI_SETTER(png, (std::shared_ptr<const std::vector<unsigned char>> bytes),
+               n.png = std::move(bytes))
+  QV_UI_SETTER(direction, (Direction d), n.direction = d)
+  QV_UI_SETTER(max_cell_width, (float w), n.max_cell_width = w)
+  QV_UI_SETTER(aspect_ratio, (float w, float h), n.aspect_ratio = h > 0 ? w / h : 1)
+  QV_UI_SETTER(push, (Element child), n.children.push_back(child.share()))
+  // A press or submit message, or none (std::nullopt) for a control that sends nothing.
+  QV_UI_SETTER(on_press, (std::optional<Msg> m), n.on_press = erase(std::move(m)))
+  QV_UI_SETTER(on_submit, (std::optional<Msg> m), n.on_submit = erase(std::move(m)))
+  template <class M>
+  requires std::constructible_from<Msg, M&&> Element& on_press(M&& m) & {
+    return on_press(std::optional<Msg>(Msg(std::forward<M>(m))));
+  }
+  template <class M>
+  requires std::constructible_from<Msg, M&&> Element && on_press(M&& m) && {
+    return std::move(on_press(std::optional<Msg>(Msg(std::forward<M>(m)))));
+  }
+  template <class M>
+  requires std::constructible_from<Msg, M&&> Element& on_submit(M&& m) & {
+    return on_submit(std::optional<Msg>(Msg(std::forward<M>(m))));
+  }
+  template <class M>
+  requires std::constructible_from<Msg, M&&> Element && on_submit(M&& m) && {
+    return std::move(on_submit(std::optional<Msg>(Msg(std::forward<M>(m)))));
+  }
+  QV_UI_SETTER(on_input, (std::function<Msg(std::string)> f), n.on_input = erase(std::move(f)))
+  QV_UI_SETTER(on_select, (std::function<Msg(std::string)> f), n.on_select = erase(std::move(f)))
+#undef QV_UI_SETTER
+
+ private:
+  Node& mut() {
+    if (node_.use_count() > 1) node_ = std::make_shared<Node>(*node_);
+    return *node_;
+  }
+  static std::optional<Msg> read(const ErasedMessage& m) {
+    if (const Msg* p = std::any_cast<Msg>(&m)) return *p;
+    return std::nullopt;
+  }
+  static ErasedMessage erase(std::optional<Msg> m) {
+    return m ? ErasedMessage(std::move(*m)) : ErasedMessage();
+  }
+  static std::function<ErasedMessage(std::string)> erase(std::function<Msg(std::string)> f) {
+    if (!f) return {};
+    return [f = std::move(f)](std::string s) { return ErasedMessage(f(std::move(s))); };
+  }
+
+  std::shared_ptr<Node> node_;
+};
+
+namespace detail {
+template <class Msg>
+Element<Msg> with_children(Kind kind, std::vector<Element<Msg>> children) {
+  Element<Msg> e(kind);
+  for (auto& c : children) e.push(std::move(c));
+  return e;
+}
+template <class Msg>
+Element<Msg> wrap(Kind kind, Element<Msg> child) {
+  Element<Msg> e(kind);
+  e.push(std::move(child));
+  return e;
+}
+}  // namespace detail
+
+template <class Msg = NoMessage>
+Element<Msg> text(std::string content) {
+  return Element<Msg>(Kind::Text).value(std::move(content));
+}
+
+template <class Msg = NoMessage>
+Element<Msg> button(Element<Msg> content) {
+  return detail::wrap(Kind::Button, std::move(content));
+}
+template <class Msg = NoMessage>
+Element<Msg> button(std::string label) {
+  return button<Msg>(text<Msg>(std::move(label)));
+}
+
+// A single-line input showing `value`; without on_input it is read-only.
+template <class Msg>
+Element<Msg> text_input(std::string placeholder, std::string value) {
+  return Element<Msg>(Kind::TextInput)
+      .placeholder(std::move(placeholder))
+      .value(std::move(value))
+      .width(Fill);
+}
+
+template <class Msg>
+Element<Msg> pick_list(std::vector<std::string> options, std::optional<std::string> selected,
+                       std::function<Msg(std::string)> on_select) {
+  return Element<Msg>(Kind::PickList)
+      .options(std::move(options))
+      .selected(std::move(selected))
+      .on_select(std::move(on_select));
+}
+
+template <class Msg>
+Element<Msg> column(std::vector<Element<Msg>> children) {
+  return detail::with_children(Kind::Column, std::move(children));
+}
+template <class Msg>
+Element<Msg> column(std::initializer_list<Element<Msg>> children) {
+  return column<Msg>(std::vector<Element<Msg>>(children));
+}
+template <class Msg>
+Element<Msg> row(std::vector<Element<Msg>> children) {
+  return detail::with_children(Kind::Row, std::move(children));
+}
+template <class Msg>
+Element<Msg> row(std::initializer_list<Element<Msg>> children) {
+  return row<Msg>(std::vector<Element<Msg>>(children));
+}
+// Layers drawn in order, each as large as the stack; presses reach the top layer first.
+template <class Msg>
+Element<Msg> stack(std::vector<Element<Msg>> layers) {
+  Element<Msg> e = detail::with_children(Kind::Stack, std::move(layers));
+  return std::move(e).width(Fill).height(Fill);
+}
+template <class Msg>
+Element<Msg> stack(std::initializer_list<Element<Msg>> layers) {
+  return stack<Msg>(std::vector<Element<Msg>>(layers));
+}
+
+template <class Msg>
+Element<Msg> container(Element<Msg> child) {
+  return detail::wrap(Kind::Container, std::move(child));
+}
+// Scrolls vertically unless told .direction(Direction::Horizontal).
+template <class Msg>
+Element<Msg> scrollable(Element<Msg> child) {
+  return detail::wrap(Kind::Scrollable, std::move(child)).width(Fill).height(Fill);
+}
+// Presses on the content of an opaque layer stop there; presses on its empty space reach
+// the layer underneath.
+template <class Msg>
+Element<Msg> opaque(Element<Msg> child) {
+  return detail::wrap(Kind::Opaque, std::move(child));
+}
+template <class Msg>
+Element<Msg> mouse_area(Element<Msg> child) {
+  return detail::wrap(Kind::MouseArea, std::move(child));
+}
+
+template <class Msg = NoMessage>
+Element<Msg> image(std::shared_ptr<const std::vector<unsigned char>> png) {
+  return Element<Msg>(Kind::Image).png(std::move(png));
+}
+template <class Msg = NoMessage>
+Element<Msg> image(std::vector<unsigned char> png) {
+  return image<Msg>(std::make_shared<const std::vector<unsigned char>>(std::move(png)));
+}
+template <class Msg = NoMessage>
+Element<Msg> image(std::span<const unsigned char> png) {
+  return image<Msg>(std::vector<unsigned char>(png.begin(), png.end()));
+}
+
+template <class Msg = NoMessage>
+Element<Msg> space() {
+  return Element<Msg>(Kind::Space);
+}
+template <class Msg = NoMessage>
+Element<Msg> horizontal_space() {
+  return space<Msg>().width(Fill);
+}
+template <class Msg = NoMessage>
+Element<Msg> vertical_space() {
+  return space<Msg>().height(Fill);
+}
+
+// Cells in rows, as many columns as fit while none is wider than max_cell_width; every cell
+// keeps the aspect ratio.
+template <class Msg>
+Element<Msg> grid(std::vector<Element<Msg>> cells) {
+  return detail::with_children(Kind::Grid, std::move(cells)).width(Fill);
+}
+
+}  // namespace ui

@@ -1,0 +1,82 @@
+#include "ui/node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/query.h"
+#include "ui/subscription.h"
+
+namespace ui {
+
+int grid_columns(float width, float max_cell_width, float spacing) {
+  if (max_cell_width <= 0 || width <= max_cell_width) return 1;
+  // n columns fit when n * max + (n - 1) * spacing >= width; take the fewest.
+  float n = std::ceil((width + spacing) / (max_cell_width + spacing));
+  return std::max(1, static_cast<int>(n));
+}
+
+namespace {
+template <class Visit>
+bool walk(const NodePtr& n, const Visit& visit) {
+  if (!n) return false;
+  if (visit(n)) return true;
+  for (const NodePtr& c : n->children)
+    if (walk(c, visit)) return true;
+  return false;
+}
+}  // namespace
+
+NodePtr find_node(const NodePtr& root, const std::function<bool(const Node&)>& pred) {
+  NodePtr found;
+  walk(root, [&](const NodePtr& n) {
+    if (!pred(*n)) return false;
+    found = n;
+    return true;
+  });
+  return found;
+}
+
+std::vector<NodePtr> find_nodes(const NodePtr& root, const std::function<bool(const Node&)>& pred) {
+  std::vector<NodePtr> out;
+  walk(root, [&](const NodePtr& n) {
+    if (pred(*n)) out.push_back(n);
+    return false;
+  });
+  return out;
+}
+
+std::vector<std::string> texts_of(const Node& root) {
+  std::vector<std::string> out;
+  if (root.kind == Kind::Text) out.push_back(root.text);
+  for (const NodePtr& c : root.children) {
+    auto sub = texts_of(*c);
+    out.insert(out.end(), sub.begin(), sub.end());
+  }
+  return out;
+}
+
+namespace detail {
+bool has_text(const Node& n, std::string_view t) {
+  return n.kind == Kind::Text && n.text == t;
+}
+bool holds_label(const Node& n, std::string_view label) {
+  if (has_text(n, label)) return true;
+  return std::any_of(n.children.begin(), n.children.end(),
+                     [&](const NodePtr& c) { return holds_label(*c, label); });
+}
+}  // namespace detail
+
+std::vector<ErasedMessage> Listeners::on_window_closed(WindowId id) const {
+  std::vector<ErasedMessage> out;
+  for (const auto& f : window_closed) out.push_back(f(id));
+  return out;
+}
+
+std::vector<ErasedMessage> Listeners::on_key_pressed(const KeyEvent& e) const {
+  std::vector<ErasedMessage> out;
+  for (const auto& f : key_pressed)
+    if (ErasedMessage m = f(e); m.has_value()) out.push_back(std::move(m));
+  return out;
+}
+
+}  // namespace ui

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+enum class Kind {
+  Text,
+  Button,
+  TextInput,
+  PickList,
+  Column,
+  Row,
+  Container,
+  Scrollable,
+  Stack,
+  Opaque,
+  MouseArea,
+  Image,
+  Space,
+  Grid,
+};
+
+// Width or height: a fixed number of logical pixels, a share of the free space, or the
+// content's own size.
+struct Length {
+  enum class Mode { Shrink, Fill, Fixed };
+  Mode mode = Mode::Shrink;
+  float value = 0;  // pixels when Fixed, the share when Fill
+
+  constexpr Length() = default;
+  constexpr Length(int px) : mode(Mode::Fixed), value(static_cast<float>(px)) {}
+  constexpr Length(float px) : mode(Mode::Fixed), value(px) {}
+  static constexpr Length fill_portion(int share) {
+    Length l;
+    l.mode = Mode::Fill;
+    l.value = static_cast<float>(share);
+    return l;
+  }
+  static constexpr Length shrink() { return Length(); }
+  bool is_fill() const { return mode == Mode::Fill; }
+  bool is_fixed() const { return mode == Mode::Fixed; }
+  friend bool operator==(const Length&, const Length&) = default;
+};
+
+inline constexpr Length Fill = Length::fill_portion(1);
+inline constexpr Length Shrink = Length::shrink();
+
+// Display colour only; never used for amounts.
+struct Color {
+  float r = 0, g = 0, b = 0, a = 1;
+  friend bool operator==(const Color&, const Color&) = default;
+};
+
+// An empty family is the application's default font.
+struct Font {
+  std::string family;
+  static Font default_font() { return {}; }
+  static Font named(std::string family) { return Font{std::move(family)}; }
+  bool is_default() const { return family.empty(); }
+  friend bool operator==(const Font&, const Font&) = default;
+};
+
+struct Padding {
+  float top = 0, right = 0, bottom = 0, left = 0;
+  constexpr Padding() = default;
+  constexpr Padding(float all) : top(all), right(all), bottom(all), left(all) {}
+  constexpr Padding(int all) : Padding(static_cast<float>(all)) {}
+  constexpr Padding(float vertical, float horizontal)
+      : top(vertical), right(horizontal), bottom(vertical), left(horizontal) {}
+  friend bool operator==(const Padding&, const Padding&) = default;
+};
+
+enum class Align { Start, Center, End };
+
+enum class ContainerStyle { Plain, RoundedBox, BorderedBox, Backdrop };
+
+enum class Direction { Vertical, Horizontal };
+
+using ErasedMessage = std::any;
+
+// One node of a view, with its messages type-erased so that the toolkit side needs no
+// template. Element<Msg> is the typed face of it.
+struct Node {
+  explicit Node(Kind k) : kind(k) {}
+
+  Kind kind;
+  std::string text;  // text content, input value
+  std::string placeholder;
+  std::string id;  // widget id for focus; also the reconciler's key
+  bool secure = false;
+  std::vector<std::string> options;
+  std::optional<std::string> selected;
+
+  Padding padding;
+  float spacing = 0;
+  Length width = Shrink;
+  Length height = Shrink;
+  std::optional<float> max_width;
+  Align align_x = Align::Start;
+  Align align_y = Align::Start;
+  std::optional<float> text_size;
+  Font font;
+  std::optional<Color> color;
+  ContainerStyle style = ContainerStyle::Plain;
+  Direction direction = Direction::Vertical;
+  float max_cell_width = 200;
+  float aspect_ratio = 1;  // cell width over cell height
+  std::shared_ptr<const std::vector<unsigned char>> png;
+
+  std::vector<std::shared_ptr<const Node>> children;
+
+  ErasedMessage on_press;  // empty: no press message
+  std::function<ErasedMessage(std::string)> on_input;
+  ErasedMessage on_submit;
+  std::function<ErasedMessage(std::string)> on_select;
+};
+
+using NodePtr = std::shared_ptr<const Node>;
+
+// Columns of a responsive grid: as many as fit while no column is wider than max_cell_width.
+int grid_columns(float width, float max_cell_width, float spacing);
+
+// Depth-first, pre-order search.
+NodePtr find_node(const NodePtr& root, const std::function<bool(const Node&)>& pred);
+std::vector<NodePtr> find_nodes(const NodePtr& root, const std::function<bool(const Node&)>& pred);
+// The texts of the subtree in drawing order (text nodes only).
+std::vector<std::string> texts_of(const Node& root);
+
+}  // namespace ui

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "ui/node.h"
+#include "ui/window.h"
+
+namespace ui {
+
+// The operations a task is made of, type-erased so that the toolkit side needs no template.
+namespace op {
+struct Perform {
+  std::function<ErasedMessage()> job;  // runs on a pool thread; ends in exactly one message
+};
+struct OpenWindow {
+  WindowId id;
+  WindowSettings settings;
+  std::function<ErasedMessage(WindowId)> on_opened;  // may be empty
+};
+struct GainFocus {
+  WindowId id;
+};
+struct Exit {};
+struct FocusNext {};
+struct FocusPrevious {};
+struct FocusId {
+  std::string id;
+};
+}  // namespace op
+
+using Operation = std::variant<op::Perform, op::OpenWindow, op::GainFocus, op::Exit, op::FocusNext,
+                               op::FocusPrevious, op::FocusId>;
+
+template <class Msg>
+class Task {
+ public:
+  Task() = default;
+  static Task none() { return Task(); }
+
+  // `job` runs on the pool; its result is mapped to the one message.
+  template <class Job, class Map>
+  requires std::is_invocable_v<Map, std::invoke_result_t<Job>>
+  static Task perform(Job job, Map map) {
+    return from(op::Perform{[job = std::move(job), map = std::move(map)]() mutable {
+      return ErasedMessage(Msg(map(job())));
+    }});
+  }
+  template <class Job>
+  requires std::is_convertible_v<std::invoke_result_t<Job>, Msg>
+  static Task perform(Job job) {
+    return from(
+        op::Perform{[job = std::move(job)]() mutable { return ErasedMessage(Msg(job())); }});
+  }
+  static Task batch(std::vector<Task> tasks) {
+    Task out;
+    for (auto& t : tasks)
+      for (auto& o : t.ops_) out.ops_.push_back(std::move(o));
+    return out;
+  }
+  static Task from(Operation o) {
+    Task t;
+    t.ops_.push_back(std::move(o));
+    return t;
+  }
+
+  const std::vector<Operation>& operations() const { return ops_; }
+  bool is_none() const { return ops_.empty(); }
+
+ private:
+  std::vector<Operation> ops_;
+};
+
+// The id is known at once; the task completes when the window exists, with the message
+// `on_opened` makes (none when empty).
+template <class Msg>
+std::pair<WindowId, Task<Msg>> open_window(WindowSettings settings,
+                                           std::function<Msg(WindowId)> on_opened = {}) {
+  WindowId id = WindowId::unique();
+  std::function<ErasedMessage(WindowId)> erased;
+  if (on_opened) erased = [f = std::move(on_opened)](WindowId w) { return ErasedMessage(f(w)); };
+  return {id, Task<Msg>::from(op::OpenWindow{id, std::move(settings), std::move(erased)})};
+}
+// Opens a window under an id the caller made before (the main window's id lives in state).
+template <class Msg>
+Task<Msg> open_window(WindowId id, WindowSettings settings,
+                      std::function<Msg(WindowId)> on_opened = {}) {
+  std::function<ErasedMessage(WindowId)> erased;
+  if (on_opened) erased = [f = std::move(on_opened)](WindowId w) { return ErasedMessage(f(w)); };
+  return Task<Msg>::from(op::OpenWindow{id, std::move(settings), std::move(erased)});
+}
+template <class Msg>
+Task<Msg> gain_focus_window(WindowId id) {
+  return Task<Msg>::from(op::GainFocus{id});
+}
+template <class Msg>
+Task<Msg> exit() {
+  return Task<Msg>::from(op::Exit{});
+}
+template <class Msg>
+Task<Msg> focus_next() {
+  return Task<Msg>::from(op::FocusNext{});
+}
+template <class Msg>
+Task<Msg> focus_previous() {
+  return Task<Msg>::from(op::FocusPrevious{});
+}
+template <class Msg>
+Task<Msg> focus(std::string id) {
+  return Task<Msg>::from(op::FocusId{std::move(id)});
+}
+
+// For headless drivers: runs every job inline, in order, and hands each message to
+// `deliver`; the other operations go to `on_operation` (when given) and an opened window's
+// completion message is delivered too.
+template <class Msg>
+void run_sync(const Task<Msg>& task, const std::function<void(Msg)>& deliver,
+              const std::function<void(const Operation&)>& on_operation = {}) {
+  auto hand = [&](const ErasedMessage& m) {
+    if (const Msg* p = std::any_cast<Msg>(&m)) deliver(*p);
+  };
+  for (const Operation& o : task.operations()) {
+    if (const auto* p = std::get_if<op::Perform>(&o)) {
+      hand(p->job());
+      continue;
+    }
+    if (on_operation) on_operation(o);
+    if (const auto* w = std::get_if<op::OpenWindow>(&o); w && w->on_opened)
+      hand(w->on_opened(w->id));
+  }
+}
+
+}  // namespace ui
