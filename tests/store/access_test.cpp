@@ -16,14 +16,7 @@ std::function<Result<bool>(const Row&)> reads(std::string column) {
   return [column](const Row& r) { return r.get<T>(column).map([](auto&&) { return true; }); };
 }
 
-class AccessTest : public TempDbTest {
- protected:
-  db::Connection open() {
-    auto conn = db::connect(path_);
-    EXPECT_TRUE(conn) << conn.error();
-    return std::move(*conn);
-  }
-};
+using AccessTest = TempDbTest;
 
 }  // namespace
 

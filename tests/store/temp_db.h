@@ -6,6 +6,8 @@
 #include <random>
 #include <string>
 
+#include "database/mod.h"
+
 // A fresh folder per test, removed afterwards; the database file inside it does not exist yet.
 class TempDbTest : public ::testing::Test {
  protected:
@@ -21,6 +23,12 @@ class TempDbTest : public ::testing::Test {
     std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(dir_, ec);
+  }
+
+  db::Connection open() {
+    auto conn = db::connect(path_);
+    EXPECT_TRUE(conn) << conn.error();
+    return std::move(*conn);
   }
 
   std::filesystem::path dir_;

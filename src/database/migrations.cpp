@@ -1,0 +1,305 @@
+#include "database/migrations.h"
+
+#include <array>
+#include <string>
+
+#include <fmt/format.h>
+
+namespace {
+
+using db::Row;
+
+constexpr std::string_view kCreateMenuItems =
+    "CREATE TABLE IF NOT EXISTS menu_items (id INTEGER PRIMARY KEY, name TEXT NOT NULL, category "
+    "TEXT NOT NULL DEFAULT 'Other', category_id INTEGER, price_cents INTEGER NOT NULL "
+    "CHECK(price_cents >= 0), status TEXT NOT NULL DEFAULT 'active' CHECK(status IN "
+    "('active','inactive')))";
+constexpr std::string_view kCreateSales =
+    "CREATE TABLE IF NOT EXISTS sales (id INTEGER PRIMARY KEY AUTOINCREMENT, total_cents INTEGER "
+    "NOT NULL, service_type TEXT NOT NULL DEFAULT 'Dine in', table_number INTEGER, created_at TEXT "
+    "NOT NULL DEFAULT CURRENT_TIMESTAMP)";
+constexpr std::string_view kCreateSaleItems =
+    "CREATE TABLE IF NOT EXISTS sale_items (sale_id INTEGER NOT NULL REFERENCES sales(id), "
+    "menu_item_id INTEGER NOT NULL REFERENCES menu_items(id), quantity INTEGER NOT NULL, "
+    "unit_price_cents INTEGER NOT NULL)";
+constexpr std::string_view kCreateRestaurant =
+    "CREATE TABLE IF NOT EXISTS restaurant (id INTEGER PRIMARY KEY CHECK(id = 1), name TEXT NOT "
+    "NULL, phone TEXT NOT NULL DEFAULT '', created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP)";
+constexpr std::string_view kCreatePosSettings =
+    "CREATE TABLE IF NOT EXISTS pos_settings (id INTEGER PRIMARY KEY CHECK(id=1), printer_host "
+    "TEXT, printer_port INTEGER NOT NULL DEFAULT 9100 CHECK(printer_port BETWEEN 1 AND 65535))";
+constexpr std::string_view kSeedPosSettings = "INSERT OR IGNORE INTO pos_settings (id) VALUES (1)";
+constexpr std::string_view kCreateUsers =
+    "CREATE TABLE IF NOT EXISTS users (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, "
+    "username TEXT NOT NULL COLLATE NOCASE UNIQUE, password_hash TEXT NOT NULL, role TEXT NOT NULL "
+    "CHECK(role IN ('admin','staff')), status TEXT NOT NULL DEFAULT 'active' CHECK(status IN "
+    "('active','inactive')), created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP)";
+constexpr std::string_view kCreateOrders =
+    "CREATE TABLE IF NOT EXISTS orders (id INTEGER PRIMARY KEY AUTOINCREMENT, status TEXT NOT "
+    "NULL CHECK(status IN ('open','sent_to_kitchen','ready','billing','paid','cancelled')), "
+    "service_type TEXT NOT NULL, table_number INTEGER, cashier_user_id INTEGER NOT NULL "
+    "REFERENCES users(id), created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP, updated_at TEXT NOT "
+    "NULL DEFAULT CURRENT_TIMESTAMP)";
+constexpr std::string_view kCreateOrderItems =
+    "CREATE TABLE IF NOT EXISTS order_items (order_id INTEGER NOT NULL REFERENCES orders(id) ON "
+    "DELETE CASCADE, menu_item_id INTEGER NOT NULL REFERENCES menu_items(id), quantity INTEGER NOT "
+    "NULL CHECK(quantity > 0), unit_price_cents INTEGER NOT NULL CHECK(unit_price_cents >= 0), "
+    "PRIMARY KEY(order_id, menu_item_id))";
+constexpr std::string_view kCreateRestaurantTables =
+    "CREATE TABLE IF NOT EXISTS restaurant_tables (id INTEGER PRIMARY KEY AUTOINCREMENT, number "
+    "INTEGER NOT NULL UNIQUE CHECK(number > 0), seats INTEGER NOT NULL DEFAULT 2 CHECK(seats > 0), "
+    "reserved INTEGER NOT NULL DEFAULT 0 CHECK(reserved IN (0,1)), created_at TEXT NOT NULL "
+    "DEFAULT CURRENT_TIMESTAMP)";
+constexpr std::string_view kSeedTables =
+    "INSERT OR IGNORE INTO restaurant_tables (number, seats) VALUES "
+    "(1,2),(2,2),(3,4),(4,4),(5,4),(6,4),(7,6),(8,6)";
+constexpr std::string_view kCreateOneActiveOrderPerTable =
+    "CREATE UNIQUE INDEX IF NOT EXISTS one_active_order_per_table ON orders(table_number) WHERE "
+    "table_number IS NOT NULL AND status NOT IN ('paid','cancelled')";
+constexpr std::string_view kCreateShifts =
+    "CREATE TABLE IF NOT EXISTS shifts (id INTEGER PRIMARY KEY AUTOINCREMENT, cashier_user_id "
+    "INTEGER NOT NULL REFERENCES users(id), opening_float_cents INTEGER NOT NULL "
+    "CHECK(opening_float_cents >= 0), closing_cash_cents INTEGER, expected_cash_cents INTEGER, "
+    "variance_cents INTEGER, opened_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP, closed_at TEXT)";
+constexpr std::string_view kCreateOneOpenShiftPerCashier =
+    "CREATE UNIQUE INDEX IF NOT EXISTS one_open_shift_per_cashier ON shifts(cashier_user_id) "
+    "WHERE closed_at IS NULL";
+constexpr std::string_view kCreateFinancialSettings =
+    "CREATE TABLE IF NOT EXISTS financial_settings (id INTEGER PRIMARY KEY CHECK(id=1), "
+    "tax_rate_bps INTEGER NOT NULL DEFAULT 0 CHECK(tax_rate_bps BETWEEN 0 AND 10000), "
+    "tax_inclusive INTEGER NOT NULL DEFAULT 0 CHECK(tax_inclusive IN (0,1)), service_charge_bps "
+    "INTEGER NOT NULL DEFAULT 0 CHECK(service_charge_bps BETWEEN 0 AND 10000), "
+    "staff_discount_limit_bps INTEGER NOT NULL DEFAULT 2000 CHECK(staff_discount_limit_bps "
+    "BETWEEN 0 AND 10000))";
+constexpr std::string_view kSeedFinancialSettings =
+    "INSERT OR IGNORE INTO financial_settings (id) VALUES (1)";
+constexpr std::string_view kBackfillSales =
+    "UPDATE sales SET subtotal_cents=total_cents WHERE subtotal_cents=0 AND discount_cents=0 AND "
+    "service_charge_cents=0 AND tax_cents=0 AND tip_cents=0";
+constexpr std::string_view kBackfillOrders =
+    "UPDATE orders SET subtotal_cents=COALESCE((SELECT SUM(quantity*unit_price_cents) FROM "
+    "order_items WHERE order_id=orders.id),0), total_cents=COALESCE((SELECT "
+    "SUM(quantity*unit_price_cents) FROM order_items WHERE order_id=orders.id),0) WHERE "
+    "total_cents=0 AND discount_cents=0 AND service_charge_cents=0 AND tax_cents=0 AND "
+    "tip_cents=0";
+constexpr std::string_view kCreateRefunds =
+    "CREATE TABLE IF NOT EXISTS refunds (id INTEGER PRIMARY KEY AUTOINCREMENT, sale_id INTEGER "
+    "NOT NULL REFERENCES sales(id), amount_cents INTEGER NOT NULL CHECK(amount_cents > 0), method "
+    "TEXT NOT NULL CHECK(method IN ('cash','card','bank_transfer','other')), reason TEXT NOT NULL, "
+    "authorized_by INTEGER NOT NULL REFERENCES users(id), created_at TEXT NOT NULL DEFAULT "
+    "CURRENT_TIMESTAMP)";
+constexpr std::string_view kCreateAuditLog =
+    "CREATE TABLE IF NOT EXISTS audit_log (id INTEGER PRIMARY KEY AUTOINCREMENT, actor_user_id "
+    "INTEGER NOT NULL REFERENCES users(id), action TEXT NOT NULL, entity_type TEXT NOT NULL, "
+    "entity_id INTEGER NOT NULL, details TEXT NOT NULL, created_at TEXT NOT NULL DEFAULT "
+    "CURRENT_TIMESTAMP)";
+constexpr std::string_view kCreateAuditNoUpdate =
+    "CREATE TRIGGER IF NOT EXISTS audit_log_no_update BEFORE UPDATE ON audit_log BEGIN SELECT "
+    "RAISE(ABORT, 'audit log is immutable'); END";
+constexpr std::string_view kCreateAuditNoDelete =
+    "CREATE TRIGGER IF NOT EXISTS audit_log_no_delete BEFORE DELETE ON audit_log BEGIN SELECT "
+    "RAISE(ABORT, 'audit log is immutable'); END";
+constexpr std::string_view kSeedFirstItems =
+    "INSERT OR IGNORE INTO menu_items (id, name, price_cents) VALUES "
+    "(1,'Espresso',250),(2,'Iced Latte',400),(3,'Croissant',320),(4,'Matcha Tea',450),"
+    "(5,'Sandwich',600)";
+constexpr std::string_view kSetFirstItemCategories =
+    "UPDATE menu_items SET category = CASE id WHEN 1 THEN 'Coffee' WHEN 2 THEN 'Coffee' WHEN 3 "
+    "THEN 'Bakery' WHEN 4 THEN 'Drinks' WHEN 5 THEN 'Main dishes' ELSE category END";
+constexpr std::string_view kSeedMoreItems =
+    "INSERT OR IGNORE INTO menu_items (id, name, category, price_cents) VALUES "
+    "(6,'Chicken Fried Rice','Main dishes',750),(7,'Beef Noodles','Main dishes',850),"
+    "(8,'Caesar Salad','Starters',550),(9,'French Fries','Starters',350),"
+    "(10,'Cheesecake','Desserts',450),(11,'Lemon Soda','Drinks',300)";
+constexpr std::string_view kCreateMenuCategories =
+    "CREATE TABLE IF NOT EXISTS menu_categories (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT "
+    "NOT NULL COLLATE NOCASE UNIQUE, created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP)";
+constexpr std::string_view kCategoriesFromItems =
+    "INSERT OR IGNORE INTO menu_categories (name) SELECT DISTINCT trim(category) FROM menu_items "
+    "WHERE trim(category) <> ''";
+constexpr std::string_view kLinkItemsToCategories =
+    "UPDATE menu_items SET category_id = (SELECT id FROM menu_categories WHERE name = "
+    "menu_items.category COLLATE NOCASE) WHERE category_id IS NULL";
+constexpr std::string_view kCreateSchemaMigrations =
+    "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, name TEXT NOT "
+    "NULL, applied_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP)";
+constexpr std::string_view kCreateBackupHistory =
+    "CREATE TABLE IF NOT EXISTS backup_history (id INTEGER PRIMARY KEY AUTOINCREMENT, action TEXT "
+    "NOT NULL CHECK(action IN ('backup','restore_safety')), path TEXT NOT NULL, schema_version "
+    "INTEGER NOT NULL, created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP)";
+constexpr std::string_view kRecordVersion =
+    "INSERT OR IGNORE INTO schema_migrations (version,name) VALUES (?,?)";
+
+constexpr std::string_view kMoney = "INTEGER NOT NULL DEFAULT 0";
+constexpr std::string_view kModifiers = "TEXT NOT NULL DEFAULT ''";
+
+constexpr std::array kRegister = {
+    MigrationEntry{1, "baseline_menu_sales_users"},
+    MigrationEntry{2, "orders_and_tables"},
+    MigrationEntry{3, "voids_refunds_audit"},
+    MigrationEntry{4, "financial_adjustments"},
+    MigrationEntry{5, "kitchen_and_modifiers"},
+    MigrationEntry{6, "settings_and_receipts"},
+    MigrationEntry{7, "shift_reconciliation"},
+    MigrationEntry{8, "backup_restore"},
+    MigrationEntry{9, "payment_tender"},
+    MigrationEntry{10, "restaurant_phone"},
+};
+constexpr int64_t kVersionWithBackupHistory = 8;
+static_assert(kRegister.back().version == kSupportedSchemaVersion);
+
+enum class StepKind { Sql, AddColumn, RenameTable, RenameColumn };
+
+// One step of the sequence; a, b and c mean what the kind needs.
+struct Step {
+  StepKind kind;
+  std::string_view a, b = {}, c = {};
+};
+
+constexpr Step sql(std::string_view text) {
+  return {StepKind::Sql, text};
+}
+constexpr Step add(std::string_view table, std::string_view column, std::string_view definition) {
+  return {StepKind::AddColumn, table, column, definition};
+}
+
+constexpr std::array kSteps = {
+    sql("PRAGMA foreign_keys = ON"),
+    Step{StepKind::RenameTable, "products", "menu_items"},
+    sql(kCreateMenuItems),
+    add("menu_items", "category", "TEXT NOT NULL DEFAULT 'Other'"),
+    add("menu_items", "status",
+        "TEXT NOT NULL DEFAULT 'active' CHECK(status IN ('active','inactive'))"),
+    sql(kCreateSales),
+    add("sales", "service_type", "TEXT NOT NULL DEFAULT 'Dine in'"),
+    add("sales", "table_number", "INTEGER"),
+    sql(kCreateSaleItems),
+    Step{StepKind::RenameColumn, "sale_items", "product_id", "menu_item_id"},
+    sql(kCreateRestaurant),
+    add("restaurant", "phone", "TEXT NOT NULL DEFAULT ''"),
+    sql(kCreatePosSettings),
+    sql(kSeedPosSettings),
+    sql(kCreateUsers),
+    sql(kCreateOrders),
+    sql(kCreateOrderItems),
+    add("order_items", "modifiers", kModifiers),
+    add("sale_items", "modifiers", kModifiers),
+    add("orders", "cancellation_reason", "TEXT"),
+    add("orders", "cancelled_by", "INTEGER"),
+    sql(kCreateRestaurantTables),
+    sql(kSeedTables),
+    sql(kCreateOneActiveOrderPerTable),
+    add("sales", "cashier_user_id", "INTEGER"),
+    add("sales", "order_id", "INTEGER"),
+    add("sales", "shift_id", "INTEGER"),
+    add("sales", "payment_method", "TEXT NOT NULL DEFAULT 'cash'"),
+    sql(kCreateShifts),
+    sql(kCreateOneOpenShiftPerCashier),
+    add("orders", "subtotal_cents", kMoney),
+    add("orders", "discount_cents", kMoney),
+    add("orders", "service_charge_cents", kMoney),
+    add("orders", "tax_cents", kMoney),
+    add("orders", "tip_cents", kMoney),
+    add("sales", "subtotal_cents", kMoney),
+    add("sales", "discount_cents", kMoney),
+    add("sales", "service_charge_cents", kMoney),
+    add("sales", "tax_cents", kMoney),
+    add("sales", "tip_cents", kMoney),
+    add("orders", "total_cents", kMoney),
+    sql(kCreateFinancialSettings),
+    sql(kSeedFinancialSettings),
+    sql(kBackfillSales),
+    sql(kBackfillOrders),
+    sql(kCreateRefunds),
+    sql(kCreateAuditLog),
+    sql(kCreateAuditNoUpdate),
+    sql(kCreateAuditNoDelete),
+    sql(kSeedFirstItems),
+    sql(kSetFirstItemCategories),
+    sql(kSeedMoreItems),
+    sql(kCreateMenuCategories),
+    sql(kCategoriesFromItems),
+    add("menu_items", "category_id", "INTEGER"),
+    sql(kLinkItemsToCategories),
+    sql(kCreateSchemaMigrations),
+};
+// 48 steps, the money columns counted as one.
+static_assert(kSteps.size() == 48 + 9);
+
+Result<bool> table_exists(db::Connection& conn, std::string_view table) {
+  return db::query_value<bool>(
+      conn, "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?)",
+      {table});
+}
+
+Result<std::vector<std::string>> column_names(db::Connection& conn, std::string_view table) {
+  return db::query_all(conn, fmt::format("PRAGMA table_info({})", table), {},
+                       [](const Row& r) { return r.get<std::string>("name"); });
+}
+
+bool contains(const std::vector<std::string>& names, std::string_view name) {
+  for (const auto& n : names)
+    if (n == name) return true;
+  return false;
+}
+
+Status rename_legacy_table(db::Connection& conn, std::string_view from, std::string_view to) {
+  QV_TRY(bool old_present, table_exists(conn, from));
+  QV_TRY(bool new_present, table_exists(conn, to));
+  if (!old_present || new_present) return {};
+  QV_CHECK(db::execute(conn, fmt::format("ALTER TABLE {} RENAME TO {}", from, to)));
+  return {};
+}
+
+Status rename_legacy_column(db::Connection& conn, std::string_view table, std::string_view from,
+                            std::string_view to) {
+  QV_TRY(auto names, column_names(conn, table));
+  if (!contains(names, from) || contains(names, to)) return {};
+  QV_CHECK(
+      db::execute(conn, fmt::format("ALTER TABLE {} RENAME COLUMN {} TO {}", table, from, to)));
+  return {};
+}
+
+Status run_step(db::Connection& conn, const Step& step) {
+  switch (step.kind) {
+    case StepKind::Sql:
+      QV_CHECK(db::execute(conn, step.a));
+      return {};
+    case StepKind::AddColumn:
+      return add_column_if_missing(conn, step.a, step.b, step.c);
+    case StepKind::RenameTable:
+      return rename_legacy_table(conn, step.a, step.b);
+    case StepKind::RenameColumn:
+      return rename_legacy_column(conn, step.a, step.b, step.c);
+  }
+  return {};
+}
+
+Status record_version(db::Connection& conn, const MigrationEntry& entry) {
+  QV_TRY(auto tx, db::Transaction::begin(conn));
+  if (entry.version == kVersionWithBackupHistory)
+    QV_CHECK(db::execute(tx.conn(), kCreateBackupHistory));
+  QV_CHECK(db::execute(tx.conn(), kRecordVersion, {entry.version, entry.name}));
+  return tx.commit();
+}
+
+}  // namespace
+
+std::span<const MigrationEntry> migration_register() {
+  return kRegister;
+}
+
+Status add_column_if_missing(db::Connection& conn, std::string_view table, std::string_view column,
+                             std::string_view definition) {
+  QV_TRY(auto names, column_names(conn, table));
+  if (contains(names, column)) return {};
+  QV_CHECK(
+      db::execute(conn, fmt::format("ALTER TABLE {} ADD COLUMN {} {}", table, column, definition)));
+  return {};
+}
+
+Status run_migrations(db::Connection& conn) {
+  for (const auto& step : kSteps) QV_CHECK(run_step(conn, step));
+  for (const auto& entry : kRegister) QV_CHECK(record_version(conn, entry));
+  return {};
+}
