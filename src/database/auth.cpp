@@ -10,6 +10,9 @@
 #include <charconv>
 #include <cstring>
 
+#include "database/mod.h"
+#include "util/text.h"
+
 namespace {
 
 constexpr uint32_t kMemoryKib = 19456;
@@ -20,24 +23,6 @@ constexpr size_t kHashBytes = 32;
 constexpr size_t kMinHashBytes = 10;
 constexpr size_t kMaxHashBytes = 64;
 
-// Byte offsets of the first and one past the last non-white-space character.
-std::pair<size_t, size_t> trimmed_range(std::string_view text) {
-  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-  const auto n = static_cast<int32_t>(text.size());
-  size_t begin = text.size();
-  size_t end = 0;
-  for (int32_t i = 0; i < n;) {
-    const int32_t at = i;
-    UChar32 c = 0;
-    U8_NEXT(s, i, n, c);
-    if (c >= 0 && u_isUWhiteSpace(c)) continue;
-    if (begin == text.size()) begin = static_cast<size_t>(at);
-    end = static_cast<size_t>(i);
-  }
-  if (begin == text.size()) return {0, 0};
-  return {begin, end};
-}
-
 bool has_white_space(std::string_view text) {
   const auto* s = reinterpret_cast<const uint8_t*>(text.data());
   const auto n = static_cast<int32_t>(text.size());
@@ -47,14 +32,6 @@ bool has_white_space(std::string_view text) {
     if (c >= 0 && u_isUWhiteSpace(c)) return true;
   }
   return false;
-}
-
-size_t char_count(std::string_view text) {
-  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-  const auto n = static_cast<int32_t>(text.size());
-  size_t count = 0;
-  for (int32_t i = 0; i < n; ++count) U8_FWD_1(s, i, n);
-  return count;
 }
 
 // The PHC alphabet is standard Base64 without padding; non-canonical trailing bits are
@@ -137,12 +114,6 @@ Status fill_salt(std::array<uint8_t, kSaltBytes>& salt) {
   return {};
 }
 
-// Until the shared text rules land.
-std::string trimmed_text(std::string_view text) {
-  const auto [begin, end] = trimmed_range(text);
-  return std::string(text.substr(begin, end - begin));
-}
-
 }  // namespace
 
 bool password_too_short(std::string_view password) {
@@ -150,8 +121,8 @@ bool password_too_short(std::string_view password) {
 }
 
 Status validate_user_fields(std::string_view name, std::string_view username) {
-  const std::string user = trimmed_text(username);
-  if (trimmed_text(name).empty() || user.empty()) return fail("Name and username are required");
+  const std::string user = trim_white_space(username);
+  if (trim_white_space(name).empty() || user.empty()) return fail("Name and username are required");
   if (has_white_space(user)) return fail("Username cannot contain spaces");
   return {};
 }
@@ -247,4 +218,94 @@ bool verify_password(const PhcString& stored, std::string_view password) {
   ctx.flags = ARGON2_DEFAULT_FLAGS;
   // The library compares in constant time.
   return argon2_verify_ctx(&ctx, expected.data(), *variant) == ARGON2_OK;
+}
+
+namespace {
+
+constexpr std::string_view kCountUsersSql = "SELECT COUNT(*) FROM users";
+constexpr std::string_view kInsertRestaurantSql =
+    "INSERT INTO restaurant (id, name, phone) VALUES (1, ?, ?)";
+constexpr std::string_view kInsertAdminSql =
+    "INSERT INTO users (name, username, password_hash, role) VALUES (?, ?, ?, 'admin')";
+constexpr std::string_view kFindUserSql =
+    "SELECT id, name, username, password_hash, role, status FROM users WHERE username = ?";
+
+struct StoredUser {
+  std::string status;
+  std::string password_hash;
+  std::string role;
+  int64_t id = 0;
+  std::string name;
+  std::string username;
+};
+
+Result<StoredUser> read_stored_user(const db::Row& r) {
+  StoredUser u;
+  QV_TRY(u.status, r.get<std::string>("status"));
+  QV_TRY(u.password_hash, r.get<std::string>("password_hash"));
+  QV_TRY(u.role, r.get<std::string>("role"));
+  QV_TRY(u.id, r.get<int64_t>("id"));
+  QV_TRY(u.name, r.get<std::string>("name"));
+  QV_TRY(u.username, r.get<std::string>("username"));
+  return u;
+}
+
+Status check_setup_fields(std::string_view restaurant_name, std::string_view restaurant_phone,
+                          std::string_view admin_name, std::string_view username,
+                          std::string_view password) {
+  if (trim_white_space(restaurant_name).empty()) return fail("Restaurant name is required");
+  QV_CHECK(validate_user_fields(admin_name, username));
+  if (password_too_short(password)) return fail("Password must be at least 8 characters");
+  if (char_count(trim_white_space(restaurant_phone)) > 40)
+    return fail("Restaurant phone cannot exceed 40 characters");
+  return {};
+}
+
+}  // namespace
+
+Result<User> setup_restaurant(const std::string& db_path, std::string_view restaurant_name,
+                              std::string_view restaurant_phone, std::string_view admin_name,
+                              std::string_view username, std::string_view password) {
+  QV_CHECK(check_setup_fields(restaurant_name, restaurant_phone, admin_name, username, password));
+  User admin{.id = 0,
+             .name = trim_white_space(admin_name),
+             .username = trim_white_space(username),
+             .role = UserRole::Admin,
+             .status = UserStatus::Active};
+
+  QV_TRY(auto conn, db::connect(db_path));
+  QV_TRY(auto tx, db::Transaction::begin(conn));
+  QV_TRY(int64_t users, db::query_value<int64_t>(conn, kCountUsersSql));
+  if (users != 0) return fail("Restaurant setup has already been completed");
+  QV_TRY(std::string hash, hash_password(password));
+  QV_CHECK(db::execute(conn, kInsertRestaurantSql,
+                       {trim_white_space(restaurant_name), trim_white_space(restaurant_phone)}));
+  auto inserted = db::execute(conn, kInsertAdminSql, {admin.name, admin.username, hash});
+  if (!inserted) return fail(map_username_unique_error(inserted.error()));
+  admin.id = conn.last_insert_rowid();
+  QV_CHECK(tx.commit());
+  return admin;
+}
+
+Result<User> sign_in(const std::string& db_path, std::string_view username,
+                     std::string_view password) {
+  const std::string typed = trim_white_space(username);
+  if (typed.empty() || password.empty()) return fail("Enter your username and password");
+
+  QV_TRY(auto conn, db::connect(db_path));
+  QV_TRY(auto found, db::query_optional(conn, kFindUserSql, {typed}, read_stored_user));
+  if (!found) return fail("Incorrect username or password");
+  const StoredUser& u = *found;
+  if (u.status == "inactive") return fail("This account is inactive");
+  if (u.status != "active") return fail("Invalid user status");
+  const auto phc = parse_phc_string(u.password_hash);
+  if (!phc) return fail("Stored password is invalid");
+  if (!verify_password(*phc, password)) return fail("Incorrect username or password");
+  const auto role = parse_role(u.role);
+  if (!role) return fail("Invalid user role");
+  return User{.id = u.id,
+              .name = u.name,
+              .username = u.username,
+              .role = *role,
+              .status = UserStatus::Active};
 }

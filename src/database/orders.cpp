@@ -1,0 +1,109 @@
+#include "database/orders.h"
+
+#include <fmt/format.h>
+
+#include "database/mod.h"
+#include "database/shared.h"
+
+namespace {
+
+constexpr std::string_view kOpenOrderIdsSql =
+    "SELECT id FROM orders WHERE status NOT IN ('paid','cancelled') ORDER BY updated_at DESC, id "
+    "DESC";
+constexpr std::string_view kItemActiveSql =
+    "SELECT EXISTS(SELECT 1 FROM menu_items WHERE id = ? AND status = 'active')";
+constexpr std::string_view kUpdateOrderSql =
+    "UPDATE orders SET status=?, service_type=?, table_number=?, cashier_user_id=?, "
+    "subtotal_cents=?, discount_cents=?, service_charge_cents=?, tax_cents=?, tip_cents=?, "
+    "total_cents=?, updated_at=CURRENT_TIMESTAMP WHERE id=? AND status NOT IN ('paid','cancelled')";
+constexpr std::string_view kDeleteOrderLinesSql = "DELETE FROM order_items WHERE order_id = ?";
+constexpr std::string_view kInsertOrderSql =
+    "INSERT INTO orders (status, service_type, table_number, cashier_user_id, subtotal_cents, "
+    "discount_cents, service_charge_cents, tax_cents, tip_cents, total_cents) VALUES (?, ?, ?, ?, "
+    "?, ?, ?, ?, ?, ?)";
+constexpr std::string_view kInsertOrderLineSql =
+    "INSERT INTO order_items (order_id, menu_item_id, quantity, unit_price_cents, modifiers) "
+    "VALUES (?, ?, ?, ?, ?)";
+constexpr std::string_view kSetOrderStatusSql =
+    "UPDATE orders SET status = ?, updated_at = CURRENT_TIMESTAMP WHERE id = ? AND status NOT IN "
+    "('paid','cancelled')";
+
+constexpr std::string_view kNoLongerOpen = "Order is no longer open";
+
+Status check_draft(db::Connection& conn, const OrderDraft& d) {
+  QV_CHECK(check_discount_authorization(conn, d.cashier_user_id, d.totals.subtotal_cents,
+                                        d.totals.discount_cents));
+  if (d.service_type == ServiceType::DineIn) {
+    if (!d.table_number) return fail("Select a table for dine-in service");
+    QV_CHECK(check_table_available(conn, *d.table_number, d.order_id));
+  }
+  for (const auto& line : d.lines) {
+    QV_TRY(bool active, db::query_value<bool>(conn, kItemActiveSql, {line.item.id}));
+    if (!active) return fail(fmt::format("{} is inactive", line.item.name));
+  }
+  return {};
+}
+
+// The order row's values, in the order both the update and the insert bind them.
+db::Params order_values(const OrderDraft& d) {
+  const OrderTotals& t = d.totals;
+  return {stored_text(d.status), stored_text(d.service_type), d.table_number, d.cashier_user_id,
+          t.subtotal_cents,      t.discount_cents,            t.service_charge_cents,
+          t.tax_cents,           t.tip_cents,                 t.total_cents};
+}
+
+Result<int64_t> write_order_row(db::Connection& conn, const OrderDraft& d) {
+  db::Params values = order_values(d);
+  if (!d.order_id) {
+    QV_CHECK(db::execute(conn, kInsertOrderSql, values));
+    return conn.last_insert_rowid();
+  }
+  values.emplace_back(*d.order_id);
+  QV_TRY(int64_t changed, db::execute(conn, kUpdateOrderSql, values));
+  if (changed != 1) return fail(std::string(kNoLongerOpen));
+  QV_CHECK(db::execute(conn, kDeleteOrderLinesSql, {*d.order_id}));
+  return *d.order_id;
+}
+
+// Checks and writes in one transaction; gives the order's id once committed.
+Result<int64_t> store_order(const std::string& db_path, const OrderDraft& d) {
+  QV_TRY(auto conn, db::connect(db_path));
+  QV_TRY(auto tx, db::Transaction::begin(conn));
+  QV_CHECK(check_draft(conn, d));
+  QV_TRY(int64_t order_id, write_order_row(conn, d));
+  for (const auto& line : d.lines)
+    QV_CHECK(db::execute(conn, kInsertOrderLineSql, {order_id, line.item.id, line.quantity,
+                                                     line.item.price_cents, line.modifiers}));
+  QV_CHECK(tx.commit());
+  return order_id;
+}
+
+}  // namespace
+
+Result<std::vector<Order>> load_open_orders(const std::string& db_path) {
+  QV_TRY(auto conn, db::connect(db_path));
+  QV_TRY(auto ids, db::query_all(conn, kOpenOrderIdsSql, {},
+                                 [](const db::Row& r) { return r.get<int64_t>("id"); }));
+  std::vector<Order> orders;
+  orders.reserve(ids.size());
+  for (int64_t id : ids) {
+    QV_TRY(auto order, load_order(conn, id));
+    orders.push_back(std::move(order));
+  }
+  return orders;
+}
+
+Result<Order> save_order(const std::string& db_path, const OrderDraft& draft) {
+  if (draft.lines.empty()) return fail("An order must contain at least one menu item");
+  QV_TRY(int64_t order_id, store_order(db_path, draft));
+  QV_TRY(auto conn, db::connect(db_path));
+  return load_order(conn, order_id);
+}
+
+Result<std::vector<Order>> set_order_status(const std::string& db_path, int64_t order_id,
+                                            OrderStatus status) {
+  QV_TRY(auto conn, db::connect(db_path));
+  QV_TRY(int64_t changed, db::execute(conn, kSetOrderStatusSql, {stored_text(status), order_id}));
+  if (changed != 1) return fail(std::string(kNoLongerOpen));
+  return load_open_orders(db_path);
+}

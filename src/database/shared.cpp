@@ -1,0 +1,127 @@
+#include "database/shared.h"
+
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kInsertAuditSql =
+    "INSERT INTO audit_log (actor_user_id, action, entity_type, entity_id, details) VALUES (?, ?, "
+    "?, ?, ?)";
+constexpr std::string_view kIsActiveAdminSql =
+    "SELECT EXISTS(SELECT 1 FROM users WHERE id=? AND role='admin' AND status='active')";
+constexpr std::string_view kOrderSql =
+    "SELECT id, status, service_type, table_number, subtotal_cents, discount_cents, "
+    "service_charge_cents, tax_cents, tip_cents, total_cents, updated_at FROM orders WHERE id = ?";
+constexpr std::string_view kOrderLinesSql =
+    "SELECT m.id, m.name, m.category_id, c.name AS category, oi.unit_price_cents, m.status, "
+    "oi.quantity, oi.modifiers FROM order_items oi JOIN menu_items m ON m.id = oi.menu_item_id "
+    "JOIN menu_categories c ON c.id = m.category_id WHERE oi.order_id = ? ORDER BY m.name";
+constexpr std::string_view kTableReservedSql =
+    "SELECT reserved FROM restaurant_tables WHERE number = ?";
+constexpr std::string_view kOpenOrderOnTableSql =
+    "SELECT id FROM orders WHERE table_number = ? AND status NOT IN ('paid','cancelled') LIMIT 1";
+constexpr std::string_view kStaffDiscountLimitSql =
+    "SELECT staff_discount_limit_bps FROM financial_settings WHERE id=1";
+
+// The order row as stored; its texts are parsed after the lines are read.
+struct OrderRow {
+  Order order;
+  std::string status;
+  std::string service_type;
+};
+
+Result<OrderRow> read_order_row(const db::Row& r) {
+  OrderRow row;
+  Order& o = row.order;
+  QV_TRY(o.id, r.get<int64_t>("id"));
+  QV_TRY(row.status, r.get<std::string>("status"));
+  QV_TRY(row.service_type, r.get<std::string>("service_type"));
+  QV_TRY(o.table_number, r.get<std::optional<uint8_t>>("table_number"));
+  QV_TRY(o.subtotal_cents, r.get<int64_t>("subtotal_cents"));
+  QV_TRY(o.discount_cents, r.get<int64_t>("discount_cents"));
+  QV_TRY(o.service_charge_cents, r.get<int64_t>("service_charge_cents"));
+  QV_TRY(o.tax_cents, r.get<int64_t>("tax_cents"));
+  QV_TRY(o.tip_cents, r.get<int64_t>("tip_cents"));
+  QV_TRY(o.total_cents, r.get<int64_t>("total_cents"));
+  QV_TRY(o.updated_at, r.get<std::string>("updated_at"));
+  return row;
+}
+
+Result<OrderLine> read_order_line(const db::Row& r) {
+  OrderLine line;
+  MenuItem& item = line.item;
+  QV_TRY(item.id, r.get<int64_t>("id"));
+  QV_TRY(item.name, r.get<std::string>("name"));
+  QV_TRY(item.category_id, r.get<int64_t>("category_id"));
+  QV_TRY(item.category, r.get<std::string>("category"));
+  QV_TRY(item.price_cents, r.get<int64_t>("unit_price_cents"));
+  QV_TRY(std::string status, r.get<std::string>("status"));
+  item.status = read_menu_item_status(status);
+  QV_TRY(line.quantity, r.get<uint32_t>("quantity"));
+  QV_TRY(line.modifiers, r.get<std::string>("modifiers"));
+  return line;
+}
+
+Result<bool> is_active_admin(db::Connection& conn, int64_t user_id) {
+  return db::query_value<bool>(conn, kIsActiveAdminSql, {user_id});
+}
+
+}  // namespace
+
+Status audit(db::Connection& conn, int64_t actor_user_id, std::string_view action,
+             std::string_view entity_type, int64_t entity_id, std::string_view details) {
+  QV_CHECK(db::execute(conn, kInsertAuditSql,
+                       {actor_user_id, action, entity_type, entity_id, details}));
+  return {};
+}
+
+Status require_admin(db::Connection& conn, int64_t user_id) {
+  QV_TRY(bool admin, is_active_admin(conn, user_id));
+  if (!admin) return fail("Administrator authorization is required");
+  return {};
+}
+
+Result<Order> load_order(db::Connection& conn, int64_t order_id) {
+  QV_TRY(auto found, db::query_optional(conn, kOrderSql, {order_id}, read_order_row));
+  if (!found) return fail("Order was not found");
+  QV_TRY(auto lines, db::query_all(conn, kOrderLinesSql, {order_id}, read_order_line));
+  Order order = std::move(found->order);
+  order.lines = std::move(lines);
+  const auto status = read_order_status(found->status);
+  if (!status) return fail("Invalid order status");
+  const auto service_type = read_service_type(found->service_type);
+  if (!service_type) return fail("Invalid service type");
+  order.status = *status;
+  order.service_type = *service_type;
+  return order;
+}
+
+Status check_table_available(db::Connection& conn, uint8_t table_number,
+                             std::optional<int64_t> current_order_id) {
+  QV_TRY(auto reserved, db::query_optional(conn, kTableReservedSql, {table_number},
+                                           [](const db::Row& r) { return r.get<bool>(0); }));
+  if (!reserved) return fail(fmt::format("Table {} does not exist", table_number));
+  QV_TRY(auto open_order, db::query_optional(conn, kOpenOrderOnTableSql, {table_number},
+                                             [](const db::Row& r) { return r.get<int64_t>(0); }));
+  if (open_order) {
+    if (current_order_id == open_order) return {};
+    return fail(fmt::format("Table {} is already occupied", table_number));
+  }
+  if (*reserved) return fail(fmt::format("Table {} is reserved", table_number));
+  return {};
+}
+
+Status check_discount_authorization(db::Connection& conn, int64_t cashier_user_id,
+                                    int64_t subtotal_cents, int64_t discount_cents) {
+  if (discount_cents <= 0 || subtotal_cents <= 0) return {};
+  QV_TRY(int64_t limit_bps, db::query_value<int64_t>(conn, kStaffDiscountLimitSql));
+  // Wide enough that no cent amount overflows the product.
+  __extension__ using Wide = __int128;
+  if (Wide{discount_cents} * 10000 <= Wide{subtotal_cents} * limit_bps) return {};
+  QV_TRY(bool admin, is_active_admin(conn, cashier_user_id));
+  if (!admin) return fail("Administrator approval is required for this discount");
+  return {};
+}

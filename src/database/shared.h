@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "database/mod.h"
+#include "models/records.h"
+#include "util/result.h"
+
+// Checks and reads shared by the order, sale, refund, shift and receipt operations. Each runs
+// on the caller's connection, inside the caller's transaction where it has one.
+
+// One insert-only row of the audit log; an actor that names no user fails.
+Status audit(db::Connection& conn, int64_t actor_user_id, std::string_view action,
+             std::string_view entity_type, int64_t entity_id, std::string_view details);
+
+// Only an active administrator passes.
+Status require_admin(db::Connection& conn, int64_t user_id);
+
+// Any order, open or not, with its lines by menu item name.
+Result<Order> load_order(db::Connection& conn, int64_t order_id);
+
+// The table must exist and be free, or already hold the current order; a reserved table
+// takes only the order already on it.
+Status check_table_available(db::Connection& conn, uint8_t table_number,
+                             std::optional<int64_t> current_order_id);
+
+// A discount above the staff limit needs an active administrator as cashier.
+Status check_discount_authorization(db::Connection& conn, int64_t cashier_user_id,
+                                    int64_t subtotal_cents, int64_t discount_cents);

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "database/auth.h"
+#include "store/sql_dump.h"
+#include "store/store_fixture.h"
+
+namespace {
+
+struct SetupCase {
+  const char* restaurant;
+  const char* phone;
+  const char* name;
+  const char* username;
+  const char* password;
+  const char* error;
+};
+
+const std::string k40(40, '7');
+
+class SetupTest : public StoreTest {};
+class SignInTest : public StoreTest {};
+
+}  // namespace
+
+TEST_F(TempDbTest, SetupChecksFieldsBeforeOpeningTheFile) {
+  const std::string k41 = " " + std::string(41, '7') + " ";
+  const SetupCase cases[] = {
+      {"  ", k41.c_str(), "", "a b", "short", "Restaurant name is required"},
+      {"Cafe", k41.c_str(), "", "ann", "short", "Name and username are required"},
+      {"Cafe", "", "Ann", "   ", "password", "Name and username are required"},
+      {"Cafe", k41.c_str(), "Ann", "a\xc2\xa0" "b", "short", "Username cannot contain spaces"},
+      {"Cafe", k41.c_str(), "Ann", "ann", "1234567", "Password must be at least 8 characters"},
+      {"Cafe", k41.c_str(), "Ann", "ann", "password", "Restaurant phone cannot exceed 40 characters"},
+  };
+  for (const auto& c : cases) {
+    auto r = setup_restaurant(path_, c.restaurant, c.phone, c.name, c.username, c.password);
+    EXPECT_EQ(error_of(r), c.error) << c.error;
+  }
+  EXPECT_FALSE(std::filesystem::exists(path_));
+}
+
+TEST_F(SetupTest, WritesRestaurantAndFirstAdministrator) {
+  const std::string eight_lao = "\xe0\xba\x81\xe0\xba\x82\xe0\xba\x84\xe0\xba\x87\xe0\xba\x88"
+                                "\xe0\xba\x8a\xe0\xba\x8d\xe0\xba\x94";
+  auto r = setup_restaurant(path_, "  Cafe Lane ", "  " + k40 + "\t", " Ann Lee ", " ann ",
+                            eight_lao);
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(*r, (User{1, "Ann Lee", "ann", UserRole::Admin, UserStatus::Active}));
+  auto c = open();
+  EXPECT_EQ(sql_dump::texts(c, "SELECT name || '|' || phone FROM restaurant"),
+            std::vector<std::string>{"Cafe Lane|" + k40});
+  EXPECT_EQ(sql_dump::texts(c, "SELECT name || '|' || username || '|' || role || '|' || status "
+                               "FROM users"),
+            std::vector<std::string>{"Ann Lee|ann|admin|active"});
+  EXPECT_EQ(sign_in(path_, "ann", eight_lao), *r);
+}
+
+TEST_F(SetupTest, AcceptsShortestPasswordAndEmptyPhone) {
+  auto r = setup_restaurant(path_, "Cafe", "", "Ann", "ann", "        ");
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_TRUE(sign_in(path_, "ann", "        "));
+  EXPECT_EQ(value<std::string>("SELECT phone FROM restaurant"), "");
+}
+
+TEST_F(SetupTest, RefusedOnceAnyUserExists) {
+  ASSERT_TRUE(setup_restaurant(path_, "Cafe", "123", "Ann", "ann", "password1"));
+  auto c = open();
+  const auto before = sql_dump::whole_file(c);
+  auto again = setup_restaurant(path_, "Other", "456", "Bob", "bob", "password2");
+  EXPECT_EQ(error_of(again), "Restaurant setup has already been completed");
+  EXPECT_EQ(sql_dump::whole_file(c), before);
+}
+
+TEST_F(SetupTest, RestaurantRowWithoutUsersFailsAndWritesNothing) {
+  exec("INSERT INTO restaurant (id, name) VALUES (1, 'Old')");
+  auto r = setup_restaurant(path_, "Cafe", "", "Ann", "ann", "password1");
+  EXPECT_EQ(error_of(r), "error returned from database: (code: 1555) UNIQUE constraint failed: "
+                         "restaurant.id");
+  EXPECT_EQ(value<int64_t>("SELECT COUNT(*) FROM users"), 0);
+  EXPECT_EQ(value<std::string>("SELECT name FROM restaurant"), "Old");
+}
+
+TEST_F(SignInTest, Outcomes) {
+  const int64_t ann = add_user("Ann", "ann");
+  add_user("Bob", "bob", "admin", "inactive");
+  add_user("Cat", "cat", "staff", "active", "not a hash");
+  add_user("Dan", "dan", "staff", "inactive", "not a hash");
+  add_user("Eve", "eve", "staff", "suspended");
+  add_user("Fay", "fay", "manager", "active");
+  add_user("Gus", "gus", "Admin", "active", "not a hash");
+  struct Case {
+    const char* username;
+    const char* password;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"", kSecret, "Enter your username and password"},
+      {" \t ", kSecret, "Enter your username and password"},
+      {"ann", "", "Enter your username and password"},
+      {"nobody", kSecret, "Incorrect username or password"},
+      {"ann", "correct horse ", "Incorrect username or password"},
+      {"ann", " ", "Incorrect username or password"},
+      {"bob", "wrong password", "This account is inactive"},
+      {"cat", kSecret, "Stored password is invalid"},
+      {"dan", kSecret, "This account is inactive"},
+      {"eve", kSecret, "Invalid user status"},
+      {"fay", kSecret, "Invalid user role"},
+      {"gus", kSecret, "Stored password is invalid"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(error_of(sign_in(path_, c.username, c.password)), c.error) << c.username;
+
+  const User expected{ann, "Ann", "ann", UserRole::Staff, UserStatus::Active};
+  EXPECT_EQ(sign_in(path_, "  ANN ", kSecret), expected);
+}
+
+TEST_F(SignInTest, AcceptsHashOfTheCommandLineTool) {
+  // echo -n 'correct horse' | argon2 fixturesalt16b! -id -t 2 -k 19456 -p 1 -l 32 -e
+  add_user("Ann", "ann", "admin", "active",
+           "$argon2id$v=19$m=19456,t=2,p=1$Zml4dHVyZXNhbHQxNmIh$"
+           "byjBcbH5j1XuJF8BZHpnsZo3g/G5RrZ3zAaLuqhtUms");
+  EXPECT_TRUE(sign_in(path_, "ann", "correct horse"));
+  EXPECT_EQ(error_of(sign_in(path_, "ann", "correct horsE")), "Incorrect username or password");
+}
+
+TEST_F(SignInTest, UnopenableFileIsTheEngineText) {
+  EXPECT_EQ(error_of(sign_in((dir_ / "missing" / "x.db").string(), "ann", kSecret)),
+            "error returned from database: (code: 14) unable to open database file");
+}

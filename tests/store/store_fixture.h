@@ -1,0 +1,75 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "database/auth.h"
+#include "database/migrations.h"
+#include "database/mod.h"
+#include "store/temp_db.h"
+
+// A migrated database file in a fresh folder, with plain-SQL access for arranging and checking.
+class StoreTest : public TempDbTest {
+ protected:
+  void SetUp() override {
+    TempDbTest::SetUp();
+    auto c = open();
+    auto migrated = run_migrations(c);
+    ASSERT_TRUE(migrated) << migrated.error();
+  }
+
+  db::Connection open() {
+    auto c = db::connect(path_);
+    EXPECT_TRUE(c) << c.error();
+    return std::move(*c);
+  }
+
+  void exec(const std::string& sql, const db::Params& params = {}) {
+    auto c = open();
+    auto r = db::execute(c, sql, params);
+    ASSERT_TRUE(r) << sql << ": " << r.error();
+  }
+
+  // Lets a test store values that the schema's checks refuse, as an older file may hold.
+  void exec_unchecked(const std::string& sql, const db::Params& params = {}) {
+    auto c = open();
+    ASSERT_TRUE(db::execute(c, "PRAGMA ignore_check_constraints = ON"));
+    auto r = db::execute(c, sql, params);
+    ASSERT_TRUE(r) << sql << ": " << r.error();
+  }
+
+  template <class T>
+  T value(const std::string& sql, const db::Params& params = {}) {
+    auto c = open();
+    auto r = db::query_value<T>(c, sql, params);
+    EXPECT_TRUE(r) << sql << ": " << r.error();
+    return r ? *r : T{};
+  }
+
+  // One hash for every arranged account: hashing costs tens of milliseconds.
+  static const std::string& hash_of_secret() {
+    static const std::string hash = *hash_password(kSecret);
+    return hash;
+  }
+
+  int64_t add_user(const std::string& name, const std::string& username,
+                   const std::string& role = "staff", const std::string& status = "active",
+                   const std::string& password_hash = hash_of_secret()) {
+    auto c = open();
+    EXPECT_TRUE(db::execute(c, "PRAGMA ignore_check_constraints = ON"));
+    auto r = db::execute(c,
+                         "INSERT INTO users (name, username, password_hash, role, status) "
+                         "VALUES (?, ?, ?, ?, ?)",
+                         {name, username, password_hash, role, status});
+    EXPECT_TRUE(r) << r.error();
+    return c.last_insert_rowid();
+  }
+
+  static constexpr const char* kSecret = "correct horse";
+};
+
+template <class T>
+std::string error_of(const Result<T>& r) {
+  return r ? std::string("(success)") : r.error();
+}
