@@ -47,9 +47,16 @@ Status check_draft(db::Connection& conn, const OrderDraft& d) {
 // The order row's values, in the order both the update and the insert bind them.
 db::Params order_values(const OrderDraft& d) {
   const OrderTotals& t = d.totals;
-  return {stored_text(d.status), stored_text(d.service_type), d.table_number, d.cashier_user_id,
-          t.subtotal_cents,      t.discount_cents,            t.service_charge_cents,
-          t.tax_cents,           t.tip_cents,                 t.total_cents};
+  return {stored_text(d.status),
+          stored_text(d.service_type),
+          d.table_number,
+          d.cashier_user_id,
+          t.subtotal_cents,
+          t.discount_cents,
+          t.service_charge_cents,
+          t.tax_cents,
+          t.tip_cents,
+          t.total_cents};
 }
 
 Result<int64_t> write_order_row(db::Connection& conn, const OrderDraft& d) {
@@ -72,8 +79,9 @@ Result<int64_t> store_order(const std::string& db_path, const OrderDraft& d) {
   QV_CHECK(check_draft(conn, d));
   QV_TRY(int64_t order_id, write_order_row(conn, d));
   for (const auto& line : d.lines)
-    QV_CHECK(db::execute(conn, kInsertOrderLineSql, {order_id, line.item.id, line.quantity,
-                                                     line.item.price_cents, line.modifiers}));
+    QV_CHECK(db::execute(
+        conn, kInsertOrderLineSql,
+        {order_id, line.item.id, line.quantity, line.item.price_cents, line.modifiers}));
   QV_CHECK(tx.commit());
   return order_id;
 }

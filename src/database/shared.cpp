@@ -73,8 +73,8 @@ Result<bool> is_active_admin(db::Connection& conn, int64_t user_id) {
 
 Status audit(db::Connection& conn, int64_t actor_user_id, std::string_view action,
              std::string_view entity_type, int64_t entity_id, std::string_view details) {
-  QV_CHECK(db::execute(conn, kInsertAuditSql,
-                       {actor_user_id, action, entity_type, entity_id, details}));
+  QV_CHECK(
+      db::execute(conn, kInsertAuditSql, {actor_user_id, action, entity_type, entity_id, details}));
   return {};
 }
 

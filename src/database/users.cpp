@@ -14,9 +14,8 @@ constexpr std::string_view kUpdateUserWithPasswordSql =
 constexpr std::string_view kUpdateUserSql =
     "UPDATE users SET name = ?, username = ?, role = ?, status = ? WHERE id = ?";
 
-Status create_user(const std::string& db_path, const std::string& name,
-                   const std::string& username, std::string_view password, UserRole role,
-                   UserStatus status) {
+Status create_user(const std::string& db_path, const std::string& name, const std::string& username,
+                   std::string_view password, UserRole role, UserStatus status) {
   if (password_too_short(password)) return fail("Password must be at least 8 characters");
   QV_TRY(auto conn, db::connect(db_path));
   QV_TRY(std::string hash, hash_password(password));

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "database/auth.h"
+#include "database/users.h"
 #include "store/sql_dump.h"
 #include "store/store_fixture.h"
 
@@ -30,9 +31,13 @@ TEST_F(TempDbTest, SetupChecksFieldsBeforeOpeningTheFile) {
       {"  ", k41.c_str(), "", "a b", "short", "Restaurant name is required"},
       {"Cafe", k41.c_str(), "", "ann", "short", "Name and username are required"},
       {"Cafe", "", "Ann", "   ", "password", "Name and username are required"},
-      {"Cafe", k41.c_str(), "Ann", "a\xc2\xa0" "b", "short", "Username cannot contain spaces"},
+      {"Cafe", k41.c_str(), "Ann",
+       "a\xc2\xa0"
+       "b",
+       "short", "Username cannot contain spaces"},
       {"Cafe", k41.c_str(), "Ann", "ann", "1234567", "Password must be at least 8 characters"},
-      {"Cafe", k41.c_str(), "Ann", "ann", "password", "Restaurant phone cannot exceed 40 characters"},
+      {"Cafe", k41.c_str(), "Ann", "ann", "password",
+       "Restaurant phone cannot exceed 40 characters"},
   };
   for (const auto& c : cases) {
     auto r = setup_restaurant(path_, c.restaurant, c.phone, c.name, c.username, c.password);
@@ -42,17 +47,19 @@ TEST_F(TempDbTest, SetupChecksFieldsBeforeOpeningTheFile) {
 }
 
 TEST_F(SetupTest, WritesRestaurantAndFirstAdministrator) {
-  const std::string eight_lao = "\xe0\xba\x81\xe0\xba\x82\xe0\xba\x84\xe0\xba\x87\xe0\xba\x88"
-                                "\xe0\xba\x8a\xe0\xba\x8d\xe0\xba\x94";
-  auto r = setup_restaurant(path_, "  Cafe Lane ", "  " + k40 + "\t", " Ann Lee ", " ann ",
-                            eight_lao);
+  const std::string eight_lao =
+      "\xe0\xba\x81\xe0\xba\x82\xe0\xba\x84\xe0\xba\x87\xe0\xba\x88"
+      "\xe0\xba\x8a\xe0\xba\x8d\xe0\xba\x94";
+  auto r =
+      setup_restaurant(path_, "  Cafe Lane ", "  " + k40 + "\t", " Ann Lee ", " ann ", eight_lao);
   ASSERT_TRUE(r) << r.error();
   EXPECT_EQ(*r, (User{1, "Ann Lee", "ann", UserRole::Admin, UserStatus::Active}));
   auto c = open();
   EXPECT_EQ(sql_dump::texts(c, "SELECT name || '|' || phone FROM restaurant"),
             std::vector<std::string>{"Cafe Lane|" + k40});
-  EXPECT_EQ(sql_dump::texts(c, "SELECT name || '|' || username || '|' || role || '|' || status "
-                               "FROM users"),
+  EXPECT_EQ(sql_dump::texts(c,
+                            "SELECT name || '|' || username || '|' || role || '|' || status "
+                            "FROM users"),
             std::vector<std::string>{"Ann Lee|ann|admin|active"});
   EXPECT_EQ(sign_in(path_, "ann", eight_lao), *r);
 }
@@ -76,8 +83,9 @@ TEST_F(SetupTest, RefusedOnceAnyUserExists) {
 TEST_F(SetupTest, RestaurantRowWithoutUsersFailsAndWritesNothing) {
   exec("INSERT INTO restaurant (id, name) VALUES (1, 'Old')");
   auto r = setup_restaurant(path_, "Cafe", "", "Ann", "ann", "password1");
-  EXPECT_EQ(error_of(r), "error returned from database: (code: 1555) UNIQUE constraint failed: "
-                         "restaurant.id");
+  EXPECT_EQ(error_of(r),
+            "error returned from database: (code: 1555) UNIQUE constraint failed: "
+            "restaurant.id");
   EXPECT_EQ(value<int64_t>("SELECT COUNT(*) FROM users"), 0);
   EXPECT_EQ(value<std::string>("SELECT name FROM restaurant"), "Old");
 }
@@ -128,4 +136,35 @@ TEST_F(SignInTest, AcceptsHashOfTheCommandLineTool) {
 TEST_F(SignInTest, UnopenableFileIsTheEngineText) {
   EXPECT_EQ(error_of(sign_in((dir_ / "missing" / "x.db").string(), "ann", kSecret)),
             "error returned from database: (code: 14) unable to open database file");
+}
+
+TEST_F(SignInTest, NoPasswordOrHashLeavesTheStore) {
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const std::string hash = hash_of_secret();
+  add_user("Ann", "ann", "admin");
+  add_user("Bob", "bob", "staff", "active", "$argon2id$v=19$m=19456,t=2,p=1$" + hash);
+  std::vector<std::string> texts = {
+      error_of(sign_in(path_, "ann", std::string(kSecret) + "!")),
+      error_of(sign_in(path_, "bob", kSecret)),
+      error_of(setup_restaurant(path_, "Cafe", "", "Ann", "ann", kSecret)),
+      error_of(save_user(path_, std::nullopt, "Ann", "ANN", kSecret, UserRole::Staff,
+                         UserStatus::Active)),
+      error_of(save_user(path_, 999, "Ann", "zed", kSecret, UserRole::Staff, UserStatus::Active)),
+  };
+  auto signed_in = sign_in(path_, "ann", kSecret);
+  auto listed = load_users(path_);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ASSERT_TRUE(signed_in && listed);
+  for (const auto& t : texts) {
+    EXPECT_EQ(t.find(kSecret), std::string::npos) << t;
+    EXPECT_EQ(t.find("argon2"), std::string::npos) << t;
+  }
+  // Every field of a User is one of these; none holds a secret.
+  for (const User& u : *listed)
+    for (const auto& field : {u.name, u.username}) {
+      EXPECT_EQ(field.find(kSecret), std::string::npos);
+      EXPECT_EQ(field.find("argon2"), std::string::npos);
+    }
 }

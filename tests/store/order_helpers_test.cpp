@@ -38,8 +38,9 @@ class OrderHelpersTest : public StoreTest {
 TEST_F(OrderHelpersTest, AuditAppendsOneRow) {
   auto c = open();
   ASSERT_TRUE(audit(c, admin_, "void", "order", 42, "Customer left"));
-  EXPECT_EQ(sql_dump::texts(c, "SELECT actor_user_id || '|' || action || '|' || entity_type || "
-                               "'|' || entity_id || '|' || details FROM audit_log"),
+  EXPECT_EQ(sql_dump::texts(c,
+                            "SELECT actor_user_id || '|' || action || '|' || entity_type || "
+                            "'|' || entity_id || '|' || details FROM audit_log"),
             std::vector<std::string>{std::to_string(admin_) + "|void|order|42|Customer left"});
 }
 
@@ -75,14 +76,17 @@ TEST_F(OrderHelpersTest, OnlyAnActiveAdministratorPasses) {
 
 TEST_F(OrderHelpersTest, LoadOrderKeepsLinePriceAndShowsCurrentItem) {
   const int64_t id = add_order("cancelled", 4);
-  exec("UPDATE orders SET subtotal_cents = 820, total_cents = 900, tip_cents = 80, updated_at = "
-       "'2026-01-02 03:04:05' WHERE id = ?",
-       {id});
-  exec("INSERT INTO order_items (order_id, menu_item_id, quantity, unit_price_cents, modifiers) "
-       "VALUES (?, 5, 1, 600, ''), (?, 1, 2, 250, 'oat milk')",
-       {id, id});
-  exec("UPDATE menu_items SET price_cents = 999, name = 'Americano', status = 'inactive' WHERE id = "
-       "1");
+  exec(
+      "UPDATE orders SET subtotal_cents = 820, total_cents = 900, tip_cents = 80, updated_at = "
+      "'2026-01-02 03:04:05' WHERE id = ?",
+      {id});
+  exec(
+      "INSERT INTO order_items (order_id, menu_item_id, quantity, unit_price_cents, modifiers) "
+      "VALUES (?, 5, 1, 600, ''), (?, 1, 2, 250, 'oat milk')",
+      {id, id});
+  exec(
+      "UPDATE menu_items SET price_cents = 999, name = 'Americano', status = 'inactive' WHERE id = "
+      "1");
   auto c = open();
   auto r = load_order(c, id);
   ASSERT_TRUE(r) << r.error();
@@ -93,7 +97,8 @@ TEST_F(OrderHelpersTest, LoadOrderKeepsLinePriceAndShowsCurrentItem) {
                  .subtotal_cents = 820,
                  .tip_cents = 80,
                  .total_cents = 900,
-                 .updated_at = "2026-01-02 03:04:05"};
+                 .updated_at = "2026-01-02 03:04:05",
+                 .lines = {}};
   const int64_t coffee = value<int64_t>("SELECT id FROM menu_categories WHERE name = 'Coffee'");
   const int64_t mains = value<int64_t>("SELECT id FROM menu_categories WHERE name = 'Main dishes'");
   expected.lines = {
@@ -158,18 +163,12 @@ TEST_F(OrderHelpersTest, DiscountAboveStaffLimitNeedsActiveAdministrator) {
     const char* error;  // null: passes
   };
   const Case cases[] = {
-      {2000, staff_, 1000, 200, nullptr},
-      {2000, staff_, 1000, 201, kNeeds},
-      {2000, admin_, 1000, 201, nullptr},
-      {2000, former_admin_, 1000, 201, kNeeds},
-      {2000, 999, 1000, 201, kNeeds},
-      {2000, staff_, 0, 500, nullptr},
-      {2000, staff_, 1000, 0, nullptr},
-      {2000, staff_, kMax, kMax / 5, nullptr},
-      {2000, staff_, kMax, kMax / 4, kNeeds},
-      {0, staff_, 1000, 1, kNeeds},
-      {10000, staff_, 1000, 1000, nullptr},
-      {10000, staff_, 1000, 1001, kNeeds},
+      {2000, staff_, 1000, 200, nullptr},     {2000, staff_, 1000, 201, kNeeds},
+      {2000, admin_, 1000, 201, nullptr},     {2000, former_admin_, 1000, 201, kNeeds},
+      {2000, 999, 1000, 201, kNeeds},         {2000, staff_, 0, 500, nullptr},
+      {2000, staff_, 1000, 0, nullptr},       {2000, staff_, kMax, kMax / 5, nullptr},
+      {2000, staff_, kMax, kMax / 4, kNeeds}, {0, staff_, 1000, 1, kNeeds},
+      {10000, staff_, 1000, 1000, nullptr},   {10000, staff_, 1000, 1001, kNeeds},
   };
   for (const auto& k : cases) {
     exec("UPDATE financial_settings SET staff_discount_limit_bps = ?", {k.limit_bps});

@@ -124,41 +124,58 @@ TEST_F(OrdersTest, RefusedSavesChangeNothing) {
     cases.push_back({what, std::move(d), std::move(error)});
   };
   const std::string kApproval = "Administrator approval is required for this discount";
-  add("staff discount", [](OrderDraft& d) { d.totals = totals(1100, 221); }, kApproval);
-  add("former admin discount",
+  add(
+      "staff discount", [](OrderDraft& d) { d.totals = totals(1100, 221); }, kApproval);
+  add(
+      "former admin discount",
       [&](OrderDraft& d) {
         d.totals = totals(1100, 221);
         d.cashier_user_id = former_admin_;
       },
       kApproval);
-  add("discount before table",
+  add(
+      "discount before table",
       [](OrderDraft& d) {
         d.totals = totals(1100, 221);
         d.table_number = 9;
       },
       kApproval);
-  add("no table", [](OrderDraft& d) { d.table_number.reset(); }, "Select a table for dine-in service");
-  add("missing table", [](OrderDraft& d) { d.table_number = 9; }, "Table 9 does not exist");
-  add("occupied", [](OrderDraft& d) { d.table_number = 2; }, "Table 2 is already occupied");
-  add("reserved", [](OrderDraft& d) { d.table_number = 3; }, "Table 3 is reserved");
-  add("inactive item", [](OrderDraft& d) { d.lines.push_back(line(10, "Cheesecake", 450, 1)); },
+  add(
+      "no table", [](OrderDraft& d) { d.table_number.reset(); },
+      "Select a table for dine-in service");
+  add(
+      "missing table", [](OrderDraft& d) { d.table_number = 9; }, "Table 9 does not exist");
+  add(
+      "occupied", [](OrderDraft& d) { d.table_number = 2; }, "Table 2 is already occupied");
+  add(
+      "reserved", [](OrderDraft& d) { d.table_number = 3; }, "Table 3 is reserved");
+  add(
+      "inactive item", [](OrderDraft& d) { d.lines.push_back(line(10, "Cheesecake", 450, 1)); },
       "Cheesecake is inactive");
-  add("gone item", [](OrderDraft& d) { d.lines.push_back(line(99, "Ghost", 1, 1)); },
+  add(
+      "gone item", [](OrderDraft& d) { d.lines.push_back(line(99, "Ghost", 1, 1)); },
       "Ghost is inactive");
-  add("two lines of one item", [](OrderDraft& d) { d.lines.push_back(line(5, "Sandwich", 600, 1)); },
+  add(
+      "two lines of one item",
+      [](OrderDraft& d) { d.lines.push_back(line(5, "Sandwich", 600, 1)); },
       "error returned from database: (code: 1555) UNIQUE constraint failed: "
       "order_items.order_id, order_items.menu_item_id");
-  add("unknown cashier", [](OrderDraft& d) { d.cashier_user_id = 999; },
+  add(
+      "unknown cashier", [](OrderDraft& d) { d.cashier_user_id = 999; },
       "error returned from database: (code: 787) FOREIGN KEY constraint failed");
-  add("paid meanwhile", [&](OrderDraft& d) { d.order_id = paid; }, "Order is no longer open");
-  add("voided meanwhile",
+  add(
+      "paid meanwhile", [&](OrderDraft& d) { d.order_id = paid; }, "Order is no longer open");
+  add(
+      "voided meanwhile",
       [&](OrderDraft& d) {
         d.order_id = voided;
         d.status = OrderStatus::SentToKitchen;
       },
       "Order is no longer open");
-  add("removed meanwhile", [](OrderDraft& d) { d.order_id = 999; }, "Order is no longer open");
-  add("held order onto occupied table",
+  add(
+      "removed meanwhile", [](OrderDraft& d) { d.order_id = 999; }, "Order is no longer open");
+  add(
+      "held order onto occupied table",
       [&](OrderDraft& d) {
         d.order_id = on_two;
         d.table_number = 2;
@@ -250,9 +267,9 @@ TEST_F(OrdersTest, OpenOrdersNewestChangeFirst) {
 TEST_F(OrdersTest, ConnectionsSeeCommittedDataOnly) {
   auto early = open();
   const int64_t id = held(1);
-  EXPECT_EQ(db::query_value<int64_t>(early, "SELECT COUNT(*) FROM order_items WHERE order_id = ?",
-                                     {id}),
-            2);
+  EXPECT_EQ(
+      db::query_value<int64_t>(early, "SELECT COUNT(*) FROM order_items WHERE order_id = ?", {id}),
+      2);
   ASSERT_TRUE(db::execute(early, "UPDATE orders SET status = 'ready' WHERE id = ?", {id}));
   EXPECT_EQ(load_open_orders(path_)->front().status, OrderStatus::Ready);
   {

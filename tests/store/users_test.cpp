@@ -42,8 +42,8 @@ TEST_F(TempDbTest, SaveUserChecksFieldsBeforeOpeningTheFile) {
       {7, "Ann", "ann", "1234567", "New password must be at least 8 characters"},
   };
   for (const auto& c : cases) {
-    auto r = save_user(path_, c.id, c.name, c.username, c.password, UserRole::Staff,
-                       UserStatus::Active);
+    auto r =
+        save_user(path_, c.id, c.name, c.username, c.password, UserRole::Staff, UserStatus::Active);
     EXPECT_EQ(error_of(r), c.error) << c.error;
   }
   EXPECT_FALSE(std::filesystem::exists(path_));
@@ -66,8 +66,8 @@ TEST_F(UsersTest, InactiveAccountCannotSignInUntilActivated) {
   ASSERT_EQ(r->size(), 1u);
   EXPECT_EQ(r->front().status, UserStatus::Inactive);
   EXPECT_EQ(error_of(sign_in(path_, "bob", "password1")), "This account is inactive");
-  ASSERT_TRUE(save_user(path_, r->front().id, "Bob", "bob", "", UserRole::Staff,
-                        UserStatus::Active));
+  ASSERT_TRUE(
+      save_user(path_, r->front().id, "Bob", "bob", "", UserRole::Staff, UserStatus::Active));
   EXPECT_TRUE(sign_in(path_, "bob", "password1"));
 }
 
@@ -78,8 +78,8 @@ TEST_F(UsersTest, UpdateKeepsOrReplacesThePassword) {
   EXPECT_EQ(kept->front(), (User{id, "Ann B", "annb", UserRole::Admin, UserStatus::Active}));
   EXPECT_TRUE(sign_in(path_, "annb", kSecret));
 
-  ASSERT_TRUE(save_user(path_, id, "Ann B", "annb", "new secret", UserRole::Admin,
-                        UserStatus::Active));
+  ASSERT_TRUE(
+      save_user(path_, id, "Ann B", "annb", "new secret", UserRole::Admin, UserStatus::Active));
   EXPECT_EQ(error_of(sign_in(path_, "annb", kSecret)), "Incorrect username or password");
   EXPECT_TRUE(sign_in(path_, "annb", "new secret"));
 }
