@@ -1,0 +1,83 @@
+#include "app/startup.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <vector>
+
+#include <unicode/unistr.h>
+#include <unicode/ustring.h>
+
+namespace fs = std::filesystem;
+
+fs::path data_folder(const std::optional<std::string>& home) {
+  if (!home) return fs::path(".");
+  return fs::path(*home) / "Library/Application Support" / "Quorvanta";
+}
+
+std::string database_path(const fs::path& folder) {
+  return lossy_utf8((folder / "quorvanta.db").native());
+}
+
+std::optional<std::string> startup_printer_host(const std::optional<std::string>& value) {
+  if (!value || value->empty() || !is_valid_utf8(*value)) return std::nullopt;
+  return value;
+}
+
+uint16_t startup_printer_port(const std::optional<std::string>& value) {
+  if (!value) return kDefaultPrinterPort;
+  std::string_view digits = *value;
+  if (digits.starts_with('+')) digits.remove_prefix(1);
+  auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), is_digit))
+    return kDefaultPrinterPort;
+  uint16_t port = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+  if (ec != std::errc() || end != digits.data() + digits.size()) return kDefaultPrinterPort;
+  return port;
+}
+
+fs::path sibling_dir(std::string_view db_path, std::string_view suffix) {
+  fs::path path{std::string(db_path)};
+  fs::path folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  std::string stem = path.has_filename() ? path.stem().native() : std::string();
+  if (stem.empty() || !is_valid_utf8(stem)) stem = "quorvanta";
+  return folder / (stem + "-" + std::string(suffix));
+}
+
+std::string lossy_utf8(std::string_view bytes) {
+  std::string out;
+  icu::UnicodeString::fromUTF8(icu::StringPiece(bytes.data(), static_cast<int32_t>(bytes.size())))
+      .toUTF8String(out);
+  return out;
+}
+
+bool is_valid_utf8(std::string_view bytes) {
+  UErrorCode error = U_ZERO_ERROR;
+  int32_t length = 0;
+  u_strFromUTF8(nullptr, 0, &length, bytes.data(), static_cast<int32_t>(bytes.size()), &error);
+  return error == U_BUFFER_OVERFLOW_ERROR || error == U_STRING_NOT_TERMINATED_WARNING ||
+         U_SUCCESS(error);
+}
+
+std::optional<std::string> environment_value(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+std::optional<std::string> home_folder() {
+  if (auto home = environment_value("HOME"); home && !home->empty()) return home;
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
+    return std::nullopt;
+  if (found->pw_dir == nullptr || found->pw_dir[0] == '\0') return std::nullopt;
+  return std::string(found->pw_dir);
+}
