@@ -1,5 +1,8 @@
 #include "database/mod.h"
 
+#include "database/migrations.h"
+#include "database/tables.h"
+
 #include <sqlite3.h>
 
 #include <fmt/format.h>
@@ -285,3 +288,91 @@ void Transaction::rollback() noexcept {
 }
 
 }  // namespace db
+
+// ---- Initial load ----
+
+namespace {
+
+using db::Row;
+
+constexpr std::string_view kMenuItems =
+    "SELECT m.id, m.name, m.category_id, c.name AS category, m.price_cents, m.status FROM "
+    "menu_items m JOIN menu_categories c ON c.id = m.category_id ORDER BY c.name, m.name";
+constexpr std::string_view kCategories =
+    "SELECT id, name FROM menu_categories ORDER BY name COLLATE NOCASE";
+constexpr std::string_view kRestaurantName = "SELECT name FROM restaurant WHERE id = 1";
+constexpr std::string_view kRestaurantPhone = "SELECT phone FROM restaurant WHERE id = 1";
+constexpr std::string_view kUsersExist = "SELECT EXISTS(SELECT 1 FROM users)";
+constexpr std::string_view kFinancialSettings =
+    "SELECT tax_rate_bps, tax_inclusive, service_charge_bps, staff_discount_limit_bps FROM "
+    "financial_settings WHERE id=1";
+constexpr std::string_view kPrinterSettings =
+    "SELECT printer_host, printer_port FROM pos_settings WHERE id=1";
+constexpr std::string_view kSchemaVersion =
+    "SELECT COALESCE(MAX(version),0) FROM schema_migrations";
+
+Result<MenuItem> read_menu_item(const Row& r) {
+  MenuItem m;
+  QV_TRY(m.id, r.get<int64_t>("id"));
+  QV_TRY(m.name, r.get<std::string>("name"));
+  QV_TRY(m.category_id, r.get<int64_t>("category_id"));
+  QV_TRY(m.category, r.get<std::string>("category"));
+  QV_TRY(m.price_cents, r.get<int64_t>("price_cents"));
+  QV_TRY(auto status, r.get<std::string>("status"));
+  m.status = read_menu_item_status(status);
+  return m;
+}
+
+Result<MenuCategory> read_category(const Row& r) {
+  MenuCategory c;
+  QV_TRY(c.id, r.get<int64_t>("id"));
+  QV_TRY(c.name, r.get<std::string>("name"));
+  return c;
+}
+
+Result<FinancialSettings> read_financial_settings(const Row& r) {
+  FinancialSettings f;
+  QV_TRY(f.tax_rate_bps, r.get<int64_t>("tax_rate_bps"));
+  QV_TRY(f.tax_inclusive, r.get<bool>("tax_inclusive"));
+  QV_TRY(f.service_charge_bps, r.get<int64_t>("service_charge_bps"));
+  QV_TRY(f.staff_discount_limit_bps, r.get<int64_t>("staff_discount_limit_bps"));
+  return f;
+}
+
+Result<PrinterSettings> read_printer_settings(const Row& r) {
+  PrinterSettings p;
+  QV_TRY(p.printer_host, r.get<std::optional<std::string>>("printer_host"));
+  QV_TRY(p.printer_port, r.get<uint16_t>("printer_port"));
+  return p;
+}
+
+Result<std::string> read_first_text(const Row& r) {
+  return r.get<std::string>(0);
+}
+
+}  // namespace
+
+Result<std::vector<MenuItem>> fetch_menu_items(db::Connection& conn) {
+  return db::query_all(conn, kMenuItems, {}, read_menu_item);
+}
+
+Result<std::vector<MenuCategory>> fetch_categories(db::Connection& conn) {
+  return db::query_all(conn, kCategories, {}, read_category);
+}
+
+Result<InitialData> load_initial(const std::string& db_path) {
+  QV_TRY(auto conn, db::connect(db_path));
+  QV_CHECK(run_migrations(conn));
+  InitialData d;
+  QV_TRY(d.menu_items, fetch_menu_items(conn));
+  QV_TRY(d.categories, fetch_categories(conn));
+  QV_TRY(d.tables, fetch_tables(conn));
+  QV_TRY(d.restaurant_name, db::query_optional(conn, kRestaurantName, {}, read_first_text));
+  QV_TRY(auto phone, db::query_optional(conn, kRestaurantPhone, {}, read_first_text));
+  d.restaurant_phone = phone.value_or("");
+  QV_TRY(d.users_exist, db::query_value<bool>(conn, kUsersExist));
+  QV_TRY(d.financial, db::query_one(conn, kFinancialSettings, {}, read_financial_settings));
+  QV_TRY(d.printer, db::query_one(conn, kPrinterSettings, {}, read_printer_settings));
+  QV_TRY(d.schema_version, db::query_value<int64_t>(conn, kSchemaVersion));
+  return d;
+}

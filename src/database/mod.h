@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "models/records.h"
 #include "util/result.h"
 
 struct sqlite3;
@@ -246,3 +247,11 @@ class Transaction {
 };
 
 }  // namespace db
+
+// The menu as every screen lists it: items with a category, by category name (ASCII
+// case folded) and then item name.
+Result<std::vector<MenuItem>> fetch_menu_items(db::Connection& conn);
+Result<std::vector<MenuCategory>> fetch_categories(db::Connection& conn);
+
+// Brings the file up to date, then reads everything needed before anyone signs in.
+Result<InitialData> load_initial(const std::string& db_path);

@@ -203,8 +203,8 @@ TEST_F(AccessTest, UnusableFilesGiveErrorTexts) {
 
   auto folder = db::connect(dir_.string());
   ASSERT_FALSE(folder);
-  EXPECT_TRUE(folder.error().starts_with("error returned from database: (code: "))
-      << folder.error();
+  EXPECT_EQ(folder.error(),
+            "error returned from database: (code: 14) unable to open database file");
 
   { std::ofstream(path_) << "this is not a database, just some text that is long enough\n"; }
   auto text_file = db::connect(path_);
