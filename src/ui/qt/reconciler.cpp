@@ -1,0 +1,445 @@
+#include "ui/qt/reconciler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QStackedLayout>
+
+namespace ui::qt {
+
+namespace {
+
+QString qs(const std::string& s) {
+  return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+bool is_label_button(const Node& n) {
+  return n.kind == Kind::Button && n.children.size() == 1 && n.children[0]->kind == Kind::Text;
+}
+
+bool holds_children(Kind k) {
+  switch (k) {
+    case Kind::Column:
+    case Kind::Row:
+    case Kind::Container:
+    case Kind::Opaque:
+    case Kind::MouseArea:
+    case Kind::Stack:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A shrinking container with a filling child fills too, as the child asks for the room.
+Length effective(const Node& n, Length Node::*axis) {
+  Length own = n.*axis;
+  if (own != Shrink) return own;
+  bool adopts = holds_children(n.kind) || n.kind == Kind::Button;
+  if (!adopts) return own;
+  for (const NodePtr& c : n.children)
+    if (effective(*c, axis).is_fill()) return Fill;
+  return own;
+}
+
+Qt::Alignment h_align(Align a) {
+  switch (a) {
+    case Align::Center:
+      return Qt::AlignHCenter;
+    case Align::End:
+      return Qt::AlignRight;
+    case Align::Start:
+      break;
+  }
+  return Qt::AlignLeft;
+}
+Qt::Alignment v_align(Align a) {
+  switch (a) {
+    case Align::Center:
+      return Qt::AlignVCenter;
+    case Align::End:
+      return Qt::AlignBottom;
+    case Align::Start:
+      break;
+  }
+  return Qt::AlignTop;
+}
+
+QFont font_of(const Node& n) {
+  QFont f = QApplication::font();
+  if (!n.font.is_default()) f.setFamilies({qs(n.font.family)});
+  if (n.text_size) f.setPixelSize(std::max(1, int(std::lround(*n.text_size))));
+  return f;
+}
+
+void apply_font(QWidget* w, const Node* old, const Node& next) {
+  if (old ? (old->font == next.font && old->text_size == next.text_size)
+          : (next.font.is_default() && !next.text_size))
+    return;
+  w->setFont(font_of(next));
+}
+
+void apply_color(QWidget* w, const Node* old, const Node& next) {
+  if (old ? old->color == next.color : !next.color) return;
+  if (!next.color) {
+    w->setPalette(QPalette());
+    return;
+  }
+  QPalette p = w->palette();
+  QColor c = QColor::fromRgbF(next.color->r, next.color->g, next.color->b, next.color->a);
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    p.setColor(role, c);
+  w->setPalette(p);
+}
+
+QSizePolicy::Policy policy_of(Length l) {
+  switch (l.mode) {
+    case Length::Mode::Fixed:
+      return QSizePolicy::Fixed;
+    case Length::Mode::Fill:
+      return QSizePolicy::Expanding;
+    case Length::Mode::Shrink:
+      break;
+  }
+  return QSizePolicy::Maximum;
+}
+
+void apply_size(Mounted& m, const Node* old, const Node& next) {
+  Length w = effective(next, &Node::width), h = effective(next, &Node::height);
+  bool max_changed = !old || old->max_width != next.max_width;
+  if (m.sized && w == m.width && h == m.height && !max_changed) return;
+  QWidget* widget = m.widget;
+  if (w.is_fixed()) {
+    widget->setFixedWidth(int(w.value));
+  } else {
+    widget->setMinimumWidth(0);
+    widget->setMaximumWidth(next.max_width ? int(*next.max_width) : QWIDGETSIZE_MAX);
+  }
+  if (h.is_fixed()) {
+    widget->setFixedHeight(int(h.value));
+  } else {
+    widget->setMinimumHeight(0);
+    widget->setMaximumHeight(QWIDGETSIZE_MAX);
+  }
+  QSizePolicy p = widget->sizePolicy();
+  p.setHorizontalPolicy(policy_of(w));
+  p.setVerticalPolicy(policy_of(h));
+  widget->setSizePolicy(p);
+  m.width = w;
+  m.height = h;
+  m.sized = true;
+}
+
+QMargins margins_of(Padding p) {
+  return QMargins(int(p.left), int(p.top), int(p.right), int(p.bottom));
+}
+
+void set_png(QLabel* label, const Node* old, const Node& next) {
+  bool same = old && (old->png == next.png || (old->png && next.png && *old->png == *next.png));
+  if (same) return;
+  QPixmap pix;
+  if (next.png) pix.loadFromData(next.png->data(), uint(next.png->size()), "PNG");
+  label->setPixmap(pix);
+}
+
+void set_node(QWidget* w, NodePtr n) {
+  if (auto* b = dynamic_cast<Button*>(w))
+    b->set_node(std::move(n));
+  else if (auto* e = dynamic_cast<LineEdit*>(w))
+    e->set_node(std::move(n));
+  else if (auto* p = dynamic_cast<PickList*>(w))
+    p->set_node(std::move(n));
+  else if (auto* x = dynamic_cast<Box*>(w))
+    x->set_node(std::move(n));
+}
+
+QWidget* create(Kind kind, const Node& n, const Sink* sink) {
+  switch (kind) {
+    case Kind::Text: {
+      auto* l = new QLabel;
+      l->setTextFormat(Qt::PlainText);
+      return l;
+    }
+    case Kind::Button: {
+      auto* b = new Button(sink);
+      if (!is_label_button(n)) new QVBoxLayout(b);
+      return b;
+    }
+    case Kind::TextInput:
+      return new LineEdit(sink);
+    case Kind::PickList:
+      return new PickList(sink);
+    case Kind::Column:
+    case Kind::Row: {
+      auto* b = new Box(kind, sink);
+      auto* l = new QBoxLayout(
+          kind == Kind::Column ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, b);
+      // Children pack at the start unless one of them fills.
+      l->setAlignment(kind == Kind::Column ? Qt::AlignTop : Qt::AlignLeft);
+      return b;
+    }
+    case Kind::Container:
+    case Kind::Opaque:
+    case Kind::MouseArea: {
+      auto* b = new Box(kind, sink);
+      new QVBoxLayout(b);
+      b->layout()->setContentsMargins(0, 0, 0, 0);
+      return b;
+    }
+    case Kind::Stack: {
+      auto* b = new Box(kind, sink);
+      auto* l = new QStackedLayout(b);
+      l->setStackingMode(QStackedLayout::StackAll);
+      return b;
+    }
+    case Kind::Scrollable:
+      return new ScrollArea(n.direction);
+    case Kind::Image: {
+      auto* l = new QLabel;
+      l->setScaledContents(true);
+      return l;
+    }
+    case Kind::Space:
+      return new QWidget;
+    case Kind::Grid:
+      return new GridBox;
+  }
+  return new QWidget;
+}
+
+}  // namespace
+
+bool same_shape(const Node& a, const Node& b) {
+  if (a.kind != b.kind || a.id != b.id) return false;
+  if (a.kind == Kind::Scrollable) return a.direction == b.direction;
+  if (a.kind == Kind::Button) return is_label_button(a) == is_label_button(b);
+  return true;
+}
+
+std::unique_ptr<Mounted> Reconciler::build(const NodePtr& node) {
+  auto m = std::make_unique<Mounted>();
+  m->widget = create(node->kind, *node, sink_);
+  m->node = node;
+  apply(*m, nullptr, *node);
+  return m;
+}
+
+bool Reconciler::patch(Mounted& m, const NodePtr& next) {
+  if (m.node == next) return true;
+  if (!same_shape(*m.node, *next)) {
+    retire(m);
+    m.widget->hide();
+    m.widget->deleteLater();
+    m.children.clear();
+    m.sized = false;
+    m.widget = create(next->kind, *next, sink_);
+    NodePtr old = std::exchange(m.node, next);
+    apply(m, nullptr, *next);
+    return false;
+  }
+  NodePtr old = std::exchange(m.node, next);
+  apply(m, old.get(), *next);
+  return true;
+}
+
+void Reconciler::retire(Mounted& m) {
+  set_node(m.widget, nullptr);
+  for (auto& c : m.children) retire(*c);
+}
+
+QWidget* Reconciler::find_by_id(const Mounted& m, std::string_view id) {
+  if (m.node && m.node->id == id) return m.widget;
+  for (const auto& c : m.children)
+    if (QWidget* w = find_by_id(*c, id)) return w;
+  return nullptr;
+}
+
+void Reconciler::apply(Mounted& m, const Node* old, const Node& n) {
+  QWidget* w = m.widget;
+  set_node(w, m.node);
+  apply_size(m, old, n);
+  auto changed = [&](auto Node::*field) { return !old || old->*field != n.*field; };
+  switch (n.kind) {
+    case Kind::Text: {
+      auto* l = static_cast<QLabel*>(w);
+      if (changed(&Node::text)) l->setText(qs(n.text));
+      if (changed(&Node::align_x) || changed(&Node::align_y))
+        l->setAlignment(h_align(n.align_x) | v_align(n.align_y));
+      apply_font(w, old, n);
+      apply_color(w, old, n);
+      return;
+    }
+    case Kind::Button: {
+      auto* b = static_cast<Button*>(w);
+      b->setEnabled(n.on_press.has_value());
+      b->set_padding(n.padding);
+      if (b->label_mode()) {
+        const Node& label = *n.children[0];
+        const Node* was = old ? old->children[0].get() : nullptr;
+        if (!was || was->text != label.text) b->setText(qs(label.text));
+        apply_font(w, was, label);
+        apply_color(w, was, label);
+        return;
+      }
+      break;
+    }
+    case Kind::TextInput: {
+      auto* e = static_cast<LineEdit*>(w);
+      QString value = qs(n.text);
+      if (e->text() != value) {
+        // Keep the cursor where the user left it when state rewrites the text.
+        int at = e->cursorPosition();
+        e->setText(value);
+        e->setCursorPosition(std::min(at, int(value.size())));
+      }
+      if (changed(&Node::placeholder)) e->setPlaceholderText(qs(n.placeholder));
+      if (changed(&Node::secure))
+        e->setEchoMode(n.secure ? QLineEdit::Password : QLineEdit::Normal);
+      e->setReadOnly(!n.on_input);
+      if (changed(&Node::padding)) e->setTextMargins(margins_of(n.padding));
+      apply_font(w, old, n);
+      apply_color(w, old, n);
+      return;
+    }
+    case Kind::PickList: {
+      auto* p = static_cast<PickList*>(w);
+      if (changed(&Node::options)) {
+        p->clear();
+        for (const auto& o : n.options) p->addItem(qs(o));
+      }
+      if (changed(&Node::placeholder)) p->setPlaceholderText(qs(n.placeholder));
+      if (changed(&Node::options) || changed(&Node::selected)) {
+        auto it = n.selected ? std::find(n.options.begin(), n.options.end(), *n.selected)
+                             : n.options.end();
+        p->setCurrentIndex(it == n.options.end() ? -1 : int(it - n.options.begin()));
+      }
+      apply_font(w, old, n);
+      return;
+    }
+    case Kind::Image:
+      set_png(static_cast<QLabel*>(w), old, n);
+      return;
+    case Kind::Space:
+      return;
+    case Kind::Scrollable:
+    case Kind::Grid:
+      break;
+    default: {
+      auto* b = static_cast<Box*>(w);
+      b->set_style(n.style);
+      if (changed(&Node::padding)) b->layout()->setContentsMargins(margins_of(n.padding));
+      if (auto* box = dynamic_cast<QBoxLayout*>(b->layout()); box && changed(&Node::spacing))
+        box->setSpacing(int(n.spacing));
+      apply_font(w, old, n);
+      break;
+    }
+  }
+  if (n.kind == Kind::Grid)
+    static_cast<GridBox*>(w)->set_geometry(n.max_cell_width, n.spacing, n.aspect_ratio);
+  patch_children(m, old, n);
+}
+
+void Reconciler::patch_children(Mounted& m, const Node* old, const Node& next) {
+  auto& kids = m.children;
+  const auto& wanted = next.children;
+  bool moved = !old;
+  for (std::size_t i = 0; i < std::min(kids.size(), wanted.size()); ++i) {
+    QWidget* before = kids[i]->widget;
+    if (!patch(*kids[i], wanted[i])) {
+      // patch() built a fresh widget; put it where the old one sat.
+      if (auto* scroll = dynamic_cast<ScrollArea*>(m.widget))
+        scroll->takeWidget();
+      else if (QLayout* l = m.widget->layout())
+        l->removeWidget(before);
+      kids[i]->stretch = -1;
+      moved = true;
+    }
+  }
+  while (kids.size() > wanted.size()) {
+    Mounted& gone = *kids.back();
+    retire(gone);
+    if (auto* scroll = dynamic_cast<ScrollArea*>(m.widget))
+      scroll->takeWidget();
+    else if (QLayout* l = m.widget->layout())
+      l->removeWidget(gone.widget);
+    gone.widget->hide();
+    gone.widget->deleteLater();
+    kids.pop_back();
+    moved = true;
+  }
+  for (std::size_t i = kids.size(); i < wanted.size(); ++i) {
+    kids.push_back(build(wanted[i]));
+    moved = true;
+  }
+  if (moved || old->align_x != next.align_x || old->align_y != next.align_y)
+    for (auto& k : kids) k->stretch = -1;
+  place_children(m, old, next);
+}
+
+void Reconciler::place_children(Mounted& m, const Node*, const Node& n) {
+  QWidget* w = m.widget;
+  if (n.kind == Kind::Scrollable) {
+    auto* scroll = static_cast<ScrollArea*>(w);
+    if (!m.children.empty() && scroll->widget() != m.children[0]->widget)
+      scroll->setWidget(m.children[0]->widget);
+    return;
+  }
+  if (n.kind == Kind::Grid) {
+    std::vector<QWidget*> cells;
+    for (auto& k : m.children) {
+      if (k->widget->parentWidget() != w) {
+        k->widget->setParent(w);
+        k->widget->show();
+      }
+      cells.push_back(k->widget);
+    }
+    static_cast<GridBox*>(w)->set_cells(std::move(cells));
+    return;
+  }
+  QLayout* layout = w->layout();
+  if (!layout) return;
+  if (auto* stack = dynamic_cast<QStackedLayout*>(layout)) {
+    bool restack = false;
+    for (std::size_t i = 0; i < m.children.size(); ++i) {
+      if (m.children[i]->stretch == -1) restack = true;
+      if (stack->indexOf(m.children[i]->widget) < 0)
+        stack->insertWidget(int(i), m.children[i]->widget);
+      m.children[i]->stretch = 0;
+    }
+    if (restack) {
+      for (auto& k : m.children) k->widget->raise();
+      if (!m.children.empty()) stack->setCurrentWidget(m.children.back()->widget);
+    }
+    return;
+  }
+  auto* box = static_cast<QBoxLayout*>(layout);
+  bool column = n.kind != Kind::Row;
+  for (std::size_t i = 0; i < m.children.size(); ++i) {
+    Mounted& k = *m.children[i];
+    Length main = column ? k.height : k.width, cross = column ? k.width : k.height;
+    int stretch = main.is_fill() ? std::max(1, int(main.value)) : 0;
+    Qt::Alignment align;
+    if (n.kind == Kind::Column) {
+      if (!cross.is_fill()) align = h_align(n.align_x);
+    } else if (n.kind == Kind::Row) {
+      if (!cross.is_fill()) align = v_align(n.align_y);
+    } else if (n.kind == Kind::Container || n.kind == Kind::Button) {
+      if (!k.width.is_fill()) align |= h_align(n.align_x);
+      if (!k.height.is_fill()) align |= v_align(n.align_y);
+    }
+    if (box->indexOf(k.widget) < 0) {
+      box->insertWidget(int(i), k.widget, stretch, align);
+    } else if (k.stretch != stretch || k.alignment != align) {
+      box->setStretch(int(i), stretch);
+      box->setAlignment(k.widget, align);
+    }
+    k.stretch = stretch;
+    k.alignment = align;
+  }
+}
+
+}  // namespace ui::qt

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <QWidget>
+
+#include "ui/node.h"
+#include "ui/qt/widgets.h"
+
+namespace ui::qt {
+
+// A node as drawn: the node last applied and its live widget.
+struct Mounted {
+  NodePtr node;
+  QWidget* widget = nullptr;
+  std::vector<std::unique_ptr<Mounted>> children;
+  // What was last applied, to touch the widget only when it changes.
+  Length width, height;
+  bool sized = false;
+  int stretch = -1;
+  Qt::Alignment alignment;
+};
+
+// Builds widgets for a view and patches them for the next one. Same kind at the same
+// position (and same id) keeps the widget and changes only what differs; anything else
+// rebuilds that subtree. Replaced widgets go with deleteLater: the one being replaced may be
+// the one whose signal started the redraw.
+class Reconciler {
+ public:
+  explicit Reconciler(const Sink* sink) : sink_(sink) {}
+
+  std::unique_ptr<Mounted> build(const NodePtr& node);
+  // Patches `m` towards `next`; returns false when the widget had to be replaced (the caller
+  // then puts m.widget where the old one was).
+  bool patch(Mounted& m, const NodePtr& next);
+  // Detaches a subtree's widgets from their node so that late signals send nothing.
+  static void retire(Mounted& m);
+  static QWidget* find_by_id(const Mounted& m, std::string_view id);
+
+ private:
+  void apply(Mounted& m, const Node* old, const Node& next);
+  void patch_children(Mounted& m, const Node* old, const Node& next);
+  void place_children(Mounted& m, const Node* old, const Node& next);
+  const Sink* sink_;
+};
+
+// Whether a redraw can keep `m` for `next`.
+bool same_shape(const Node& a, const Node& b);
+
+}  // namespace ui::qt

@@ -1,0 +1,477 @@
+#include "ui/qt/runtime.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QPalette>
+#include <QPixmap>
+#include <QStyleFactory>
+#include <QThreadPool>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace ui::qt {
+
+namespace {
+
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::string(v) : std::string();
+}
+
+std::vector<std::string> split(const std::string& s, char sep) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start <= s.size()) {
+    std::size_t end = s.find(sep, start);
+    if (end == std::string::npos) end = s.size();
+    if (end > start) out.push_back(s.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+std::string platform_choice(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "-platform") return argv[i + 1];
+  if (std::string e = env("QT_QPA_PLATFORM"); !e.empty()) return e;
+  std::string session = env("XDG_SESSION_TYPE");
+  if (session == "wayland") {
+    std::string desktop = env("XDG_CURRENT_DESKTOP") + env("XDG_SESSION_DESKTOP");
+    for (auto& c : desktop) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (desktop.find("gnome") == std::string::npos) return "wayland";
+  }
+  return "xcb";
+}
+
+bool plugin_exists(const std::string& name) {
+  std::vector<std::filesystem::path> dirs;
+  for (const auto& d : split(env("QT_QPA_PLATFORM_PLUGIN_PATH"), ':')) dirs.emplace_back(d);
+  dirs.emplace_back(QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString() + "/platforms");
+  std::string base = name.substr(0, name.find(':'));  // "vnc:size=..." carries options
+  std::error_code ec;
+  for (const auto& d : dirs)
+    if (std::filesystem::exists(d / ("libq" + base + ".so"), ec)) return true;
+  return false;
+}
+
+// Empty when usable, else why not.
+std::string platform_problem(const std::string& name) {
+  if (!plugin_exists(name)) return "the Qt platform plugin \"" + name + "\" is not installed";
+  std::error_code ec;
+  if (name == "xcb") {
+    std::string display = env("DISPLAY");
+    if (display.empty()) return "no X display: DISPLAY is not set";
+    // ":N" and ":N.S" are local sockets we can look for; other forms we cannot judge.
+    if (display[0] == ':') {
+      std::string n = display.substr(1, display.find('.') - 1);
+      if (!std::filesystem::exists("/tmp/.X11-unix/X" + n, ec))
+        return "could not connect to display " + display;
+    }
+  } else if (name.rfind("wayland", 0) == 0) {
+    std::string display = env("WAYLAND_DISPLAY");
+    if (display.empty()) display = "wayland-0";
+    std::filesystem::path socket = display;
+    if (socket.is_relative()) {
+      std::string runtime = env("XDG_RUNTIME_DIR");
+      if (runtime.empty()) return "no Wayland display: XDG_RUNTIME_DIR is not set";
+      socket = std::filesystem::path(runtime) / display;
+    }
+    if (!std::filesystem::exists(socket, ec))
+      return "could not connect to Wayland display " + display;
+  }
+  return {};
+}
+
+QPalette dark_palette() {
+  QPalette p;
+  QColor window(53, 53, 53), base(42, 42, 42), text(Qt::white), muted(127, 127, 127);
+  QColor accent(42, 130, 218);
+  p.setColor(QPalette::Window, window);
+  p.setColor(QPalette::WindowText, text);
+  p.setColor(QPalette::Base, base);
+  p.setColor(QPalette::AlternateBase, QColor(66, 66, 66));
+  p.setColor(QPalette::ToolTipBase, window);
+  p.setColor(QPalette::ToolTipText, text);
+  p.setColor(QPalette::Text, text);
+  p.setColor(QPalette::Button, window);
+  p.setColor(QPalette::ButtonText, text);
+  p.setColor(QPalette::BrightText, Qt::red);
+  p.setColor(QPalette::Link, accent);
+  p.setColor(QPalette::Highlight, accent);
+  p.setColor(QPalette::HighlightedText, Qt::black);
+  p.setColor(QPalette::PlaceholderText, muted);
+  p.setColor(QPalette::Mid, QColor(90, 90, 90));
+  for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+    p.setColor(QPalette::Disabled, role, muted);
+  return p;
+}
+
+Key named_key(int k) {
+  switch (k) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return Key::Enter;
+    case Qt::Key_Escape:
+      return Key::Escape;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return Key::Tab;
+    case Qt::Key_Backspace:
+      return Key::Backspace;
+    case Qt::Key_Delete:
+      return Key::Delete;
+    case Qt::Key_Space:
+      return Key::Space;
+    case Qt::Key_Up:
+      return Key::ArrowUp;
+    case Qt::Key_Down:
+      return Key::ArrowDown;
+    case Qt::Key_Left:
+      return Key::ArrowLeft;
+    case Qt::Key_Right:
+      return Key::ArrowRight;
+    case Qt::Key_Home:
+      return Key::Home;
+    case Qt::Key_End:
+      return Key::End;
+    case Qt::Key_PageUp:
+      return Key::PageUp;
+    case Qt::Key_PageDown:
+      return Key::PageDown;
+    default:
+      return Key::Character;
+  }
+}
+
+bool modifier_key(int k) {
+  switch (k) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> gui_unavailable(int argc, char** argv) {
+  std::string reasons;
+  for (const std::string& name : split(platform_choice(argc, argv), ';')) {
+    std::string problem = platform_problem(name);
+    if (problem.empty()) return std::nullopt;
+    reasons += (reasons.empty() ? "" : "; ") + problem;
+  }
+  return reasons.empty() ? std::string("no Qt platform plugin named") : reasons;
+}
+
+std::vector<std::string> register_font(const std::string& path) {
+  int id = QFontDatabase::addApplicationFont(QString::fromStdString(path));
+  std::vector<std::string> out;
+  if (id < 0) return out;
+  for (const QString& f : QFontDatabase::applicationFontFamilies(id))
+    out.push_back(f.toStdString());
+  return out;
+}
+
+void apply_settings(QApplication& app, const Settings& settings) {
+  if (settings.dark_theme) {
+    app.setStyle(QStyleFactory::create("Fusion"));
+    app.setPalette(dark_palette());
+  }
+  QFont f = QApplication::font();
+  f.setPixelSize(int(settings.default_text_size));
+  QApplication::setFont(f);
+  for (const auto& font : settings.fonts) register_font(font);
+}
+
+std::optional<KeyEvent> key_event(const QKeyEvent& e, bool captured, WindowId window) {
+  int k = e.key();
+  if (modifier_key(k) || k == 0 || k == Qt::Key_unknown) return std::nullopt;
+  KeyEvent out;
+  out.window = window;
+  out.captured = captured;
+  Qt::KeyboardModifiers m = e.modifiers();
+  out.modifiers = Modifiers{m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::ControlModifier),
+                            m.testFlag(Qt::AltModifier), m.testFlag(Qt::MetaModifier)};
+  out.key = named_key(k);
+  if (out.key != Key::Character) return out;
+  QString t = e.text();
+  bool printable = t.size() > 0 && t.at(0).isPrint();
+  if (printable) {
+    out.text = t.toStdString();
+  } else if (k >= 0x20 && k <= 0x7e) {
+    // With Control held the text is a control code; the key itself names the character.
+    char c = char(k);
+    if (!out.modifiers.shift) c = char(std::tolower(static_cast<unsigned char>(c)));
+    out.text = std::string(1, c);
+  } else {
+    out.key = Key::Other;
+  }
+  return out;
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* e) {
+  if (e->type() != QEvent::KeyPress || !observer_ || depth_ > 0)
+    return QApplication::notify(receiver, e);
+  ++depth_;
+  reached_window_ = false;
+  bool handled = QApplication::notify(receiver, e);
+  --depth_;
+  observer_(receiver, *static_cast<QKeyEvent*>(e), !reached_window_);
+  return handled;
+}
+
+class RootWindow : public QWidget {
+ public:
+  RootWindow(Runtime* rt, WindowId id) : runtime_(rt), id_(id) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+  }
+  // Tab moves no focus by itself: it reaches the key listeners like any other key.
+  void move_focus(bool next) { QWidget::focusNextPrevChild(next); }
+  void close_quietly() {
+    quiet_ = true;
+    close();
+  }
+
+ protected:
+  bool focusNextPrevChild(bool) override { return false; }
+  void keyPressEvent(QKeyEvent* e) override {
+    e->accept();
+    if (auto* app = dynamic_cast<Application*>(QCoreApplication::instance()))
+      app->key_reached_window();
+    else
+      runtime_->key_pressed(this, *e, false);
+  }
+  void closeEvent(QCloseEvent* e) override {
+    e->accept();
+    if (!quiet_) runtime_->window_closed(id_);
+  }
+
+ private:
+  Runtime* runtime_;
+  WindowId id_;
+  bool quiet_ = false;
+};
+
+struct Runtime::Window {
+  WindowId id;
+  RootWindow* widget;
+  std::unique_ptr<Mounted> tree;
+  std::string title;
+};
+
+// Lets pool threads post back only while the runtime lives.
+struct Runtime::Pool {
+  std::mutex mutex;
+  Runtime* runtime;
+};
+
+Runtime::Runtime(Program program)
+    : program_(std::move(program)),
+      sink_([this](ErasedMessage m) { dispatch(std::move(m)); }),
+      reconciler_(&sink_),
+      pool_(std::make_shared<Pool>()) {
+  pool_->runtime = this;
+  if (auto* app = dynamic_cast<Application*>(QCoreApplication::instance()))
+    app->set_key_observer(
+        [this](QObject* r, const QKeyEvent& e, bool captured) { key_pressed(r, e, captured); });
+}
+
+Runtime::~Runtime() {
+  {
+    std::lock_guard lock(pool_->mutex);
+    pool_->runtime = nullptr;
+  }
+  if (auto* app = dynamic_cast<Application*>(QCoreApplication::instance()))
+    app->set_key_observer({});
+  for (auto& [id, w] : windows_) {
+    Reconciler::retire(*w->tree);
+    w->widget->close_quietly();
+    delete w->widget;
+  }
+}
+
+void Runtime::dispatch(ErasedMessage m) {
+  queue_.push_back(std::move(m));
+  process();
+}
+
+// Messages raised while updating or patching wait in the queue for the loop below.
+void Runtime::process() {
+  if (processing_) return;
+  processing_ = true;
+  while (!queue_.empty()) {
+    while (!queue_.empty()) {
+      ErasedMessage m = std::move(queue_.front());
+      queue_.pop_front();
+      run(program_.update(std::move(m)));
+    }
+    redraw();
+  }
+  processing_ = false;
+}
+
+void Runtime::run(std::vector<Operation> ops) {
+  for (Operation& o : ops) {
+    std::visit(
+        [this](auto& x) {
+          using T = std::decay_t<decltype(x)>;
+          if constexpr (std::is_same_v<T, op::Perform>) {
+            perform(x);
+          } else if constexpr (std::is_same_v<T, op::OpenWindow>) {
+            open(x);
+          } else if constexpr (std::is_same_v<T, op::GainFocus>) {
+            if (QWidget* w = window(x.id)) {
+              w->show();
+              w->raise();
+              w->activateWindow();
+            }
+          } else if constexpr (std::is_same_v<T, op::Exit>) {
+            for (auto& [id, w] : windows_) w->widget->close_quietly();
+            QCoreApplication::exit(0);
+          } else if constexpr (std::is_same_v<T, op::FocusNext>) {
+            focus_step(true);
+          } else if constexpr (std::is_same_v<T, op::FocusPrevious>) {
+            focus_step(false);
+          } else if constexpr (std::is_same_v<T, op::FocusId>) {
+            if (QWidget* w = widget_by_id(x.id)) w->setFocus(Qt::OtherFocusReason);
+          }
+        },
+        o);
+  }
+}
+
+void Runtime::perform(const op::Perform& p) {
+  std::shared_ptr<Pool> pool = pool_;
+  QThreadPool::globalInstance()->start([pool, job = p.job] {
+    ErasedMessage m;
+    try {
+      m = job();
+    } catch (...) {
+      return;  // jobs report failures inside their message; a throw has nothing to say
+    }
+    std::lock_guard lock(pool->mutex);
+    if (!pool->runtime) return;
+    QMetaObject::invokeMethod(
+        pool->runtime,
+        [rt = pool->runtime, m = std::move(m)]() mutable { rt->dispatch(std::move(m)); },
+        Qt::QueuedConnection);
+  });
+}
+
+void Runtime::open(const op::OpenWindow& o) {
+  if (windows_.count(o.id)) return;
+  auto w = std::make_unique<Window>(Window{o.id, new RootWindow(this, o.id), nullptr, {}});
+  w->widget->resize(o.settings.width, o.settings.height);
+  QPixmap icon;
+  if (!o.settings.icon_png.empty() &&
+      icon.loadFromData(o.settings.icon_png.data(), uint(o.settings.icon_png.size()), "PNG"))
+    w->widget->setWindowIcon(QIcon(icon));
+  Window& ref = *w;
+  windows_.emplace(o.id, std::move(w));
+  redraw(ref);
+  ref.widget->show();
+  if (o.on_opened) queue_.push_back(o.on_opened(o.id));
+  process();
+}
+
+void Runtime::redraw() {
+  for (auto& [id, w] : windows_) redraw(*w);
+}
+
+void Runtime::redraw(Window& w) {
+  std::string title = program_.title(w.id);
+  if (title != w.title || w.widget->windowTitle().isEmpty()) {
+    w.title = title;
+    w.widget->setWindowTitle(QString::fromStdString(title));
+  }
+  NodePtr next = program_.view(w.id);
+  if (!w.tree) {
+    w.tree = reconciler_.build(next);
+    w.widget->layout()->addWidget(w.tree->widget);
+    return;
+  }
+  QWidget* before = w.tree->widget;
+  if (!reconciler_.patch(*w.tree, next)) {
+    w.widget->layout()->removeWidget(before);
+    w.widget->layout()->addWidget(w.tree->widget);
+  }
+}
+
+void Runtime::focus_step(bool next) {
+  QWidget* focused = QApplication::focusWidget();
+  QWidget* target = focused ? focused->window() : QApplication::activeWindow();
+  RootWindow* chosen = windows_.empty() ? nullptr : windows_.begin()->second->widget;
+  for (auto& [id, w] : windows_)
+    if (w->widget == target) chosen = w->widget;
+  if (chosen) chosen->move_focus(next);
+}
+
+void Runtime::key_pressed(QObject* receiver, const QKeyEvent& e, bool captured) {
+  std::optional<WindowId> id = window_of(receiver);
+  if (!id) return;
+  std::optional<KeyEvent> event = key_event(e, captured, *id);
+  if (!event) return;
+  for (ErasedMessage& m : program_.subscription().on_key_pressed(*event))
+    queue_.push_back(std::move(m));
+  process();
+}
+
+void Runtime::window_closed(WindowId id) {
+  auto it = windows_.find(id);
+  if (it == windows_.end()) return;
+  Reconciler::retire(*it->second->tree);
+  it->second->widget->deleteLater();
+  windows_.erase(it);
+  for (ErasedMessage& m : program_.subscription().on_window_closed(id))
+    queue_.push_back(std::move(m));
+  process();
+}
+
+QWidget* Runtime::window(WindowId id) const {
+  auto it = windows_.find(id);
+  return it == windows_.end() ? nullptr : it->second->widget;
+}
+
+std::optional<WindowId> Runtime::window_of(QObject* o) const {
+  QWidget* top = nullptr;
+  if (auto* w = qobject_cast<QWidget*>(o)) top = w->window();
+  for (const auto& [id, w] : windows_) {
+    if (w->widget == top) return id;
+    if (auto* handle = qobject_cast<QWindow*>(o); handle && w->widget->windowHandle() == handle)
+      return id;
+  }
+  return std::nullopt;
+}
+
+QWidget* Runtime::widget_by_id(std::string_view id) const {
+  for (const auto& [wid, w] : windows_)
+    if (QWidget* found = Reconciler::find_by_id(*w->tree, id)) return found;
+  return nullptr;
+}
+
+std::vector<WindowId> Runtime::windows() const {
+  std::vector<WindowId> out;
+  for (const auto& [id, w] : windows_) out.push_back(id);
+  return out;
+}
+
+}  // namespace ui::qt

@@ -1,0 +1,220 @@
+#include "ui/qt/widgets.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStackedLayout>
+
+namespace ui::qt {
+
+namespace {
+void send(const Sink* sink, const ErasedMessage& m) {
+  if (sink && *sink && m.has_value()) (*sink)(m);
+}
+
+bool plain_widget(QWidget* w) {
+  if (auto* box = dynamic_cast<Box*>(w)) return box->is_plain();
+  // A space, or the viewport of a scroll area, is empty too.
+  return typeid(*w) == typeid(QWidget);
+}
+}  // namespace
+
+Box::Box(Kind kind, const Sink* sink) : kind_(kind), sink_(sink) {}
+
+void Box::set_style(ContainerStyle s) {
+  if (s == style_) return;
+  style_ = s;
+  update();
+}
+
+bool Box::is_plain() const {
+  return style_ == ContainerStyle::Plain && kind_ != Kind::MouseArea;
+}
+
+void Box::paintEvent(QPaintEvent*) {
+  if (style_ == ContainerStyle::Plain) return;
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  QPainterPath path;
+  switch (style_) {
+    case ContainerStyle::Backdrop:
+      p.fillRect(rect(), QColor::fromRgbF(0, 0, 0, 0.65f));
+      return;
+    case ContainerStyle::RoundedBox:
+      path.addRoundedRect(r, 2, 2);
+      p.fillPath(path, palette().color(QPalette::AlternateBase));
+      return;
+    case ContainerStyle::BorderedBox:
+      path.addRoundedRect(r, 5, 5);
+      p.fillPath(path, palette().color(QPalette::AlternateBase));
+      p.setPen(QPen(palette().color(QPalette::Mid), 1));
+      p.drawPath(path);
+      return;
+    case ContainerStyle::Plain:
+      return;
+  }
+}
+
+void Box::mousePressEvent(QMouseEvent* e) {
+  e->ignore();
+  if (e->button() != Qt::LeftButton) return;
+  if (kind_ == Kind::MouseArea) {
+    if (!node_ || !node_->on_press.has_value()) return;
+    e->accept();
+    send(sink_, node_->on_press);
+    return;
+  }
+  if (kind_ == Kind::Opaque) {
+    QWidget* hit = childAt(e->position().toPoint());
+    if (hit && !plain_widget(hit)) e->accept();
+    return;
+  }
+  if (kind_ != Kind::Stack || redispatching_) return;
+  // Nothing in the top layer took the press: offer it to the layers underneath, top first.
+  auto* stack = static_cast<QStackedLayout*>(layout());
+  redispatching_ = true;
+  setAttribute(Qt::WA_NoMousePropagation, true);
+  for (int i = stack->count() - 2; i >= 0 && !e->isAccepted(); --i) {
+    QWidget* layer = stack->widget(i);
+    QPoint at = layer->mapFrom(this, e->position().toPoint());
+    QWidget* target = layer->childAt(at);
+    if (!target) target = layer;
+    QMouseEvent copy(e->type(), target->mapFrom(layer, at), e->scenePosition(), e->globalPosition(),
+                     e->button(), e->buttons(), e->modifiers());
+    copy.ignore();
+    QApplication::sendEvent(target, &copy);
+    if (copy.isAccepted()) e->accept();
+  }
+  setAttribute(Qt::WA_NoMousePropagation, false);
+  redispatching_ = false;
+}
+
+Button::Button(const Sink* sink) {
+  setFocusPolicy(Qt::ClickFocus);
+  setAutoDefault(false);
+  connect(this, &QPushButton::clicked, this, [this, sink] {
+    if (node_) send(sink, node_->on_press);
+  });
+}
+
+void Button::set_padding(Padding p) {
+  if (p == padding_) return;
+  padding_ = p;
+  if (layout()) layout()->setContentsMargins(int(p.left), int(p.top), int(p.right), int(p.bottom));
+  updateGeometry();
+}
+
+QSize Button::sizeHint() const {
+  QSize inner = layout() ? layout()->sizeHint()
+                         : fontMetrics().size(Qt::TextShowMnemonic, text()) +
+                               QSize(int(padding_.left + padding_.right),
+                                     int(padding_.top + padding_.bottom));
+  return inner + QSize(6, 4);  // the frame
+}
+
+QSize Button::minimumSizeHint() const {
+  return sizeHint();
+}
+
+LineEdit::LineEdit(const Sink* sink) : sink_(sink) {
+  setFocusPolicy(Qt::StrongFocus);
+  connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
+    if (node_ && node_->on_input) send(sink_, node_->on_input(t.toStdString()));
+  });
+}
+
+void LineEdit::keyPressEvent(QKeyEvent* e) {
+  bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  if (enter && node_ && node_->on_submit.has_value()) {
+    e->accept();
+    send(sink_, node_->on_submit);
+    return;
+  }
+  // Without a submit message Enter stays unhandled and reaches the window.
+  QLineEdit::keyPressEvent(e);
+}
+
+PickList::PickList(const Sink* sink) {
+  setFocusPolicy(Qt::ClickFocus);
+  connect(this, &QComboBox::activated, this, [this, sink](int i) {
+    if (!node_ || !node_->on_select || i < 0 || i >= int(node_->options.size())) return;
+    send(sink, node_->on_select(node_->options[std::size_t(i)]));
+  });
+}
+
+GridBox::GridBox() {
+  QSizePolicy p(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  p.setHeightForWidth(true);
+  setSizePolicy(p);
+}
+
+void GridBox::set_geometry(float max_cell_width, float spacing, float aspect_ratio) {
+  if (max_cell_ == max_cell_width && spacing_ == spacing && aspect_ == aspect_ratio) return;
+  max_cell_ = max_cell_width;
+  spacing_ = spacing;
+  aspect_ = aspect_ratio > 0 ? aspect_ratio : 1;
+  updateGeometry();
+  relayout();
+}
+
+void GridBox::set_cells(std::vector<QWidget*> cells) {
+  if (cells == cells_) return;
+  cells_ = std::move(cells);
+  updateGeometry();
+  relayout();
+}
+
+int GridBox::rows_for(int columns) const {
+  int n = int(cells_.size());
+  return (n + columns - 1) / columns;
+}
+
+int GridBox::heightForWidth(int w) const {
+  int columns = grid_columns(float(w), max_cell_, spacing_);
+  float cell_w = (float(w) - spacing_ * float(columns - 1)) / float(columns);
+  int rows = rows_for(columns);
+  if (rows == 0) return 0;
+  return int(std::ceil(float(rows) * cell_w / aspect_ + spacing_ * float(rows - 1)));
+}
+
+QSize GridBox::sizeHint() const {
+  int w = std::max(width(), int(max_cell_));
+  return {w, heightForWidth(w)};
+}
+
+QSize GridBox::minimumSizeHint() const {
+  return {0, heightForWidth(std::max(1, width()))};
+}
+
+void GridBox::resizeEvent(QResizeEvent*) {
+  relayout();
+}
+
+void GridBox::relayout() {
+  int w = std::max(1, width());
+  int columns = grid_columns(float(w), max_cell_, spacing_);
+  float cell_w = (float(w) - spacing_ * float(columns - 1)) / float(columns);
+  float cell_h = cell_w / aspect_;
+  for (std::size_t i = 0; i < cells_.size(); ++i) {
+    int col = int(i) % columns, row = int(i) / columns;
+    cells_[i]->setGeometry(int(float(col) * (cell_w + spacing_)),
+                           int(float(row) * (cell_h + spacing_)), int(cell_w), int(cell_h));
+  }
+}
+
+ScrollArea::ScrollArea(Direction d) {
+  setWidgetResizable(true);
+  setFrameShape(QFrame::NoFrame);
+  bool vertical = d == Direction::Vertical;
+  setHorizontalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+}  // namespace ui::qt

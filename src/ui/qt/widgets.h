@@ -1,0 +1,105 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QWidget>
+
+#include "ui/node.h"
+
+// The live widgets behind the element kinds. Controls keep the node they were last patched
+// with, so that a signal connected once at creation always sends the current message.
+namespace ui::qt {
+
+using Sink = std::function<void(ErasedMessage)>;
+
+// Column, row, container, opaque layer, mouse area and stack: a widget that holds a layout.
+class Box : public QWidget {
+ public:
+  Box(Kind kind, const Sink* sink);
+  Kind kind() const { return kind_; }
+  void set_style(ContainerStyle s);
+  void set_node(NodePtr n) { node_ = std::move(n); }
+  // Plain layout space: presses on it fall through to the layer underneath.
+  bool is_plain() const;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+
+ private:
+  Kind kind_;
+  ContainerStyle style_ = ContainerStyle::Plain;
+  NodePtr node_;
+  const Sink* sink_;
+  bool redispatching_ = false;
+};
+
+class Button : public QPushButton {
+ public:
+  Button(const Sink* sink);
+  void set_node(NodePtr n) { node_ = std::move(n); }
+  void set_padding(Padding p);
+  bool label_mode() const { return layout() == nullptr; }
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ private:
+  NodePtr node_;
+  Padding padding_;
+};
+
+class LineEdit : public QLineEdit {
+ public:
+  LineEdit(const Sink* sink);
+  void set_node(NodePtr n) { node_ = std::move(n); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  NodePtr node_;
+  const Sink* sink_;
+};
+
+class PickList : public QComboBox {
+ public:
+  PickList(const Sink* sink);
+  void set_node(NodePtr n) { node_ = std::move(n); }
+
+ private:
+  NodePtr node_;
+};
+
+// Cells laid out in rows; the column count follows the width.
+class GridBox : public QWidget {
+ public:
+  GridBox();
+  void set_geometry(float max_cell_width, float spacing, float aspect_ratio);
+  void set_cells(std::vector<QWidget*> cells);
+  void relayout();
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int w) const override;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  int rows_for(int columns) const;
+  std::vector<QWidget*> cells_;
+  float max_cell_ = 200, spacing_ = 0, aspect_ = 1;
+};
+
+class ScrollArea : public QScrollArea {
+ public:
+  explicit ScrollArea(Direction d);
+};
+
+}  // namespace ui::qt

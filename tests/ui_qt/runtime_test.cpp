@@ -1,0 +1,402 @@
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QThread>
+
+#include "embedded.h"
+#include "ui/qt/program.h"
+#include "ui/ui.h"
+
+namespace {
+
+struct Pressed {};
+struct Edited {
+  std::string text;
+};
+struct Submitted {};
+struct KeyPressed {
+  ui::KeyEvent event;
+};
+struct Closed {
+  ui::WindowId id;
+};
+struct SetLabel {
+  std::string text;
+};
+struct SetKind {
+  bool button;
+};
+struct Compute {};
+struct Computed {
+  int value;
+  bool on_main;
+};
+struct Picked {
+  std::string option;
+};
+using Msg = std::variant<Pressed, Edited, Submitted, KeyPressed, Closed, SetLabel, SetKind, Compute,
+                         Computed, Picked>;
+
+struct State {
+  std::string label = "first";
+  std::string input = "ab";
+  bool second_is_button = false;
+  bool enabled = true;
+  std::vector<Msg> seen;
+  std::optional<Computed> computed;
+};
+
+ui::qt::Application& application() {
+  static int argc = 1;
+  static char name[] = "test_ui_qt";
+  static char* argv[] = {name, nullptr};
+  static ui::qt::Application* app = [] {
+    auto* a = new ui::qt::Application(argc, argv);
+    ui::qt::Settings s;
+    s.fonts.push_back(resources::kLaoFontResource);
+    ui::qt::apply_settings(*a, s);
+    return a;
+  }();
+  return *app;
+}
+
+ui::Task<Msg> update(State& s, Msg m) {
+  s.seen.push_back(m);
+  if (auto* l = std::get_if<SetLabel>(&m)) s.label = l->text;
+  if (auto* e = std::get_if<Edited>(&m)) s.input = e->text;
+  if (auto* k = std::get_if<SetKind>(&m)) s.second_is_button = k->button;
+  if (std::holds_alternative<Compute>(m)) {
+    auto main = QCoreApplication::instance()->thread();
+    return ui::Task<Msg>::perform([main] { return QThread::currentThread() == main; },
+                                  [](bool pool_is_main) {
+                                    return Computed{42, pool_is_main};
+                                  });
+  }
+  if (auto* c = std::get_if<Computed>(&m)) {
+    s.computed = *c;
+    s.computed->on_main = QThread::currentThread() == QCoreApplication::instance()->thread();
+  }
+  return ui::Task<Msg>::none();
+}
+
+ui::Element<Msg> view(const State& s, ui::WindowId) {
+  ui::Element<Msg> second = s.second_is_button ? ui::Element<Msg>(ui::button<Msg>("second"))
+                                               : ui::Element<Msg>(ui::text("second"));
+  return ui::column<Msg>(
+             {
+                 ui::text(s.label).id("label"),
+                 second.id("second"),
+                 ui::text_input<Msg>("Name", s.input).id("name").on_input([](std::string t) {
+                   return Edited{std::move(t)};
+                 }),
+                 ui::text_input<Msg>("Password", "").id("pw").secure(true).on_submit(Submitted{}),
+                 ui::button<Msg>("Go").id("go").on_press(Pressed{}),
+                 ui::button<Msg>("Inert").id("inert"),
+                 ui::pick_list<Msg>({"Cash", "Card"}, "Cash",
+                                    [](std::string o) { return Picked{o}; })
+                     .id("method"),
+                 ui::scrollable<Msg>(ui::column<Msg>({ui::space().height(2000)})).id("scroll"),
+             })
+      .spacing(8)
+      .padding(10);
+}
+
+ui::Subscription<Msg> subscription(const State&) {
+  return ui::Subscription<Msg>::batch({
+      ui::on_window_closed<Msg>([](ui::WindowId id) { return Closed{id}; }),
+      ui::on_key_press<Msg>([](ui::KeyEvent e) -> std::optional<Msg> { return KeyPressed{e}; }),
+  });
+}
+
+void settle() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+}
+
+void press_key(QWidget* w, int key, const QString& text = {}, Qt::KeyboardModifiers mods = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, mods, text);
+  QCoreApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+  QCoreApplication::sendEvent(w, &release);
+}
+
+void click(QWidget* w, QPoint at) {
+  QPointF local(at), global(w->mapToGlobal(at));
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, {}, {});
+  QCoreApplication::sendEvent(w, &release);
+}
+void click(QWidget* w) {
+  click(w, w->rect().center());
+}
+
+struct WithApplication {
+  WithApplication() { application(); }
+};
+
+class RuntimeTest : public ::testing::Test, WithApplication {
+ protected:
+  RuntimeTest() : program(State{}, update, view, title, subscription) {}
+  static std::string title(const State& s, ui::WindowId) { return "Main — " + s.label; }
+
+  void SetUp() override {
+    program.start(main_id, ui::WindowSettings{640, 480, {}}, ui::Task<Msg>::none());
+    window()->activateWindow();
+    settle();
+  }
+  QWidget* window() { return program.runtime().window(main_id); }
+  template <class W>
+  W* widget(const char* id) {
+    return dynamic_cast<W*>(program.runtime().widget_by_id(id));
+  }
+  template <class T>
+  std::vector<T> seen() const {
+    std::vector<T> out;
+    for (const Msg& m : program.state().seen)
+      if (auto* p = std::get_if<T>(&m)) out.push_back(*p);
+    return out;
+  }
+  std::vector<ui::KeyEvent> uncaptured() const {
+    std::vector<ui::KeyEvent> out;
+    for (const KeyPressed& k : seen<KeyPressed>())
+      if (!k.event.captured) out.push_back(k.event);
+    return out;
+  }
+
+  ui::WindowId main_id = ui::WindowId::unique();
+  ui::qt::Program<State, Msg> program;
+};
+
+TEST_F(RuntimeTest, WindowHasItsTitleSizeAndDarkFusionLook) {
+  ASSERT_NE(window(), nullptr);
+  EXPECT_EQ(window()->windowTitle().toStdString(), "Main — first");
+  EXPECT_EQ(window()->size(), QSize(640, 480));
+  EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
+  EXPECT_LT(window()->palette().color(QPalette::Window).lightness(), 100);
+  EXPECT_EQ(QApplication::font().pixelSize(), 16);
+}
+
+TEST_F(RuntimeTest, ClickOnAButtonDeliversItsMessage) {
+  click(widget<QPushButton>("go"));
+  EXPECT_EQ(seen<Pressed>().size(), 1u);
+}
+
+TEST_F(RuntimeTest, AButtonWithoutPressMessageIsDisabled) {
+  EXPECT_FALSE(widget<QPushButton>("inert")->isEnabled());
+  EXPECT_TRUE(widget<QPushButton>("go")->isEnabled());
+}
+
+TEST_F(RuntimeTest, TypingDeliversTheWholeNewText) {
+  auto* input = widget<QLineEdit>("name");
+  input->setFocus();
+  input->setCursorPosition(2);
+  press_key(input, Qt::Key_C, "c");
+  ASSERT_EQ(seen<Edited>().size(), 1u);
+  EXPECT_EQ(seen<Edited>()[0].text, "abc");
+  EXPECT_EQ(input->text(), "abc");
+  // The press was the input's own: captured, so no uncaptured event.
+  EXPECT_TRUE(uncaptured().empty());
+  ASSERT_FALSE(seen<KeyPressed>().empty());
+  EXPECT_TRUE(seen<KeyPressed>().back().event.captured);
+}
+
+TEST_F(RuntimeTest, ALabelChangeKeepsTheFocusedInputAndItsCursor) {
+  auto* input = widget<QLineEdit>("name");
+  input->setFocus();
+  input->setCursorPosition(1);
+  ASSERT_TRUE(input->hasFocus());
+  program.send(SetLabel{"second"});
+  settle();
+  EXPECT_EQ(widget<QLabel>("label")->text().toStdString(), "second");
+  EXPECT_EQ(window()->windowTitle().toStdString(), "Main — second");
+  EXPECT_EQ(widget<QLineEdit>("name"), input);
+  EXPECT_TRUE(input->hasFocus());
+  EXPECT_EQ(input->cursorPosition(), 1);
+}
+
+TEST_F(RuntimeTest, StateRewritingTheTextKeepsTheCursor) {
+  auto* input = widget<QLineEdit>("name");
+  input->setFocus();
+  input->setCursorPosition(1);
+  program.send(Edited{"xyz"});
+  EXPECT_EQ(input->text(), "xyz");
+  EXPECT_EQ(input->cursorPosition(), 1);
+}
+
+TEST_F(RuntimeTest, AKindChangeReplacesTheWidget) {
+  QPointer<QWidget> before = program.runtime().widget_by_id("second");
+  ASSERT_NE(dynamic_cast<QLabel*>(before.data()), nullptr);
+  QPointer<QWidget> input = widget<QLineEdit>("name");
+  program.send(SetKind{true});
+  settle();
+  EXPECT_TRUE(before.isNull());
+  EXPECT_NE(widget<QPushButton>("second"), nullptr);
+  EXPECT_EQ(widget<QLineEdit>("name"), input.data());
+}
+
+TEST_F(RuntimeTest, ScrollPositionSurvivesARedraw) {
+  auto* scroll = widget<QScrollArea>("scroll");
+  ASSERT_NE(scroll, nullptr);
+  scroll->verticalScrollBar()->setValue(100);
+  int at = scroll->verticalScrollBar()->value();
+  ASSERT_GT(at, 0);
+  program.send(SetLabel{"again"});
+  settle();
+  EXPECT_EQ(widget<QScrollArea>("scroll"), scroll);
+  EXPECT_EQ(scroll->verticalScrollBar()->value(), at);
+}
+
+TEST_F(RuntimeTest, EnterWithoutSubmitAndPlusOnAButtonArriveUncaptured) {
+  auto* input = widget<QLineEdit>("name");
+  input->setFocus();
+  press_key(input, Qt::Key_Return, "\r");
+  auto* go = widget<QPushButton>("go");
+  go->setFocus();
+  press_key(go, Qt::Key_Plus, "+");
+  ASSERT_EQ(uncaptured().size(), 2u);
+  EXPECT_EQ(uncaptured()[0].key, ui::Key::Enter);
+  EXPECT_EQ(uncaptured()[0].window, main_id);
+  EXPECT_EQ(uncaptured()[1].key, ui::Key::Character);
+  EXPECT_EQ(uncaptured()[1].text, "+");
+  EXPECT_EQ(uncaptured()[1].window, main_id);
+  EXPECT_TRUE(seen<Pressed>().empty());
+}
+
+TEST_F(RuntimeTest, EnterWithASubmitMessageSubmitsAndIsCaptured) {
+  auto* pw = widget<QLineEdit>("pw");
+  EXPECT_EQ(pw->echoMode(), QLineEdit::Password);
+  pw->setFocus();
+  press_key(pw, Qt::Key_Return, "\r");
+  EXPECT_EQ(seen<Submitted>().size(), 1u);
+  EXPECT_TRUE(uncaptured().empty());
+}
+
+TEST_F(RuntimeTest, TabAndControlFArriveAsKeysAndFocusOperationsMoveTheFocus) {
+  auto* name = widget<QLineEdit>("name");
+  name->setFocus();
+  press_key(name, Qt::Key_Tab, "\t");
+  press_key(name, Qt::Key_F, QString(QChar(6)), Qt::ControlModifier);
+  ASSERT_EQ(uncaptured().size(), 2u);
+  EXPECT_EQ(uncaptured()[0].key, ui::Key::Tab);
+  EXPECT_EQ(uncaptured()[1].text, "f");
+  EXPECT_TRUE(uncaptured()[1].modifiers.command());
+  EXPECT_TRUE(name->hasFocus());  // Tab itself moved nothing
+
+  program.runtime().run(ui::focus_next<Msg>().operations());
+  EXPECT_TRUE(widget<QLineEdit>("pw")->hasFocus());
+  program.runtime().run(ui::focus_previous<Msg>().operations());
+  EXPECT_TRUE(name->hasFocus());
+  program.runtime().run(ui::focus<Msg>("pw").operations());
+  EXPECT_TRUE(widget<QLineEdit>("pw")->hasFocus());
+}
+
+TEST_F(RuntimeTest, PickListChoiceSendsTheOption) {
+  auto* list = widget<QComboBox>("method");
+  EXPECT_EQ(list->currentText(), "Cash");
+  emit list->activated(1);
+  ASSERT_EQ(seen<Picked>().size(), 1u);
+  EXPECT_EQ(seen<Picked>()[0].option, "Card");
+}
+
+TEST_F(RuntimeTest, AClosedWindowYieldsItsEvent) {
+  auto [id, task] = ui::open_window<Msg>(ui::WindowSettings{300, 200, {}});
+  program.runtime().run(task.operations());
+  ASSERT_NE(program.runtime().window(id), nullptr);
+  program.runtime().window(id)->close();
+  settle();
+  ASSERT_EQ(seen<Closed>().size(), 1u);
+  EXPECT_EQ(seen<Closed>()[0].id, id);
+  EXPECT_EQ(program.runtime().window(id), nullptr);
+}
+
+TEST_F(RuntimeTest, ATaskMessageArrivesOnTheMainThread) {
+  program.send(Compute{});
+  QElapsedTimer timer;
+  timer.start();
+  while (!program.state().computed && timer.elapsed() < 5000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(program.state().computed);
+  EXPECT_EQ(program.state().computed->value, 42);
+  EXPECT_TRUE(program.state().computed->on_main);
+}
+
+TEST(Fonts, TheEmbeddedLaoFontLoads) {
+  application();
+  auto families = ui::qt::register_font(resources::kLaoFontResource);
+  EXPECT_NE(std::find(families.begin(), families.end(), "Noto Sans Lao"), families.end());
+  EXPECT_TRUE(ui::qt::register_font(":/quorvanta/missing.ttf").empty());
+}
+
+TEST(KeyEvents, ModifierKeysAloneGiveNoEvent) {
+  ui::WindowId w = ui::WindowId::unique();
+  QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+  EXPECT_FALSE(ui::qt::key_event(shift, false, w));
+  QKeyEvent upper(QEvent::KeyPress, Qt::Key_F, Qt::ShiftModifier, "F");
+  EXPECT_EQ(ui::qt::key_event(upper, false, w)->text, "F");
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, {});
+  EXPECT_EQ(ui::qt::key_event(esc, false, w)->key, ui::Key::Escape);
+}
+
+class GuiCheck : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (auto& [name, value] : saved)
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+  }
+  void set(const std::string& name, const char* value) {
+    if (!saved.count(name)) {
+      const char* old = std::getenv(name.c_str());
+      saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value)
+      setenv(name.c_str(), value, 1);
+    else
+      unsetenv(name.c_str());
+  }
+  std::map<std::string, std::optional<std::string>> saved;
+  char program_name[5] = "prog";
+  char* argv[2] = {program_name, nullptr};
+};
+
+TEST_F(GuiCheck, FollowsThePlatformRules) {
+  set("QT_QPA_PLATFORM", "offscreen");
+  EXPECT_EQ(ui::qt::gui_unavailable(1, argv), std::nullopt);
+  set("QT_QPA_PLATFORM", "xcb");
+  set("DISPLAY", nullptr);
+  EXPECT_EQ(ui::qt::gui_unavailable(1, argv), "no X display: DISPLAY is not set");
+  set("QT_QPA_PLATFORM", "xcb;offscreen");
+  EXPECT_EQ(ui::qt::gui_unavailable(1, argv), std::nullopt);
+  set("QT_QPA_PLATFORM", "nosuchplatform");
+  EXPECT_NE(ui::qt::gui_unavailable(1, argv)->find("not installed"), std::string::npos);
+  set("QT_QPA_PLATFORM", nullptr);
+  set("XDG_SESSION_TYPE", nullptr);
+  EXPECT_TRUE(ui::qt::gui_unavailable(1, argv));  // xcb, and no display
+}
+
+}  // namespace
