@@ -118,12 +118,9 @@ std::string Row::column_name(int index) const {
 }
 
 Result<int> Row::index_of(std::string_view column) const {
-  const int n = column_count();
-  for (int i = 0; i < n; ++i) {
-    const char* name = sqlite3_column_name(stmt_->handle(), i);
-    if (name != nullptr && column == name) return i;
-  }
-  return fail(fmt::format("no column found for name: {}", column));
+  const int index = stmt_->column_index(column);
+  if (index < 0) return fail(fmt::format("no column found for name: {}", column));
+  return index;
 }
 
 Status Row::check_index(int index) const {
@@ -183,15 +180,32 @@ Result<Statement> Statement::prepare(Connection& conn, std::string_view sql) {
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : db_(other.db_), stmt_(std::exchange(other.stmt_, nullptr)) {}
+    : db_(other.db_),
+      stmt_(std::exchange(other.stmt_, nullptr)),
+      column_names_(std::move(other.column_names_)) {}
 
 Statement& Statement::operator=(Statement&& other) noexcept {
   if (this != &other) {
     sqlite3_finalize(stmt_);
     db_ = other.db_;
     stmt_ = std::exchange(other.stmt_, nullptr);
+    column_names_ = std::move(other.column_names_);
   }
   return *this;
+}
+
+int Statement::column_index(std::string_view name) const {
+  if (stmt_ == nullptr) return -1;
+  if (column_names_.empty()) {
+    const int n = sqlite3_column_count(stmt_);
+    for (int i = 0; i < n; ++i) {
+      const char* c = sqlite3_column_name(stmt_, i);
+      column_names_.emplace_back(c != nullptr ? c : "");
+    }
+  }
+  for (size_t i = 0; i < column_names_.size(); ++i)
+    if (column_names_[i] == name) return static_cast<int>(i);
+  return -1;
 }
 
 Statement::~Statement() {
@@ -238,6 +252,7 @@ Result<int64_t> Statement::run() {
 }
 
 Status Statement::reset() {
+  column_names_.clear();  // a changed schema may prepare the statement anew
   if (stmt_ != nullptr && sqlite3_reset(stmt_) != SQLITE_OK) return fail(db_error_text(db_));
   return {};
 }

@@ -169,11 +169,15 @@ class Statement {
 
   Row row() const { return Row(*this); }
   sqlite3_stmt* handle() const { return stmt_; }
+  // The position of a result column by its exact name, or -1.
+  int column_index(std::string_view name) const;
 
  private:
   Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
   sqlite3* db_ = nullptr;
   sqlite3_stmt* stmt_ = nullptr;
+  // Looked up once per run rather than once per row and column.
+  mutable std::vector<std::string> column_names_;
 };
 
 // One statement with its values; gives the number of rows changed.
