@@ -65,47 +65,44 @@ BenchFile& bench_file() {
   return file;
 }
 
-void BM_LoadInitial(benchmark::State& state) {
+// Runs one start-up path per iteration; a wrong result ends the benchmark with an error.
+template <class F>
+void run_each(benchmark::State& state, const char* what, F once) {
   const auto& path = bench_file().path;
   for (auto _ : state) {
-    auto d = load_initial(path);
-    if (!d || d->menu_items.size() != kMenuItems || d->tables.size() != kTables) {
-      state.SkipWithError("load_initial failed");
+    if (!once(path)) {
+      state.SkipWithError(what);
       return;
     }
-    benchmark::DoNotOptimize(d);
   }
+}
+
+void BM_LoadInitial(benchmark::State& state) {
+  run_each(state, "load_initial failed", [](const std::string& path) {
+    auto d = load_initial(path);
+    benchmark::DoNotOptimize(d);
+    return d && d->menu_items.size() == kMenuItems && d->tables.size() == kTables;
+  });
 }
 BENCHMARK(BM_LoadInitial)->Unit(benchmark::kMillisecond);
 
 void BM_BareOpen(benchmark::State& state) {
-  const auto& path = bench_file().path;
-  for (auto _ : state) {
+  run_each(state, "connect failed", [](const std::string& path) {
     auto conn = db::connect(path);
-    if (!conn) {
-      state.SkipWithError("connect failed");
-      return;
-    }
     benchmark::DoNotOptimize(conn);
-  }
+    return conn.has_value();
+  });
 }
 BENCHMARK(BM_BareOpen)->Unit(benchmark::kMillisecond);
 
 void BM_BareOpenAndMenuRead(benchmark::State& state) {
-  const auto& path = bench_file().path;
-  for (auto _ : state) {
+  run_each(state, "menu read failed", [](const std::string& path) {
     auto conn = db::connect(path);
-    if (!conn) {
-      state.SkipWithError("connect failed");
-      return;
-    }
+    if (!conn) return false;
     auto menu = fetch_menu_items(*conn);
-    if (!menu || menu->size() != kMenuItems) {
-      state.SkipWithError("menu read failed");
-      return;
-    }
     benchmark::DoNotOptimize(menu);
-  }
+    return menu && menu->size() == kMenuItems;
+  });
 }
 BENCHMARK(BM_BareOpenAndMenuRead)->Unit(benchmark::kMillisecond);
 
