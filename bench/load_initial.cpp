@@ -111,9 +111,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const auto& r : runs)
-      if (r.iterations > 0 && r.run_type == Run::RT_Iteration)
-        ms_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    // With repetitions the median stands for the benchmark; without, its only run.
+    for (const auto& r : runs) {
+      if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !ms_.contains(r.run_name.str()))
+        ms_[r.run_name.str()] = r.GetAdjustedRealTime();
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        ms_[r.run_name.str()] = r.GetAdjustedRealTime();
+    }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();

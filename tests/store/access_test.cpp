@@ -214,3 +214,18 @@ TEST_F(AccessTest, UnusableFilesGiveErrorTexts) {
   ASSERT_FALSE(used);
   EXPECT_EQ(used.error(), "error returned from database: (code: 26) file is not a database");
 }
+
+TEST_F(AccessTest, ConnectionsSeeOnlyCommittedWork) {
+  auto writer = open();
+  ASSERT_TRUE(db::execute(writer, "CREATE TABLE t (x INTEGER)"));
+  auto reader = open();
+  auto count = [&] { return db::query_value<int64_t>(reader, "SELECT COUNT(*) FROM t"); };
+  {
+    auto tx = db::Transaction::begin(writer);
+    ASSERT_TRUE(tx) << tx.error();
+    ASSERT_TRUE(db::execute(tx->conn(), "INSERT INTO t (x) VALUES (?)", {1}));
+    EXPECT_EQ(count(), 0);
+    ASSERT_TRUE(tx->commit());
+  }
+  EXPECT_EQ(count(), 1);
+}
