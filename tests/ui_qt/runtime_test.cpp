@@ -23,6 +23,7 @@
 #include <QStyle>
 #include <QThread>
 
+#include "application.h"
 #include "embedded.h"
 #include "ui/qt/program.h"
 #include "ui/ui.h"
@@ -65,20 +66,6 @@ struct State {
   std::vector<Msg> seen;
   std::optional<Computed> computed;
 };
-
-ui::qt::Application& application() {
-  static int argc = 1;
-  static char name[] = "test_ui_qt";
-  static char* argv[] = {name, nullptr};
-  static ui::qt::Application* app = [] {
-    auto* a = new ui::qt::Application(argc, argv);
-    ui::qt::Settings s;
-    s.fonts.push_back(resources::kLaoFontResource);
-    ui::qt::apply_settings(*a, s);
-    return a;
-  }();
-  return *app;
-}
 
 ui::Task<Msg> update(State& s, Msg m) {
   s.seen.push_back(m);
@@ -152,7 +139,7 @@ void click(QWidget* w) {
 }
 
 struct WithApplication {
-  WithApplication() { application(); }
+  WithApplication() { test_application(); }
 };
 
 class RuntimeTest : public ::testing::Test, WithApplication {
@@ -344,7 +331,7 @@ TEST_F(RuntimeTest, ATaskMessageArrivesOnTheMainThread) {
 }
 
 TEST(Fonts, TheEmbeddedLaoFontLoads) {
-  application();
+  test_application();
   auto families = ui::qt::register_font(resources::kLaoFontResource);
   EXPECT_NE(std::find(families.begin(), families.end(), "Noto Sans Lao"), families.end());
   EXPECT_TRUE(ui::qt::register_font(":/quorvanta/missing.ttf").empty());

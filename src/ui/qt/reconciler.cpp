@@ -280,7 +280,8 @@ void Reconciler::apply(Mounted& m, const Node* old, const Node& n) {
       if (b->label_mode()) {
         const Node& label = *n.children[0];
         const Node* was = old ? old->children[0].get() : nullptr;
-        if (!was || was->text != label.text) b->setText(qs(label.text));
+        // "&" would mark a mnemonic; the label means it literally.
+        if (!was || was->text != label.text) b->setText(qs(label.text).replace('&', "&&"));
         apply_font(w, was, label);
         apply_color(w, was, label);
         return;

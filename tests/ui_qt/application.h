@@ -1,0 +1,19 @@
+#pragma once
+
+#include "embedded.h"
+#include "ui/qt/runtime.h"
+
+// The one application object of the test process, set up as the program sets it up.
+inline ui::qt::Application& test_application() {
+  static int argc = 1;
+  static char name[] = "test_ui_qt";
+  static char* argv[] = {name, nullptr};
+  static ui::qt::Application* app = [] {
+    auto* a = new ui::qt::Application(argc, argv);
+    ui::qt::Settings s;
+    s.fonts.push_back(resources::kLaoFontResource);
+    ui::qt::apply_settings(*a, s);
+    return a;
+  }();
+  return *app;
+}
