@@ -23,6 +23,8 @@ struct NoMessage {};
 template <class Msg>
 class Element {
  public:
+  // An empty space, so that elements can sit in containers that need a default.
+  Element() : Element(Kind::Space) {}
   explicit Element(Kind kind) : node_(std::make_shared<Node>(kind)) {}
   explicit Element(NodePtr node) : node_(std::const_pointer_cast<Node>(std::move(node))) {}
   template <class Other>

@@ -45,7 +45,7 @@ struct SetLabel {
   std::string text;
 };
 struct SetKind {
-  bool button;
+  int kind;  // 0 text, 1 button, 2 input
 };
 struct Compute {};
 struct Computed {
@@ -61,7 +61,7 @@ using Msg = std::variant<Pressed, Edited, Submitted, KeyPressed, Closed, SetLabe
 struct State {
   std::string label = "first";
   std::string input = "ab";
-  bool second_is_button = false;
+  int second_kind = 0;
   bool enabled = true;
   std::vector<Msg> seen;
   std::optional<Computed> computed;
@@ -71,7 +71,7 @@ ui::Task<Msg> update(State& s, Msg m) {
   s.seen.push_back(m);
   if (auto* l = std::get_if<SetLabel>(&m)) s.label = l->text;
   if (auto* e = std::get_if<Edited>(&m)) s.input = e->text;
-  if (auto* k = std::get_if<SetKind>(&m)) s.second_is_button = k->button;
+  if (auto* k = std::get_if<SetKind>(&m)) s.second_kind = k->kind;
   if (std::holds_alternative<Compute>(m)) {
     auto main = QCoreApplication::instance()->thread();
     return ui::Task<Msg>::perform([main] { return QThread::currentThread() == main; },
@@ -87,15 +87,16 @@ ui::Task<Msg> update(State& s, Msg m) {
 }
 
 ui::Element<Msg> view(const State& s, ui::WindowId) {
-  ui::Element<Msg> second = s.second_is_button ? ui::Element<Msg>(ui::button<Msg>("second"))
-                                               : ui::Element<Msg>(ui::text("second"));
+  ui::Element<Msg> second = ui::text("second");
+  if (s.second_kind == 1) second = ui::button<Msg>("second");
+  if (s.second_kind == 2) second = ui::text_input<Msg>("Second", "");
   return ui::column<Msg>(
              {
                  ui::text(s.label).id("label"),
-                 second.id("second"),
                  ui::text_input<Msg>("Name", s.input).id("name").on_input([](std::string t) {
                    return Edited{std::move(t)};
                  }),
+                 second.id("second"),
                  ui::text_input<Msg>("Password", "").id("pw").secure(true).on_submit(Submitted{}),
                  ui::button<Msg>("Go").id("go").on_press(Pressed{}),
                  ui::button<Msg>("Inert").id("inert"),
@@ -235,11 +236,23 @@ TEST_F(RuntimeTest, AKindChangeReplacesTheWidget) {
   QPointer<QWidget> before = program.runtime().widget_by_id("second");
   ASSERT_NE(dynamic_cast<QLabel*>(before.data()), nullptr);
   QPointer<QWidget> input = widget<QLineEdit>("name");
-  program.send(SetKind{true});
+  program.send(SetKind{1});
   settle();
   EXPECT_TRUE(before.isNull());
   EXPECT_NE(widget<QPushButton>("second"), nullptr);
   EXPECT_EQ(widget<QLineEdit>("name"), input.data());
+}
+
+TEST_F(RuntimeTest, AnInputMadeByARedrawTakesItsPlaceInTheFocusChain) {
+  program.send(SetKind{2});
+  settle();
+  auto* second = widget<QLineEdit>("second");
+  ASSERT_NE(second, nullptr);
+  widget<QLineEdit>("name")->setFocus();
+  program.runtime().run(ui::focus_next<Msg>().operations());
+  EXPECT_TRUE(second->hasFocus());
+  program.runtime().run(ui::focus_next<Msg>().operations());
+  EXPECT_TRUE(widget<QLineEdit>("pw")->hasFocus());
 }
 
 TEST_F(RuntimeTest, ScrollPositionSurvivesARedraw) {

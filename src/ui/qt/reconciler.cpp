@@ -221,6 +221,7 @@ bool same_shape(const Node& a, const Node& b) {
 }
 
 std::unique_ptr<Mounted> Reconciler::build(const NodePtr& node) {
+  rebuilt_ = true;
   auto m = std::make_unique<Mounted>();
   m->widget = create(node->kind, *node, sink_);
   m->node = node;
@@ -236,8 +237,9 @@ bool Reconciler::patch(Mounted& m, const NodePtr& next) {
     m.widget->deleteLater();
     m.children.clear();
     m.sized = false;
+    rebuilt_ = true;
     m.widget = create(next->kind, *next, sink_);
-    NodePtr old = std::exchange(m.node, next);
+    m.node = next;
     apply(m, nullptr, *next);
     return false;
   }
@@ -249,6 +251,19 @@ bool Reconciler::patch(Mounted& m, const NodePtr& next) {
 void Reconciler::retire(Mounted& m) {
   set_node(m.widget, nullptr);
   for (auto& c : m.children) retire(*c);
+}
+
+namespace {
+void focusable_in_order(const Mounted& m, std::vector<QWidget*>& out) {
+  if (m.widget->focusPolicy() & Qt::TabFocus) out.push_back(m.widget);
+  for (const auto& c : m.children) focusable_in_order(*c, out);
+}
+}  // namespace
+
+void Reconciler::order_focus_chain(const Mounted& root) {
+  std::vector<QWidget*> chain;
+  focusable_in_order(root, chain);
+  for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 QWidget* Reconciler::find_by_id(const Mounted& m, std::string_view id) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <QWidget>
@@ -38,12 +39,17 @@ class Reconciler {
   // Detaches a subtree's widgets from their node so that late signals send nothing.
   static void retire(Mounted& m);
   static QWidget* find_by_id(const Mounted& m, std::string_view id);
+  // Whether widgets were made since the last call; new ones join the focus chain last.
+  bool take_rebuilt() { return std::exchange(rebuilt_, false); }
+  // Tab order as drawn: the inputs in tree order.
+  static void order_focus_chain(const Mounted& root);
 
  private:
   void apply(Mounted& m, const Node* old, const Node& next);
   void patch_children(Mounted& m, const Node* old, const Node& next);
   void place_children(Mounted& m, const Node* old, const Node& next);
   const Sink* sink_;
+  bool rebuilt_ = false;
 };
 
 // Whether a redraw can keep `m` for `next`.

@@ -407,13 +407,11 @@ void Runtime::redraw(Window& w) {
   if (!w.tree) {
     w.tree = reconciler_.build(next);
     w.widget->layout()->addWidget(w.tree->widget);
-    return;
-  }
-  QWidget* before = w.tree->widget;
-  if (!reconciler_.patch(*w.tree, next)) {
+  } else if (QWidget* before = w.tree->widget; !reconciler_.patch(*w.tree, next)) {
     w.widget->layout()->removeWidget(before);
     w.widget->layout()->addWidget(w.tree->widget);
   }
+  if (reconciler_.take_rebuilt()) Reconciler::order_focus_chain(*w.tree);
 }
 
 void Runtime::focus_step(bool next) {

@@ -212,6 +212,7 @@ void GridBox::relayout() {
 ScrollArea::ScrollArea(Direction d) {
   setWidgetResizable(true);
   setFrameShape(QFrame::NoFrame);
+  setFocusPolicy(Qt::NoFocus);  // focus moves between inputs only
   bool vertical = d == Direction::Vertical;
   setHorizontalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
