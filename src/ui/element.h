@@ -18,7 +18,9 @@ namespace ui {
 // buttons); such an element converts to an element of any message type.
 struct NoMessage {};
 
-// A view node: a cheap handle on a shared node, copied on write. Setters come in & and &&
+// A view node: a cheap handle on a shared node, copied on write. Builders of elements that
+// carry messages name the message type, ui::button<Message>("Sign in").on_press(...); the
+// others (text, image, space) need not, and convert into any element. Setters come in & and &&
 // forms so that chains on temporaries never copy the node.
 template <class Msg>
 class Element {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "embedded.h"
 #include "ui/qt/runtime.h"
 
 // The one application object of the test process, set up as the program sets it up.
@@ -10,9 +9,7 @@ inline ui::qt::Application& test_application() {
   static char* argv[] = {name, nullptr};
   static ui::qt::Application* app = [] {
     auto* a = new ui::qt::Application(argc, argv);
-    ui::qt::Settings s;
-    s.fonts.push_back(resources::kLaoFontResource);
-    ui::qt::apply_settings(*a, s);
+    ui::qt::apply_settings(*a, ui::qt::Settings{});
     return a;
   }();
   return *app;

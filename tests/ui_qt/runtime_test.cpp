@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -343,10 +344,10 @@ TEST_F(RuntimeTest, ATaskMessageArrivesOnTheMainThread) {
   EXPECT_TRUE(program.state().computed->on_main);
 }
 
-TEST(Fonts, TheEmbeddedLaoFontLoads) {
-  test_application();
-  auto families = ui::qt::register_font(resources::kLaoFontResource);
+TEST(Fonts, TheEmbeddedLaoFontLoadsByDefault) {
+  auto families = ui::qt::apply_settings(test_application(), ui::qt::Settings{});
   EXPECT_NE(std::find(families.begin(), families.end(), "Noto Sans Lao"), families.end());
+  EXPECT_TRUE(QFontDatabase::hasFamily("Noto Sans Lao"));
   EXPECT_TRUE(ui::qt::register_font(":/quorvanta/missing.ttf").empty());
 }
 

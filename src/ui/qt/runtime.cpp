@@ -187,7 +187,7 @@ std::vector<std::string> register_font(const std::string& path) {
   return out;
 }
 
-void apply_settings(QApplication& app, const Settings& settings) {
+std::vector<std::string> apply_settings(QApplication& app, const Settings& settings) {
   if (settings.dark_theme) {
     app.setStyle(QStyleFactory::create("Fusion"));
     app.setPalette(dark_palette());
@@ -195,7 +195,10 @@ void apply_settings(QApplication& app, const Settings& settings) {
   QFont f = QApplication::font();
   f.setPixelSize(int(settings.default_text_size));
   QApplication::setFont(f);
-  for (const auto& font : settings.fonts) register_font(font);
+  std::vector<std::string> families;
+  for (const auto& font : settings.fonts)
+    for (auto& family : register_font(font)) families.push_back(std::move(family));
+  return families;
 }
 
 std::optional<KeyEvent> key_event(const QKeyEvent& e, bool captured, WindowId window) {

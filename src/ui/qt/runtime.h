@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QWidget>
 
+#include "embedded.h"
 #include "ui/node.h"
 #include "ui/qt/reconciler.h"
 #include "ui/subscription.h"
@@ -25,7 +26,7 @@ namespace ui::qt {
 struct Settings {
   float default_text_size = 16;
   // Fonts registered at start-up: Qt resource paths or files.
-  std::vector<std::string> fonts;
+  std::vector<std::string> fonts = {resources::kLaoFontResource};
   bool dark_theme = true;
 };
 
@@ -40,8 +41,9 @@ std::optional<std::string> gui_unavailable(int argc, char** argv);
 // did not load. Needs the application.
 std::vector<std::string> register_font(const std::string& path);
 
-// Fusion, the dark palette, the default text size and the fonts.
-void apply_settings(QApplication& app, const Settings& settings);
+// Fusion, the dark palette, the default text size and the fonts; gives the font families
+// that loaded (Qt draws missing glyphs silently, so callers can check).
+std::vector<std::string> apply_settings(QApplication& app, const Settings& settings);
 
 // The application object: it sees each key press before and after the widgets, which tells
 // the runtime whether a widget captured it.
