@@ -159,11 +159,8 @@ void set_node(QWidget* w, NodePtr n) {
 
 QWidget* create(Kind kind, const Node& n, const Sink* sink) {
   switch (kind) {
-    case Kind::Text: {
-      auto* l = new QLabel;
-      l->setTextFormat(Qt::PlainText);
-      return l;
-    }
+    case Kind::Text:
+      return new Label;
     case Kind::Button: {
       auto* b = new Button(sink);
       if (!is_label_button(n)) new QVBoxLayout(b);

@@ -96,6 +96,30 @@ void Box::mousePressEvent(QMouseEvent* e) {
   redispatching_ = false;
 }
 
+Label::Label() {
+  setTextFormat(Qt::PlainText);
+  setWordWrap(true);
+}
+
+QSize Label::sizeHint() const {
+  // QLabel's own hint for wrapping text guesses a narrow width: ask for the whole line, and
+  // for the wrapped height once the label has been given less.
+  QMargins m = contentsMargins();
+  QSize extra(m.left() + m.right() + 2 * margin(), m.top() + m.bottom() + 2 * margin());
+  QSize line = fontMetrics().size(0, text()) + extra;
+  if (width() > 0 && width() < line.width()) line.setHeight(heightForWidth(width()));
+  return line;
+}
+
+void Label::resizeEvent(QResizeEvent* e) {
+  QLabel::resizeEvent(e);
+  int h = sizeHint().height();
+  if (h != hinted_height_) {
+    hinted_height_ = h;
+    updateGeometry();
+  }
+}
+
 Button::Button(const Sink* sink) {
   setFocusPolicy(Qt::ClickFocus);
   setAutoDefault(false);

@@ -40,6 +40,19 @@ class Box : public QWidget {
   bool redispatching_ = false;
 };
 
+// Text on one line while it fits, wrapped at word boundaries when the room is narrower.
+class Label : public QLabel {
+ public:
+  Label();
+  QSize sizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  int hinted_height_ = -1;
+};
+
 class Button : public QPushButton {
  public:
   Button(const Sink* sink);
