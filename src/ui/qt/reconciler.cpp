@@ -17,8 +17,12 @@ QString qs(const std::string& s) {
   return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
+// A button that shows a plain label draws it itself, centred; a wide one whose label keeps
+// to the start holds the label as a child instead.
 bool is_label_button(const Node& n) {
-  return n.kind == Kind::Button && n.children.size() == 1 && n.children[0]->kind == Kind::Text;
+  if (n.kind != Kind::Button || n.children.size() != 1 || n.children[0]->kind != Kind::Text)
+    return false;
+  return !n.width.is_fill() || n.children[0]->align_x == Align::Center;
 }
 
 bool holds_children(Kind k) {
