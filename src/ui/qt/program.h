@@ -55,7 +55,9 @@ class Program {
 };
 
 // The whole program: application, theme and fonts, the main window, the event loop.
-// Check gui_unavailable() first.
+//   if (auto error = ui::qt::gui_unavailable(argc, argv)) { print "Error: {}"; return 1; }
+//   return ui::qt::run(argc, argv, ui::qt::Settings{}, std::move(state), update, view, title,
+//                      subscription, boot_task, state.main_window, main_window_settings);
 template <class State, class Msg>
 int run(int argc, char** argv, const Settings& settings, State initial,
         typename Program<State, Msg>::Update update, typename Program<State, Msg>::View view,
