@@ -1,0 +1,57 @@
+#include "app/shell.h"
+
+#include <string>
+#include <vector>
+
+#include "screens/placeholder.h"
+
+namespace {
+
+constexpr Screen kEveryonesScreens[] = {Screen::Pos, Screen::Receipts, Screen::Shifts};
+constexpr Screen kAdminScreens[] = {Screen::Menu, Screen::Users, Screen::Report, Screen::Tables,
+                                    Screen::Settings};
+
+View screen_button(Screen screen, Screen current) {
+  std::string label(screen_label(screen));
+  if (screen == current) label = "● " + label;
+  return ui::button<Message>(std::move(label))
+      .padding(8, 18)
+      .on_press(Message::ScreenSelected{screen});
+}
+
+}  // namespace
+
+View navigation_bar(const App& app, const User& user) {
+  std::vector<View> items = {
+      logo(36),
+      ui::column<Message>(
+          {ui::text<Message>("Quorvanta").size(22),
+           ui::text<Message>(user.name + " · " + std::string(stored_text(user.role))).size(12)})
+          .spacing(1)};
+  for (Screen s : kEveryonesScreens) items.push_back(screen_button(s, app.screen));
+  if (user.role == UserRole::Admin)
+    for (Screen s : kAdminScreens) items.push_back(screen_button(s, app.screen));
+  items.push_back(
+      ui::button<Message>("Customer").padding(8, 10).on_press(Message::CustomerDisplayPressed{}));
+  items.push_back(
+      ui::button<Message>("Kitchen").padding(8, 10).on_press(Message::KitchenDisplayPressed{}));
+  items.push_back(
+      ui::button<Message>("Sign out").padding(8, 14).on_press(Message::SignOutPressed{}));
+  return ui::row<Message>(std::move(items))
+      .spacing(8)
+      .padding(10, 20)
+      .align_y(ui::Align::Center)
+      .width(ui::Fill);
+}
+
+View screen_view(const App& app) {
+  return placeholder_screen(app.screen);
+}
+
+View signed_in_shell(const App& app) {
+  // SignedIn without a user breaks the handlers' invariant; draw the screen alone then.
+  if (!app.current_user) return screen_view(app);
+  return ui::column<Message>({navigation_bar(app, *app.current_user), screen_view(app)})
+      .width(ui::Fill)
+      .height(ui::Fill);
+}

@@ -1,0 +1,12 @@
+#include "app/view.h"
+
+#include "app/displays.h"
+#include "app/shell.h"
+#include "app/start_card.h"
+
+ui::Element<Message> view(const App& app, ui::WindowId window) {
+  if (app.kitchen_display_window == window) return kitchen_display_view(app);
+  if (app.customer_display_window == window) return customer_display_view(app);
+  if (app.auth_mode == AuthMode::SignedIn) return signed_in_shell(app);
+  return start_card(app);
+}

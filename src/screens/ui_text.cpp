@@ -1,0 +1,94 @@
+#include "screens/ui_text.h"
+
+#include <array>
+#include <cstddef>
+
+namespace {
+
+struct Row {
+  UiText key;
+  std::string_view english;
+  std::string_view lao;
+};
+
+constexpr std::array kRows = {
+    Row{UiText::DineIn, "Dine in", "ຮັບປະທານທີ່ຮ້ານ"},
+    Row{UiText::Takeaway, "Takeaway", "ກັບບ້ານ"},
+    Row{UiText::Delivery, "Delivery", "ຈັດສົ່ງ"},
+    Row{UiText::NoTablesConfigured, "No tables configured", "ຍັງບໍ່ໄດ້ຕັ້ງຄ່າໂຕະ"},
+    Row{UiText::NoTableRequired, "No table required", "ບໍ່ຕ້ອງລະບຸໂຕະ"},
+    Row{UiText::SearchMenu, "Search menu…", "ຄົ້ນຫາເມນູ…"},
+    Row{UiText::All, "All", "ທັງໝົດ"},
+    Row{UiText::Inactive, "Inactive", "ປິດໃຊ້ງານ"},
+    Row{UiText::Menu, "Menu", "ເມນູ"},
+    Row{UiText::Order, "Order", "ອໍເດີ"},
+    Row{UiText::Remove, "Remove", "ເອົາອອກ"},
+    Row{UiText::Modify, "Modify", "ແກ້ໄຂ"},
+    Row{UiText::Processing, "Processing…", "ກຳລັງດຳເນີນການ…"},
+    Row{UiText::PayAndCloseOrder, "Pay & close order", "ຊຳລະ ແລະ ປິດອໍເດີ"},
+    Row{UiText::ClearDraft, "Clear draft", "ລ້າງລາຍການຮ່າງ"},
+    Row{UiText::HoldOrder, "Hold order", "ພັກອໍເດີ"},
+    Row{UiText::UpdateKitchenOrder, "Update kitchen order", "ອັບເດດອໍເດີໃນຄົວ"},
+    Row{UiText::SendToKitchen, "Send to kitchen", "ສົ່ງເຂົ້າຄົວ"},
+    Row{UiText::SplitBill, "Split bill", "ແບ່ງບິນ"},
+    Row{UiText::Total, "Total", "ລວມທັງໝົດ"},
+    Row{UiText::Included, "included", "ລວມແລ້ວ"},
+    Row{UiText::StatusOpen, "Open", "ເປີດ"},
+    Row{UiText::StatusInKitchen, "In kitchen", "ຢູ່ໃນຄົວ"},
+    Row{UiText::StatusReady, "Ready", "ພ້ອມແລ້ວ"},
+    Row{UiText::StatusBilling, "Billing", "ກຳລັງຄິດໄລ່ເງິນ"},
+    Row{UiText::StatusPaid, "Paid", "ຊຳລະແລ້ວ"},
+    Row{UiText::StatusCancelled, "Cancelled", "ຍົກເລີກແລ້ວ"},
+    Row{UiText::TableVacant, "Vacant", "ວ່າງ"},
+    Row{UiText::TableOccupied, "Occupied", "ມີລູກຄ້າ"},
+    Row{UiText::TableReserved, "Reserved", "ຈອງແລ້ວ"},
+    Row{UiText::Cash, "Cash", "ເງິນສົດ"},
+    Row{UiText::Card, "Card", "ບັດ"},
+    Row{UiText::BankTransfer, "Bank transfer", "ໂອນຜ່ານທະນາຄານ"},
+    Row{UiText::OtherMethod, "Other", "ອື່ນໆ"},
+};
+
+constexpr bool rows_in_key_order() {
+  for (std::size_t i = 0; i < kRows.size(); ++i)
+    if (static_cast<std::size_t>(kRows[i].key) != i) return false;
+  return true;
+}
+static_assert(rows_in_key_order());
+static_assert(kRows.size() == static_cast<std::size_t>(UiText::OtherMethod) + 1);
+
+constexpr UiText offset(UiText first, auto value) {
+  return static_cast<UiText>(static_cast<int>(first) + static_cast<int>(value));
+}
+
+}  // namespace
+
+std::string_view ui_text(Language language, UiText row) {
+  const Row& r = kRows[static_cast<std::size_t>(row)];
+  return language == Language::Lao ? r.lao : r.english;
+}
+
+UiText ui_text_of(ServiceType s) {
+  return offset(UiText::DineIn, s);
+}
+
+UiText ui_text_of(OrderStatus s) {
+  return offset(UiText::StatusOpen, s);
+}
+
+UiText ui_text_of(TableStatus s) {
+  switch (s) {
+    case TableStatus::Vacant:
+      return UiText::TableVacant;
+    case TableStatus::Occupied:
+      return UiText::TableOccupied;
+    case TableStatus::Billing:
+      return UiText::StatusBilling;
+    case TableStatus::Reserved:
+      break;
+  }
+  return UiText::TableReserved;
+}
+
+UiText ui_text_of(PaymentMethod m) {
+  return offset(UiText::Cash, m);
+}

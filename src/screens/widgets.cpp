@@ -1,0 +1,138 @@
+#include "screens/widgets.h"
+
+#include "embedded.h"
+
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct FormError {
+  std::string_view english;
+  std::string_view lao;
+};
+
+constexpr std::array kFormErrors = {
+    FormError{"Passwords do not match", "ລະຫັດຜ່ານບໍ່ກົງກັນ"},
+    FormError{"This account is inactive", "ບັນຊີນີ້ຖືກປິດໃຊ້ງານ"},
+    FormError{"Restaurant name is required", "ກະລຸນາປ້ອນຊື່ຮ້ານອາຫານ"},
+    FormError{"Name and username are required", "ກະລຸນາປ້ອນຊື່ ແລະ ຊື່ຜູ້ໃຊ້"},
+    FormError{"Username cannot contain spaces", "ຊື່ຜູ້ໃຊ້ຕ້ອງບໍ່ມີຊ່ອງຫວ່າງ"},
+    FormError{"Incorrect username or password", "ຊື່ຜູ້ໃຊ້ ຫຼື ລະຫັດຜ່ານບໍ່ຖືກຕ້ອງ"},
+    FormError{"That username is already in use", "ຊື່ຜູ້ໃຊ້ນີ້ຖືກໃຊ້ແລ້ວ"},
+    FormError{"Enter your username and password", "ກະລຸນາປ້ອນຊື່ຜູ້ໃຊ້ ແລະ ລະຫັດຜ່ານ"},
+    FormError{"Password must be at least 8 characters", "ລະຫັດຜ່ານຕ້ອງມີຢ່າງໜ້ອຍ 8 ຕົວອັກສອນ"},
+    FormError{"Restaurant setup has already been completed", "ການຕັ້ງຄ່າຮ້ານອາຫານສຳເລັດແລ້ວ"},
+    FormError{"Restaurant phone cannot exceed 40 characters", "ເບີໂທຮ້ານອາຫານຕ້ອງບໍ່ເກີນ 40 ຕົວອັກສອນ"},
+};
+
+}  // namespace
+
+ui::Font lao_font() {
+  return ui::Font::named(std::string(LAO_FONT));
+}
+
+ui::Font font_for(bool lao) {
+  return lao ? lao_font() : ui::Font::default_font();
+}
+
+ui::Font font_for(Language language) {
+  return font_for(language == Language::Lao);
+}
+
+View error_text(std::string text) {
+  return ui::text<Message>(std::move(text)).size(kErrorTextSize).color(kErrorColor);
+}
+
+View error_line(const std::optional<std::string>& error) {
+  return error_text(error.value_or(std::string()));
+}
+
+std::optional<std::string_view> lao_form_error(std::string_view english) {
+  for (const FormError& e : kFormErrors)
+    if (e.english == english) return e.lao;
+  return std::nullopt;
+}
+
+View translate_form_error(const App& app) {
+  const bool lao = app.language == Language::Lao;
+  std::string shown = app.auth_error.value_or(std::string());
+  if (lao)
+    if (auto twin = lao_form_error(shown)) shown = std::string(*twin);
+  return error_text(std::move(shown)).font(font_for(lao));
+}
+
+View auth_field(bool lao, std::string label, std::string placeholder, std::string value,
+                std::function<Message(std::string)> on_input, bool secure,
+                std::optional<Message> on_submit) {
+  const ui::Font font = font_for(lao);
+  View input = ui::text_input<Message>(std::move(placeholder), std::move(value))
+                   .on_input(std::move(on_input))
+                   .secure(secure)
+                   .padding(11)
+                   .font(font)
+                   .on_submit(std::move(on_submit));
+  return ui::column<Message>(
+             {ui::text<Message>(std::move(label)).size(13).font(font), std::move(input)})
+      .spacing(5);
+}
+
+View segment_button(std::string_view current, std::string value, std::string label, ui::Font font) {
+  std::string shown = current == value ? "● " + label : std::move(label);
+  return ui::button<Message>(ui::text<Message>(std::move(shown)).font(std::move(font)))
+      .padding(8, 12)
+      .on_press(Message::CategoryFilterSelected{std::move(value)});
+}
+
+View titled_card(std::string title, View content) {
+  return ui::container<Message>(
+             ui::column<Message>({ui::text<Message>(std::move(title)).size(19), std::move(content)})
+                 .spacing(10))
+      .padding(14);
+}
+
+View modal(View screen, View dialog, Message on_cancel) {
+  View backdrop = ui::mouse_area<Message>(ui::container<Message>(ui::space<Message>())
+                                              .width(ui::Fill)
+                                              .height(ui::Fill)
+                                              .style(ui::ContainerStyle::Backdrop))
+                      .width(ui::Fill)
+                      .height(ui::Fill)
+                      .on_press(std::move(on_cancel));
+  View box =
+      ui::container<Message>(std::move(dialog)).padding(24).style(ui::ContainerStyle::RoundedBox);
+  View front = ui::opaque<Message>(ui::container<Message>(std::move(box))
+                                       .width(ui::Fill)
+                                       .height(ui::Fill)
+                                       .center_x()
+                                       .center_y())
+                   .width(ui::Fill)
+                   .height(ui::Fill);
+  return ui::stack<Message>({std::move(screen), std::move(backdrop), std::move(front)});
+}
+
+View choice_button(std::string label, bool selected, Message on_press, ui::Font font) {
+  std::string shown = selected ? "✓ " + label : std::move(label);
+  return ui::button<Message>(ui::text<Message>(std::move(shown)).font(std::move(font)))
+      .on_press(std::move(on_press));
+}
+
+View task_button(std::string label, std::string busy_label, bool busy, Message on_press,
+                 ui::Font font) {
+  std::optional<Message> press;
+  if (!busy) press = std::move(on_press);
+  return ui::button<Message>(ui::text<Message>(busy ? std::move(busy_label) : std::move(label))
+                                 .font(std::move(font)))
+      .on_press(std::move(press));
+}
+
+View logo(float side) {
+  // The bytes never change; one shared copy spares a copy per redraw.
+  static const auto bytes = [] {
+    auto png = resources::logo_png();
+    return std::make_shared<const std::vector<unsigned char>>(png.begin(), png.end());
+  }();
+  return ui::image<Message>(bytes).width(side).height(side);
+}

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "app/view.h"
+#include "view_test_support.h"
+
+namespace {
+
+App signed_in(UserRole role, Screen screen) {
+  App app = test_app();
+  app.auth_mode = AuthMode::SignedIn;
+  app.current_user = test_user(role);
+  app.screen = screen;
+  return app;
+}
+
+}  // namespace
+
+TEST(NavigationBarView, ButtonsByRoleWithTheCurrentScreenMarked) {
+  struct Case {
+    UserRole role;
+    Screen screen;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {UserRole::Staff,
+       Screen::Pos,
+       {"● POS", "Receipts", "Shifts", "Customer", "Kitchen", "Sign out"}},
+      {UserRole::Staff,
+       Screen::Receipts,
+       {"POS", "● Receipts", "Shifts", "Customer", "Kitchen", "Sign out"}},
+      {UserRole::Admin,
+       Screen::Settings,
+       {"POS", "Receipts", "Shifts", "Menu", "Users", "Report", "Tables", "● Settings", "Customer",
+        "Kitchen", "Sign out"}},
+  };
+  for (const Case& c : cases) {
+    App app = signed_in(c.role, c.screen);
+    EXPECT_EQ(button_labels(view(app, app.main_window)), c.labels);
+  }
+}
+
+TEST(NavigationBarView, EveryButtonSendsItsMessageAlsoWhileBusy) {
+  App app = signed_in(UserRole::Admin, Screen::Pos);
+  app.busy = true;
+  View root = view(app, app.main_window);
+  const std::pair<const char*, Screen> screens[] = {
+      {"● POS", Screen::Pos},     {"Receipts", Screen::Receipts}, {"Shifts", Screen::Shifts},
+      {"Menu", Screen::Menu},     {"Users", Screen::Users},       {"Report", Screen::Report},
+      {"Tables", Screen::Tables}, {"Settings", Screen::Settings}};
+  for (const auto& [label, screen] : screens) {
+    View b = button_node(root, label);
+    EXPECT_EQ(b.press_message(), Message(Message::ScreenSelected{screen})) << label;
+    EXPECT_EQ(b.node().padding, ui::Padding(8, 18));
+  }
+  EXPECT_EQ(button_node(root, "Customer").press_message(),
+            Message(Message::CustomerDisplayPressed{}));
+  EXPECT_EQ(button_node(root, "Kitchen").press_message(),
+            Message(Message::KitchenDisplayPressed{}));
+  EXPECT_EQ(button_node(root, "Kitchen").node().padding, ui::Padding(8, 10));
+  EXPECT_EQ(button_node(root, "Sign out").press_message(), Message(Message::SignOutPressed{}));
+  EXPECT_EQ(button_node(root, "Sign out").node().padding, ui::Padding(8, 14));
+}
+
+TEST(NavigationBarView, BrandUserAndRoleInTheDefaultFont) {
+  App app = signed_in(UserRole::Staff, Screen::Pos);
+  app.language = Language::Lao;
+  View root = view(app, app.main_window);
+  EXPECT_EQ(text_node(root, "Quorvanta").node().text_size, 22.f);
+  EXPECT_EQ(text_node(root, "Ann · staff").node().text_size, 12.f);
+  for (const View& t : ui::find_all_by_kind(root, ui::Kind::Text))
+    EXPECT_TRUE(t.node().font.is_default()) << t.content();
+  auto logo = ui::find_all_by_kind(root, ui::Kind::Image);
+  ASSERT_EQ(logo.size(), 1u);
+  EXPECT_EQ(logo[0].node().width, ui::Length(36));
+  EXPECT_EQ(logo[0].node().height, ui::Length(36));
+  ASSERT_TRUE(logo[0].node().png);
+  EXPECT_GT(logo[0].node().png->size(), 8u);
+}
+
+TEST(ShellView, PlaceholderTitleOfTheCurrentScreen) {
+  for (Screen s : kScreens) {
+    App app = signed_in(UserRole::Admin, s);
+    View root = view(app, app.main_window);
+    EXPECT_EQ(text_node(root, screen_label(s)).node().text_size, 28.f);
+  }
+}
+
+TEST(WindowView, PicksTheWindowByItsId) {
+  App app = signed_in(UserRole::Admin, Screen::Pos);
+  const ui::WindowId kitchen = ui::WindowId::unique();
+  const ui::WindowId customer = ui::WindowId::unique();
+  app.kitchen_display_window = kitchen;
+  app.customer_display_window = customer;
+  EXPECT_TRUE(ui::find_by_text(view(app, kitchen), "KITCHEN DISPLAY"));
+  EXPECT_TRUE(ui::find_by_text(view(app, customer), "Fresh food, prepared for you"));
+  EXPECT_TRUE(ui::find_button(view(app, app.main_window), "Sign out"));
+  // An id that is neither display gets the main window's content.
+  EXPECT_TRUE(ui::find_button(view(app, ui::WindowId::unique()), "Sign out"));
+
+  app.auth_mode = AuthMode::SignIn;
+  app.current_user.reset();
+  EXPECT_TRUE(ui::find_button(view(app, ui::WindowId::unique()), "Sign in"));
+}

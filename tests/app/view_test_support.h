@@ -1,0 +1,66 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/message.h"
+#include "app/state.h"
+#include "ui/query.h"
+
+using View = ui::Element<Message>;
+
+inline App test_app() {
+  StartupSettings startup;
+  startup.db_path = "/tmp/unused.db";
+  App app = initial_app(startup);
+  app.busy = false;
+  return app;
+}
+
+inline User test_user(UserRole role) {
+  User user;
+  user.id = 1;
+  user.name = "Ann";
+  user.username = "ann";
+  user.role = role;
+  return user;
+}
+
+// The text node showing exactly `t`; fails the test when there is none.
+inline View text_node(const View& root, std::string_view t) {
+  auto found = ui::find_by_text(root, t);
+  EXPECT_TRUE(found.has_value()) << "no text \"" << t << "\"";
+  return found ? *found : ui::text<Message>("");
+}
+
+inline View button_node(const View& root, std::string_view label) {
+  auto found = ui::find_button(root, label);
+  EXPECT_TRUE(found.has_value()) << "no button \"" << label << "\"";
+  return found ? *found : ui::button<Message>("");
+}
+
+inline View input_node(const View& root, std::string_view placeholder) {
+  auto found = ui::find_by_placeholder(root, placeholder);
+  EXPECT_TRUE(found.has_value()) << "no input \"" << placeholder << "\"";
+  return found ? *found : ui::text_input<Message>("", "");
+}
+
+// The labels of the buttons, in drawing order.
+inline std::vector<std::string> button_labels(const View& root) {
+  std::vector<std::string> out;
+  for (const View& b : ui::find_all_by_kind(root, ui::Kind::Button)) {
+    auto t = ui::texts(b);
+    out.push_back(t.empty() ? "" : t.front());
+  }
+  return out;
+}
+
+inline bool contains(const std::vector<std::string>& texts, std::string_view t) {
+  for (const auto& s : texts)
+    if (s == t) return true;
+  return false;
+}
