@@ -163,6 +163,8 @@ struct App {
   // Display windows, while open
   std::optional<ui::WindowId> customer_display_window;
   std::optional<ui::WindowId> kitchen_display_window;
+
+  bool operator==(const App&) const = default;
 };
 
 // What start-up learned before the first load.
