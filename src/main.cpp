@@ -1,1 +1,51 @@
-int main() { return 0; }
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include <QtGlobal>
+#include <fmt/core.h>
+
+#include "app/load.h"
+#include "app/message.h"
+#include "app/startup.h"
+#include "app/state.h"
+#include "app/update.h"
+#include "app/view.h"
+#include "app/windows.h"
+#include "embedded.h"
+#include "ui/qt/program.h"
+
+int main(int, char** argv) {
+  // Qt would read its own options from the command line; the program takes none.
+  int argc = 1;
+  char* args[] = {argv[0], nullptr};
+
+  // Qt aborts when it cannot start its platform; find that out first and say why.
+  if (auto reason = ui::qt::gui_unavailable(argc, args)) {
+    fmt::print(stderr, "Error: {}\n", *reason);
+    return 1;
+  }
+
+  // The program prints nothing while it works, Qt's own notes included.
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+
+  ui::qt::Settings settings;
+  settings.fonts = {resources::kLaoFontResource};
+
+  std::filesystem::path folder = data_folder(home_folder());
+  std::error_code ignored;  // opening the database reports an unusable folder
+  std::filesystem::create_directories(folder, ignored);
+
+  App app = initial_app({
+      .db_path = database_path(folder),
+      .main_window = ui::WindowId::unique(),
+      .printer_host = startup_printer_host(environment_value("POS_PRINTER_HOST")),
+      .printer_port = startup_printer_port(environment_value("POS_PRINTER_PORT")),
+  });
+  ui::WindowId main_window = app.main_window;
+  ui::Task<Message> boot = boot_task(app);
+  return ui::qt::run<App, Message>(argc, args, settings, std::move(app), update, view, title,
+                                   subscription, std::move(boot), main_window,
+                                   window_settings(kMainWindowWidth, kMainWindowHeight));
+}

@@ -14,11 +14,11 @@
 
 // The users screen's form; always present, shown while App::user_form_open is true.
 struct UserForm {
-  std::optional<int64_t> editing_user_id;  // none creates a user
-  std::string name;
-  std::string username;
-  std::string password;  // empty on an edit keeps the stored one
-  std::optional<std::string> error;
+  std::optional<int64_t> editing_user_id{};  // none creates a user
+  std::string name{};
+  std::string username{};
+  std::string password{};  // empty on an edit keeps the stored one
+  std::optional<std::string> error{};
   UserRole role = UserRole::Staff;
   UserStatus status = UserStatus::Active;
   bool operator==(const UserForm&) const = default;
@@ -34,20 +34,20 @@ struct FormModeEdit {
 using FormMode = std::variant<FormModeNew, FormModeEdit>;
 
 struct MenuItemForm {
-  FormMode mode;
-  std::string name;
-  std::optional<MenuCategory> category;
-  std::string price_text;
-  std::optional<std::string> error;
+  FormMode mode{};
+  std::string name{};
+  std::optional<MenuCategory> category{};
+  std::string price_text{};
+  std::optional<std::string> error{};
   MenuItemStatus status = MenuItemStatus::Active;
   bool operator==(const MenuItemForm&) const = default;
 };
 
 struct TableForm {
-  FormMode mode;
-  std::string number_text;
+  FormMode mode{};
+  std::string number_text{};
   std::string seats_text = "2";
-  std::optional<std::string> error;
+  std::optional<std::string> error{};
   bool reserved = false;
   bool operator==(const TableForm&) const = default;
 };
@@ -56,122 +56,122 @@ struct RefundDialog {
   int64_t sale_id = 0;
   int64_t total_cents = 0;
   int64_t refunded_cents = 0;  // refunded before this dialog opened
-  std::string amount_text;
-  std::string reason;
+  std::string amount_text{};
+  std::string reason{};
   PaymentMethod method = PaymentMethod::Cash;
-  std::optional<std::string> error;
+  std::optional<std::string> error{};
   bool operator==(const RefundDialog&) const = default;
 };
 
 struct SplitDialog {
-  std::vector<uint32_t> quantities;  // one per cart line
-  std::string discount_text;
-  std::string tip_text;
+  std::vector<uint32_t> quantities{};  // one per cart line
+  std::string discount_text{};
+  std::string tip_text{};
   PaymentMethod method = PaymentMethod::Cash;
-  std::optional<std::string> error;
+  std::optional<std::string> error{};
   bool operator==(const SplitDialog&) const = default;
 };
 
 // The one state record: everything the windows show. Only the update handlers change it.
 struct App {
   // Sign-in state and status
-  std::string db_path;
+  std::string db_path{};
   ui::WindowId main_window = ui::WindowId::unique();
   bool busy = true;
   std::string status = "Loading menu…";
   AuthMode auth_mode = AuthMode::Loading;
-  std::optional<std::string> auth_error;
-  std::optional<User> current_user;
+  std::optional<std::string> auth_error{};
+  std::optional<User> current_user{};
   Screen screen = Screen::Pos;
   Language language = Language::English;
   int64_t schema_version = 0;
 
   // First-run and sign-in inputs (the restaurant's name and phone are shared with settings)
-  std::string restaurant_name;
-  std::string restaurant_phone;
-  std::string admin_name_input;
-  std::string username_input;
-  std::string password_input;
-  std::string confirm_password_input;
+  std::string restaurant_name{};
+  std::string restaurant_phone{};
+  std::string admin_name_input{};
+  std::string username_input{};
+  std::string password_input{};
+  std::string confirm_password_input{};
 
   // Cart and open orders
-  std::vector<OrderLine> cart;
-  std::optional<int64_t> active_order_id;
+  std::vector<OrderLine> cart{};
+  std::optional<int64_t> active_order_id{};
   OrderStatus active_order_status = OrderStatus::Open;
   ServiceType service_type = ServiceType::DineIn;
   uint8_t selected_table = 1;
   PaymentMethod payment_method = PaymentMethod::Cash;
-  std::string discount_input;
-  std::string tip_input;
-  std::optional<size_t> modifiers_line;
-  std::string modifiers_input;
-  std::vector<Order> open_orders;  // newest first; never paid or cancelled ones
-  std::optional<int64_t> merge_source_order_id;
-  std::optional<int64_t> move_source_order_id;
-  std::optional<int64_t> void_dialog_order_id;
-  std::string void_reason_input;
-  std::optional<std::string> void_error;
-  std::optional<SplitDialog> split_dialog;
+  std::string discount_input{};
+  std::string tip_input{};
+  std::optional<size_t> modifiers_line{};
+  std::string modifiers_input{};
+  std::vector<Order> open_orders{};  // newest first; never paid or cancelled ones
+  std::optional<int64_t> merge_source_order_id{};
+  std::optional<int64_t> move_source_order_id{};
+  std::optional<int64_t> void_dialog_order_id{};
+  std::string void_reason_input{};
+  std::optional<std::string> void_error{};
+  std::optional<SplitDialog> split_dialog{};
 
   // Menu
-  std::vector<MenuItem> menu_items;
-  std::vector<MenuCategory> categories;
+  std::vector<MenuItem> menu_items{};
+  std::vector<MenuCategory> categories{};
   std::string category_filter = "All";
-  std::string menu_search;
-  std::optional<MenuItemForm> menu_item_form;
-  std::string new_category_input;
-  std::optional<std::string> category_error;
+  std::string menu_search{};
+  std::optional<MenuItemForm> menu_item_form{};
+  std::string new_category_input{};
+  std::optional<std::string> category_error{};
 
   // Users
-  std::vector<User> users;
-  UserForm user_form;
+  std::vector<User> users{};
+  UserForm user_form{};
   bool user_form_open = false;
 
   // Tables
-  std::vector<DiningTable> tables;
-  std::optional<TableForm> table_form;
+  std::vector<DiningTable> tables{};
+  std::optional<TableForm> table_form{};
 
   // Report and receipts
-  std::optional<ReportData> report;
-  std::optional<std::string> report_error;
-  std::optional<std::string> export_status;
-  std::optional<RefundDialog> refund_dialog;
-  std::vector<SaleSummary> receipts;
-  std::string receipt_search;
-  std::optional<std::string> receipts_error;
-  std::optional<std::pair<int64_t, Receipt>> receipt_preview;  // sale id and its receipt
+  std::optional<ReportData> report{};
+  std::optional<std::string> report_error{};
+  std::optional<std::string> export_status{};
+  std::optional<RefundDialog> refund_dialog{};
+  std::vector<SaleSummary> receipts{};
+  std::string receipt_search{};
+  std::optional<std::string> receipts_error{};
+  std::optional<std::pair<int64_t, Receipt>> receipt_preview{};  // sale id and its receipt
 
   // Shifts
-  ShiftData shift_data;
-  std::string opening_float_input;
-  std::string counted_cash_input;
-  std::optional<std::string> shift_error;
+  ShiftData shift_data{};
+  std::string opening_float_input{};
+  std::string counted_cash_input{};
+  std::optional<std::string> shift_error{};
 
   // Settings, printer and backup
-  FinancialSettings financial_settings;
+  FinancialSettings financial_settings{};
   std::string tax_rate_input = "0.00";
   std::string service_charge_input = "0.00";
-  std::string staff_discount_limit_input;
-  std::optional<std::string> printer_host;  // none: printing is off
+  std::string staff_discount_limit_input{};
+  std::optional<std::string> printer_host{};  // none: printing is off
   uint16_t printer_port = 9100;
-  std::string printer_host_input;
-  std::string printer_port_input;
-  std::optional<std::string> settings_error;
-  std::string restore_path_input;
-  std::optional<std::string> backup_status;
+  std::string printer_host_input{};
+  std::string printer_port_input{};
+  std::optional<std::string> settings_error{};
+  std::string restore_path_input{};
+  std::optional<std::string> backup_status{};
 
   // Display windows, while open
-  std::optional<ui::WindowId> customer_display_window;
-  std::optional<ui::WindowId> kitchen_display_window;
+  std::optional<ui::WindowId> customer_display_window{};
+  std::optional<ui::WindowId> kitchen_display_window{};
 
   bool operator==(const App&) const = default;
 };
 
 // What start-up learned before the first load.
 struct StartupSettings {
-  std::string db_path;
+  std::string db_path{};
   ui::WindowId main_window = ui::WindowId::unique();
-  std::optional<std::string> printer_host;
+  std::optional<std::string> printer_host{};
   uint16_t printer_port = 9100;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/state.h"
+#include "app/update.h"
 #include "embedded.h"
 
 namespace {
@@ -98,4 +99,21 @@ TEST(Subscription, WindowClosesAndUncapturedKeysWhateverTheState) {
     EXPECT_TRUE(subs.key_messages(key(ui::Key::Escape, display, true)).empty());
     EXPECT_EQ(subs.key_messages(key(ui::Key::Escape, display)).size(), 1u);
   }
+}
+
+TEST(WindowEvents, OpenedChangesNothingClosingTheMainWindowEndsTheProgram) {
+  App app;
+  app.customer_display_window = ui::WindowId::unique();
+  app.kitchen_display_window = ui::WindowId::unique();
+  const App before = app;
+  EXPECT_TRUE(update(app, Message::WindowOpened{}).is_none());
+  EXPECT_EQ(app, before);
+
+  EXPECT_TRUE(update(app, Message::WindowClosed{*before.kitchen_display_window}).is_none());
+  EXPECT_EQ(app.kitchen_display_window, std::nullopt);
+  EXPECT_EQ(app.customer_display_window, before.customer_display_window);
+
+  auto end = update(app, Message::WindowClosed{app.main_window});
+  ASSERT_EQ(end.operations().size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<ui::op::Exit>(end.operations()[0]));
 }

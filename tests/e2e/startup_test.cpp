@@ -1,0 +1,72 @@
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "app_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempHome : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "qv-home-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    home_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(home_); }
+
+  fs::path data_folder() const { return home_ / "Library/Application Support/Quorvanta"; }
+
+  fs::path home_;
+};
+
+// Waits for a file the child creates, giving up when the child ends or the deadline passes.
+bool appears(const fs::path& file, AppProcess& app) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (fs::exists(file)) return true;
+    if (!app.running()) return fs::exists(file);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST_F(TempHome, StartsHeadlessCreatesItsDatabaseAndStops) {
+  AppProcess app({{"HOME", home_.string()}, {"QT_QPA_PLATFORM", "offscreen"}});
+  ASSERT_TRUE(app.started());
+  fs::path db = data_folder() / "quorvanta.db";
+  ASSERT_TRUE(appears(db, app)) << app.error_output();
+  EXPECT_TRUE(app.running()) << "the program ended by itself: " << app.error_output();
+  EXPECT_TRUE(fs::is_directory(data_folder()));
+
+  int status = app.stop();
+  EXPECT_TRUE(WIFSIGNALED(status) ? WTERMSIG(status) == SIGTERM : WEXITSTATUS(status) == 0);
+  EXPECT_EQ(app.error_output(), "");
+  EXPECT_TRUE(fs::is_regular_file(db));
+  EXPECT_GT(fs::file_size(db), 0u);
+}
+
+TEST_F(TempHome, WithoutADisplayReportsTheErrorAndExitsWithStatusOne) {
+  AppProcess app({{"HOME", home_.string()},
+                  {"QT_QPA_PLATFORM", "xcb"},
+                  {"DISPLAY", std::nullopt},
+                  {"WAYLAND_DISPLAY", std::nullopt}});
+  ASSERT_TRUE(app.started());
+  int status = app.wait();
+  std::string err = app.error_output();
+  ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status) << ": " << err;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_TRUE(err.starts_with("Error: ")) << err;
+  EXPECT_TRUE(err.ends_with("\n")) << err;
+}
