@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "app_process.h"
+#include "database/migrations.h"
+#include "database/mod.h"
 
 namespace fs = std::filesystem;
 
@@ -29,12 +31,23 @@ class TempHome : public ::testing::Test {
   fs::path home_;
 };
 
-// Waits for a file the child creates, giving up when the child ends or the deadline passes.
-bool appears(const fs::path& file, AppProcess& app) {
+// The schema version the file records, or none while it is missing or being written.
+std::optional<int64_t> schema_version(const fs::path& file) {
+  if (!fs::exists(file)) return std::nullopt;
+  auto conn = db::connect_read_only(file.string());
+  if (!conn) return std::nullopt;
+  auto version = db::query_value<int64_t>(*conn, "SELECT MAX(version) FROM schema_migrations");
+  if (!version) return std::nullopt;
+  return *version;
+}
+
+// Waits until the child's start-up load has brought the file up to date, giving up when the
+// child ends or the deadline passes.
+bool loaded(const fs::path& file, AppProcess& app) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (std::chrono::steady_clock::now() < deadline) {
-    if (fs::exists(file)) return true;
-    if (!app.running()) return fs::exists(file);
+    if (schema_version(file) == kSupportedSchemaVersion) return true;
+    if (!app.running()) return schema_version(file) == kSupportedSchemaVersion;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;
@@ -46,7 +59,7 @@ TEST_F(TempHome, StartsHeadlessCreatesItsDatabaseAndStops) {
   AppProcess app({{"HOME", home_.string()}, {"QT_QPA_PLATFORM", "offscreen"}});
   ASSERT_TRUE(app.started());
   fs::path db = data_folder() / "quorvanta.db";
-  ASSERT_TRUE(appears(db, app)) << app.error_output();
+  ASSERT_TRUE(loaded(db, app)) << app.error_output();
   EXPECT_TRUE(app.running()) << "the program ended by itself: " << app.error_output();
   EXPECT_TRUE(fs::is_directory(data_folder()));
 
@@ -54,7 +67,7 @@ TEST_F(TempHome, StartsHeadlessCreatesItsDatabaseAndStops) {
   EXPECT_TRUE(WIFSIGNALED(status) ? WTERMSIG(status) == SIGTERM : WEXITSTATUS(status) == 0);
   EXPECT_EQ(app.error_output(), "");
   EXPECT_TRUE(fs::is_regular_file(db));
-  EXPECT_GT(fs::file_size(db), 0u);
+  EXPECT_EQ(schema_version(db), kSupportedSchemaVersion);
 }
 
 TEST_F(TempHome, WithoutADisplayReportsTheErrorAndExitsWithStatusOne) {
