@@ -25,49 +25,49 @@ inline bool same_status(const Status& a, const Status& b) {
 struct MessageKinds {
   // Start-up, language, first-run setup and sign-in
   struct InitialDataLoaded {
-    Result<InitialData> result;
+    Result<InitialData> result{};
     bool operator==(const InitialDataLoaded&) const = default;
   };
   struct LanguageSelected {
-    Language language;
+    Language language{};
     bool operator==(const LanguageSelected&) const = default;
   };
   struct SetupRestaurantNameChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const SetupRestaurantNameChanged&) const = default;
   };
   struct SetupRestaurantPhoneChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const SetupRestaurantPhoneChanged&) const = default;
   };
   struct SetupAdminNameChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const SetupAdminNameChanged&) const = default;
   };
   struct AuthUsernameChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const AuthUsernameChanged&) const = default;
   };
   struct AuthPasswordChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const AuthPasswordChanged&) const = default;
   };
   struct SetupConfirmPasswordChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const SetupConfirmPasswordChanged&) const = default;
   };
   struct SetupSubmitted {
     bool operator==(const SetupSubmitted&) const = default;
   };
   struct SetupDone {
-    Result<User> result;
+    Result<User> result{};
     bool operator==(const SetupDone&) const = default;
   };
   struct SignInSubmitted {
     bool operator==(const SignInSubmitted&) const = default;
   };
   struct SignInDone {
-    Result<User> result;
+    Result<User> result{};
     bool operator==(const SignInDone&) const = default;
   };
   struct SignOutPressed {
@@ -76,34 +76,34 @@ struct MessageKinds {
 
   // Users screen
   struct UsersLoaded {
-    Result<std::vector<User>> result;
+    Result<std::vector<User>> result{};
     bool operator==(const UsersLoaded&) const = default;
   };
   struct UserFormNameChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const UserFormNameChanged&) const = default;
   };
   struct UserFormUsernameChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const UserFormUsernameChanged&) const = default;
   };
   struct UserFormPasswordChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const UserFormPasswordChanged&) const = default;
   };
   struct UserFormRoleSelected {
-    UserRole role;
+    UserRole role{};
     bool operator==(const UserFormRoleSelected&) const = default;
   };
   struct UserFormStatusSelected {
-    UserStatus status;
+    UserStatus status{};
     bool operator==(const UserFormStatusSelected&) const = default;
   };
   struct NewUserPressed {
     bool operator==(const NewUserPressed&) const = default;
   };
   struct EditUserPressed {
-    User user;
+    User user{};
     bool operator==(const EditUserPressed&) const = default;
   };
   struct UserFormCancelled {
@@ -113,7 +113,7 @@ struct MessageKinds {
     bool operator==(const UserFormSubmitted&) const = default;
   };
   struct UserSaved {
-    Result<std::vector<User>> result;
+    Result<std::vector<User>> result{};
     bool operator==(const UserSaved&) const = default;
   };
 
@@ -122,7 +122,7 @@ struct MessageKinds {
     bool operator==(const ReportRefreshPressed&) const = default;
   };
   struct ReportLoaded {
-    Result<ReportData> result;
+    Result<ReportData> result{};
     bool operator==(const ReportLoaded&) const = default;
   };
   struct ExportCsvPressed {
@@ -132,59 +132,59 @@ struct MessageKinds {
     bool operator==(const ExportPdfPressed&) const = default;
   };
   struct ExportDone {
-    Result<std::string> result;  // the written file's path
+    Result<std::string> result{};  // the written file's path
     bool operator==(const ExportDone&) const = default;
   };
   struct ReceiptsLoaded {
-    Result<std::vector<SaleSummary>> result;
+    Result<std::vector<SaleSummary>> result{};
     bool operator==(const ReceiptsLoaded&) const = default;
   };
   struct ReceiptSearchChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const ReceiptSearchChanged&) const = default;
   };
   struct ReceiptPreviewPressed {
-    int64_t sale_id;
+    int64_t sale_id{};
     bool operator==(const ReceiptPreviewPressed&) const = default;
   };
   struct ReceiptPreviewLoaded {
-    Result<Receipt> result;
-    int64_t sale_id;
+    Result<Receipt> result{};
+    int64_t sale_id{};
     bool operator==(const ReceiptPreviewLoaded&) const = default;
   };
   struct ReceiptPreviewClosed {
     bool operator==(const ReceiptPreviewClosed&) const = default;
   };
   struct PreviewPrintPressed {
-    int64_t sale_id;
+    int64_t sale_id{};
     bool operator==(const PreviewPrintPressed&) const = default;
   };
   struct ReprintPressed {
-    int64_t sale_id;
+    int64_t sale_id{};
     bool operator==(const ReprintPressed&) const = default;
   };
   struct ReprintLoaded {
-    Result<Receipt> result;
-    int64_t sale_id;
+    Result<Receipt> result{};
+    int64_t sale_id{};
     bool operator==(const ReprintLoaded&) const = default;
   };
   struct ReprintPrinted {
-    Status result;
-    int64_t sale_id;
+    Status result{};
+    int64_t sale_id{};
     bool operator==(const ReprintPrinted& o) const {
       return same_status(result, o.result) && sale_id == o.sale_id;
     }
   };
   struct ShiftsLoaded {
-    Result<ShiftData> result;
+    Result<ShiftData> result{};
     bool operator==(const ShiftsLoaded&) const = default;
   };
   struct OpeningFloatChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const OpeningFloatChanged&) const = default;
   };
   struct CountedCashChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const CountedCashChanged&) const = default;
   };
   struct OpenShiftPressed {
@@ -194,7 +194,7 @@ struct MessageKinds {
     bool operator==(const CloseShiftPressed&) const = default;
   };
   struct ShiftSaved {
-    Result<ShiftData> result;
+    Result<ShiftData> result{};
     bool operator==(const ShiftSaved&) const = default;
   };
 
@@ -203,68 +203,68 @@ struct MessageKinds {
     bool operator==(const BackupPressed&) const = default;
   };
   struct BackupDone {
-    Result<std::string> result;  // the backup file's path
+    Result<std::string> result{};  // the backup file's path
     bool operator==(const BackupDone&) const = default;
   };
   struct RestorePathChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const RestorePathChanged&) const = default;
   };
   struct RestorePressed {
     bool operator==(const RestorePressed&) const = default;
   };
   struct RestoreDone {
-    Result<InitialData> result;
+    Result<InitialData> result{};
     bool operator==(const RestoreDone&) const = default;
   };
 
   // Navigation
   struct ScreenSelected {
-    Screen screen;
+    Screen screen{};
     bool operator==(const ScreenSelected&) const = default;
   };
 
   // Menu screen
   struct MenuSearchChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const MenuSearchChanged&) const = default;
   };
   struct CategoryFilterSelected {
-    std::string category;  // a category name or "All"
+    std::string category{};  // a category name or "All"
     bool operator==(const CategoryFilterSelected&) const = default;
   };
   struct NewMenuItemPressed {
     bool operator==(const NewMenuItemPressed&) const = default;
   };
   struct EditMenuItemPressed {
-    MenuItem item;
+    MenuItem item{};
     bool operator==(const EditMenuItemPressed&) const = default;
   };
   struct MenuItemNameChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const MenuItemNameChanged&) const = default;
   };
   struct MenuItemCategorySelected {
-    MenuCategory category;
+    MenuCategory category{};
     bool operator==(const MenuItemCategorySelected&) const = default;
   };
   struct NewCategoryNameChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const NewCategoryNameChanged&) const = default;
   };
   struct AddCategoryPressed {
     bool operator==(const AddCategoryPressed&) const = default;
   };
   struct CategoryAdded {
-    Result<MenuCategory> result;
+    Result<MenuCategory> result{};
     bool operator==(const CategoryAdded&) const = default;
   };
   struct MenuItemPriceChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const MenuItemPriceChanged&) const = default;
   };
   struct MenuItemStatusSelected {
-    MenuItemStatus status;
+    MenuItemStatus status{};
     bool operator==(const MenuItemStatusSelected&) const = default;
   };
   struct MenuItemFormCancelled {
@@ -274,29 +274,29 @@ struct MessageKinds {
     bool operator==(const MenuItemFormSubmitted&) const = default;
   };
   struct MenuItemSaved {
-    Result<std::vector<MenuItem>> result;
+    Result<std::vector<MenuItem>> result{};
     bool operator==(const MenuItemSaved&) const = default;
   };
 
   // Cart and open orders
   struct ServiceTypeSelected {
-    ServiceType service_type;
+    ServiceType service_type{};
     bool operator==(const ServiceTypeSelected&) const = default;
   };
   struct TableSelected {
-    uint8_t table_number;
+    uint8_t table_number{};
     bool operator==(const TableSelected&) const = default;
   };
   struct AddItemPressed {
-    MenuItem item;
+    MenuItem item{};
     bool operator==(const AddItemPressed&) const = default;
   };
   struct DecrementLinePressed {
-    size_t line;
+    size_t line{};
     bool operator==(const DecrementLinePressed&) const = default;
   };
   struct RemoveLinePressed {
-    size_t line;
+    size_t line{};
     bool operator==(const RemoveLinePressed&) const = default;
   };
   struct ClearOrVoidPressed {
@@ -309,88 +309,88 @@ struct MessageKinds {
     bool operator==(const SendToKitchenPressed&) const = default;
   };
   struct OrderSaved {
-    Result<Order> result;
+    Result<Order> result{};
     bool operator==(const OrderSaved&) const = default;
   };
   struct OpenOrdersLoaded {
-    Result<std::vector<Order>> result;
+    Result<std::vector<Order>> result{};
     bool operator==(const OpenOrdersLoaded&) const = default;
   };
   struct ResumeOrderPressed {
-    int64_t order_id;
+    int64_t order_id{};
     bool operator==(const ResumeOrderPressed&) const = default;
   };
   struct SetOrderStatusPressed {
-    int64_t order_id;
-    OrderStatus status;
+    int64_t order_id{};
+    OrderStatus status{};
     bool operator==(const SetOrderStatusPressed&) const = default;
   };
   struct MergeSourceSelected {
-    std::optional<int64_t> order_id;
+    std::optional<int64_t> order_id{};
     bool operator==(const MergeSourceSelected&) const = default;
   };
   struct MergeIntoPressed {
-    int64_t source_order_id;
-    int64_t target_order_id;
+    int64_t source_order_id{};
+    int64_t target_order_id{};
     bool operator==(const MergeIntoPressed&) const = default;
   };
   struct MoveOrderPressed {
-    int64_t order_id;
+    int64_t order_id{};
     bool operator==(const MoveOrderPressed&) const = default;
   };
   struct MoveCancelled {
     bool operator==(const MoveCancelled&) const = default;
   };
   struct MoveToTableSelected {
-    int64_t order_id;
-    uint8_t table_number;
+    int64_t order_id{};
+    uint8_t table_number{};
     bool operator==(const MoveToTableSelected&) const = default;
   };
   struct VoidOrderPressed {
-    int64_t order_id;
+    int64_t order_id{};
     bool operator==(const VoidOrderPressed&) const = default;
   };
   struct VoidDialogCancelled {
     bool operator==(const VoidDialogCancelled&) const = default;
   };
   struct VoidReasonChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const VoidReasonChanged&) const = default;
   };
   struct VoidConfirmed {
     bool operator==(const VoidConfirmed&) const = default;
   };
   struct OrderVoided {
-    Result<std::vector<Order>> result;
+    Result<std::vector<Order>> result{};
     bool operator==(const OrderVoided&) const = default;
   };
   struct OpenOrdersChanged {
-    Result<std::vector<Order>> result;
+    Result<std::vector<Order>> result{};
     bool operator==(const OpenOrdersChanged&) const = default;
   };
 
   // Dining tables
   struct TablesLoaded {
-    Result<std::vector<DiningTable>> result;
+    Result<std::vector<DiningTable>> result{};
     bool operator==(const TablesLoaded&) const = default;
   };
   struct NewTablePressed {
     bool operator==(const NewTablePressed&) const = default;
   };
   struct EditTablePressed {
-    DiningTable table;
+    DiningTable table{};
     bool operator==(const EditTablePressed&) const = default;
   };
   struct TableNumberChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const TableNumberChanged&) const = default;
   };
   struct TableSeatsChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const TableSeatsChanged&) const = default;
   };
   struct TableReservedSelected {
-    bool reserved;
+    bool reserved{};
     bool operator==(const TableReservedSelected&) const = default;
   };
   struct TableFormCancelled {
@@ -400,41 +400,41 @@ struct MessageKinds {
     bool operator==(const TableFormSubmitted&) const = default;
   };
   struct TableSaved {
-    Result<std::vector<DiningTable>> result;
+    Result<std::vector<DiningTable>> result{};
     bool operator==(const TableSaved&) const = default;
   };
 
   // Refunds, payment method, split bill, discount, tip and modifiers
   struct RefundPressed {
-    int64_t sale_id;
-    int64_t total_cents;
-    int64_t refunded_cents;
+    int64_t sale_id{};
+    int64_t total_cents{};
+    int64_t refunded_cents{};
     bool operator==(const RefundPressed&) const = default;
   };
   struct RefundDialogCancelled {
     bool operator==(const RefundDialogCancelled&) const = default;
   };
   struct RefundAmountChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const RefundAmountChanged&) const = default;
   };
   struct RefundMethodSelected {
-    PaymentMethod method;
+    PaymentMethod method{};
     bool operator==(const RefundMethodSelected&) const = default;
   };
   struct PaymentMethodSelected {
-    PaymentMethod method;
+    PaymentMethod method{};
     bool operator==(const PaymentMethodSelected&) const = default;
   };
   struct RefundReasonChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const RefundReasonChanged&) const = default;
   };
   struct RefundConfirmed {
     bool operator==(const RefundConfirmed&) const = default;
   };
   struct RefundDone {
-    Status result;
+    Status result{};
     bool operator==(const RefundDone& o) const { return same_status(result, o.result); }
   };
   struct SplitBillPressed {
@@ -444,44 +444,44 @@ struct MessageKinds {
     bool operator==(const SplitDialogCancelled&) const = default;
   };
   struct SplitQuantityChanged {
-    size_t line;
-    uint32_t quantity;
+    size_t line{};
+    uint32_t quantity{};
     bool operator==(const SplitQuantityChanged&) const = default;
   };
   struct SplitDiscountChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const SplitDiscountChanged&) const = default;
   };
   struct SplitTipChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const SplitTipChanged&) const = default;
   };
   struct SplitMethodSelected {
-    PaymentMethod method;
+    PaymentMethod method{};
     bool operator==(const SplitMethodSelected&) const = default;
   };
   struct SplitChargePressed {
     bool operator==(const SplitChargePressed&) const = default;
   };
   struct SplitCheckoutDone {
-    Result<std::pair<int64_t, std::vector<Order>>> result;  // the sale id and the open orders
-    Receipt receipt;
+    Result<std::pair<int64_t, std::vector<Order>>> result{};  // the sale id and the open orders
+    Receipt receipt{};
     bool operator==(const SplitCheckoutDone&) const = default;
   };
   struct DiscountChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const DiscountChanged&) const = default;
   };
   struct TipChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const TipChanged&) const = default;
   };
   struct ModifyLinePressed {
-    size_t line;
+    size_t line{};
     bool operator==(const ModifyLinePressed&) const = default;
   };
   struct ModifiersChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const ModifiersChanged&) const = default;
   };
   struct ModifiersSaved {
@@ -493,51 +493,51 @@ struct MessageKinds {
 
   // Settings
   struct TaxRateChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const TaxRateChanged&) const = default;
   };
   struct TaxInclusiveSelected {
-    bool inclusive;
+    bool inclusive{};
     bool operator==(const TaxInclusiveSelected&) const = default;
   };
   struct ServiceChargeChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const ServiceChargeChanged&) const = default;
   };
   struct StaffDiscountLimitChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const StaffDiscountLimitChanged&) const = default;
   };
   struct FinancialSettingsSubmitted {
     bool operator==(const FinancialSettingsSubmitted&) const = default;
   };
   struct FinancialSettingsSaved {
-    Result<FinancialSettings> result;
+    Result<FinancialSettings> result{};
     bool operator==(const FinancialSettingsSaved&) const = default;
   };
   struct RestaurantNameChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const RestaurantNameChanged&) const = default;
   };
   struct RestaurantPhoneChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const RestaurantPhoneChanged&) const = default;
   };
   struct PrinterHostChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const PrinterHostChanged&) const = default;
   };
   struct PrinterPortChanged {
-    std::string text;
+    std::string text{};
     bool operator==(const PrinterPortChanged&) const = default;
   };
   struct GeneralSettingsSubmitted {
     bool operator==(const GeneralSettingsSubmitted&) const = default;
   };
   struct GeneralSettingsSaved {
-    Status result;
-    std::string printer_host;  // the host text that was saved
-    uint16_t printer_port;
+    Status result{};
+    std::string printer_host{};  // the host text that was saved
+    uint16_t printer_port{};
     bool operator==(const GeneralSettingsSaved& o) const {
       return same_status(result, o.result) && printer_host == o.printer_host &&
              printer_port == o.printer_port;
@@ -549,13 +549,13 @@ struct MessageKinds {
     bool operator==(const PayPressed&) const = default;
   };
   struct CheckoutDone {
-    Receipt receipt;
-    Result<int64_t> result;  // the new sale's id
+    Receipt receipt{};
+    Result<int64_t> result{};  // the new sale's id
     bool operator==(const CheckoutDone&) const = default;
   };
   struct ReceiptPrinted {
-    Status result;
-    int64_t sale_id;
+    Status result{};
+    int64_t sale_id{};
     bool operator==(const ReceiptPrinted& o) const {
       return same_status(result, o.result) && sale_id == o.sale_id;
     }
@@ -576,9 +576,9 @@ struct MessageKinds {
     bool operator==(const WindowClosed&) const = default;
   };
   struct KeyPressed {
-    ui::Key key;
-    std::string character;  // the logical character when key is ui::Key::Character
-    ui::Modifiers modifiers;
+    ui::Key key{};
+    std::string character{};  // the logical character when key is ui::Key::Character
+    ui::Modifiers modifiers{};
     ui::WindowId window;
     bool operator==(const KeyPressed&) const = default;
   };
