@@ -3,8 +3,8 @@
 #include <system_error>
 #include <utility>
 
-#include <QtGlobal>
 #include <fmt/core.h>
+#include <QtGlobal>
 
 #include "app/load.h"
 #include "app/message.h"
@@ -27,8 +27,11 @@ int main(int, char** argv) {
     return 1;
   }
 
-  // The program prints nothing while it works, Qt's own notes included.
-  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  // The program prints nothing while it works, Qt's own notes included; only a failure that
+  // ends the process says why.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtFatalMsg) fmt::print(stderr, "Error: {}\n", text.toStdString());
+  });
 
   ui::qt::Settings settings;
   settings.fonts = {resources::kLaoFontResource};
