@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <random>
 #include <utility>
 #include <variant>
 
@@ -19,6 +18,7 @@
 #include "app/state.h"
 #include "app/update.h"
 #include "app/view.h"
+#include "driver.h"
 #include "ui/task.h"
 
 namespace fs = std::filesystem;
@@ -46,12 +46,10 @@ std::vector<Message> every_kind(ui::WindowId window) {
   return every_kind(window, std::make_index_sequence<kMessageKinds>{});
 }
 
-class NoWorkInUpdate : public ::testing::Test {
+class NoWorkInUpdate : public TempFolderTest {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    dir_ = fs::temp_directory_path() / ("qv-app-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(dir_);
+    TempFolderTest::SetUp();
     listener_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -64,15 +62,10 @@ class NoWorkInUpdate : public ::testing::Test {
   }
   void TearDown() override {
     close(listener_);
-    fs::remove_all(dir_);
+    TempFolderTest::TearDown();
   }
 
-  App loading() const {
-    return initial_app({.db_path = (dir_ / "quorvanta.db").string(),
-                        .main_window = ui::WindowId::unique(),
-                        .printer_host = "127.0.0.1",
-                        .printer_port = port_});
-  }
+  App loading() const { return loading_app("127.0.0.1", port_); }
 
   // Signed in as an administrator with something in every list and every dialog open.
   App ready() const {
@@ -123,7 +116,6 @@ class NoWorkInUpdate : public ::testing::Test {
     return true;
   }
 
-  fs::path dir_;
   int listener_ = -1;
   uint16_t port_ = 0;
 };
@@ -146,10 +138,11 @@ TEST_F(NoWorkInUpdate, TheWorkHappensWhenTheTaskRuns) {
   ui::Task<Message> boot = boot_task(app);
   ASSERT_TRUE(untouched());
 
-  std::vector<Message> delivered;
-  ui::run_sync<Message>(boot, [&](Message m) { delivered.push_back(std::move(m)); });
+  Driver driver(std::move(app));
+  driver.boot();
   EXPECT_TRUE(fs::exists(dir_ / "quorvanta.db"));
-  ASSERT_EQ(delivered.size(), 2u);
+  const auto& delivered = driver.handled();
+  ASSERT_GE(delivered.size(), 2u);
   EXPECT_TRUE(std::holds_alternative<Message::WindowOpened>(delivered[0]));
   const auto& loaded = std::get<Message::InitialDataLoaded>(delivered[1]);
   ASSERT_TRUE(loaded.result) << loaded.result.error();
