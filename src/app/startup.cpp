@@ -8,8 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include <unicode/unistr.h>
-#include <unicode/ustring.h>
+#include "util/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -38,30 +37,6 @@ uint16_t startup_printer_port(const std::optional<std::string>& value) {
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
   if (ec != std::errc() || end != digits.data() + digits.size()) return kDefaultPrinterPort;
   return port;
-}
-
-fs::path sibling_dir(std::string_view db_path, std::string_view suffix) {
-  fs::path path{std::string(db_path)};
-  fs::path folder = path.parent_path();
-  if (folder.empty()) folder = ".";
-  std::string stem = path.has_filename() ? path.stem().native() : std::string();
-  if (stem.empty() || !is_valid_utf8(stem)) stem = "quorvanta";
-  return folder / (stem + "-" + std::string(suffix));
-}
-
-std::string lossy_utf8(std::string_view bytes) {
-  std::string out;
-  icu::UnicodeString::fromUTF8(icu::StringPiece(bytes.data(), static_cast<int32_t>(bytes.size())))
-      .toUTF8String(out);
-  return out;
-}
-
-bool is_valid_utf8(std::string_view bytes) {
-  UErrorCode error = U_ZERO_ERROR;
-  int32_t length = 0;
-  u_strFromUTF8(nullptr, 0, &length, bytes.data(), static_cast<int32_t>(bytes.size()), &error);
-  return error == U_BUFFER_OVERFLOW_ERROR || error == U_STRING_NOT_TERMINATED_WARNING ||
-         U_SUCCESS(error);
 }
 
 std::optional<std::string> environment_value(const char* name) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/paths.h"
+
 // Where the program keeps its data and what the environment says about the printer.
 
 inline constexpr uint16_t kDefaultPrinterPort = 9100;
@@ -21,13 +23,6 @@ std::optional<std::string> startup_printer_host(const std::optional<std::string>
 
 // "POS_PRINTER_PORT": an unsigned 16-bit number with an optional "+", else 9100.
 uint16_t startup_printer_port(const std::optional<std::string>& value);
-
-// The folder beside the database file named after it: /data/pos.db, "exports" -> /data/pos-exports.
-std::filesystem::path sibling_dir(std::string_view db_path, std::string_view suffix);
-
-// Replaces every ill-formed UTF-8 sequence by U+FFFD.
-std::string lossy_utf8(std::string_view bytes);
-bool is_valid_utf8(std::string_view bytes);
 
 // Process environment, read once at start-up.
 std::optional<std::string> environment_value(const char* name);

@@ -58,22 +58,3 @@ TEST(StartupPrinterPort, OptionalPlusThenDigitsElseTheDefault) {
   for (const auto& c : cases)
     EXPECT_EQ(startup_printer_port(c.value), c.port) << c.value.value_or("<unset>");
 }
-
-TEST(SiblingDir, BesideTheDatabaseNamedAfterItsStem) {
-  struct Case {
-    const char* db;
-    const char* suffix;
-    const char* folder;
-  };
-  const Case cases[] = {
-      {"/data/pos.db", "exports", "/data/pos-exports"},
-      {"pos.db", "exports", "./pos-exports"},
-      {"/data/archive.tar.db", "exports", "/data/archive.tar-exports"},
-      {"/data/.db", "exports", "/data/.db-exports"},
-      {"/data/quorvanta.db", "backups", "/data/quorvanta-backups"},
-      {"/data/plain", "backups", "/data/plain-backups"},
-      {"/data/", "exports", "/data/quorvanta-exports"},
-      {"", "exports", "./quorvanta-exports"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(sibling_dir(c.db, c.suffix), c.folder) << c.db;
-}

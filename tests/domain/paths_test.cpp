@@ -1,0 +1,36 @@
+#include "util/paths.h"
+
+#include <gtest/gtest.h>
+
+#include "util/utf8.h"
+
+TEST(SiblingDir, BesideTheDatabaseNamedAfterItsStem) {
+  struct Case {
+    const char* db;
+    const char* suffix;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {"/data/pos.db", "exports", "/data/pos-exports"},
+      {"pos.db", "exports", "./pos-exports"},
+      {"/data/archive.tar.db", "exports", "/data/archive.tar-exports"},
+      {"/data/.db", "exports", "/data/.db-exports"},
+      {"/data/quorvanta.db", "backups", "/data/quorvanta-backups"},
+      {"/data/plain", "backups", "/data/plain-backups"},
+      {"/data/", "exports", "/data/quorvanta-exports"},
+      {"", "exports", "./quorvanta-exports"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sibling_dir(c.db, c.suffix), c.folder) << c.db;
+}
+
+TEST(Utf8, ValidityAndReplacement) {
+  EXPECT_TRUE(is_valid_utf8(""));
+  EXPECT_TRUE(is_valid_utf8("caf\xC3\xA9 \xE0\xBA\xA5"));
+  for (const char* bad : {"\xff", "\xC0\xAF", "\xED\xA0\x80", "\xE0\xBA",
+                          "a\x80"
+                          "b"})
+    EXPECT_FALSE(is_valid_utf8(bad)) << bad;
+  const std::string stray = std::string("a\x80") + "b";
+  EXPECT_EQ(lossy_utf8(stray), std::string("a\xEF\xBF\xBD") + "b");
+  EXPECT_EQ(lossy_utf8("caf\xC3\xA9"), "caf\xC3\xA9");
+}
