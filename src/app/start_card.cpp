@@ -21,10 +21,9 @@ View card_text(const App& app, std::string_view english, std::string_view lao) {
 
 View submit_button(const App& app, std::string_view label, std::string_view busy_label,
                    Message on_press) {
-  return task_button(std::string(label), std::string(busy_label), app.busy, std::move(on_press),
-                     font_for(app.language))
-      .width(ui::Fill)
-      .padding(12, 20);
+  View button = task_button(std::string(label), std::string(busy_label), app.busy,
+                            std::move(on_press), font_for(app.language));
+  return std::move(button).width(ui::Fill).padding(12, 20);
 }
 
 struct SetupField {
@@ -122,9 +121,10 @@ View start_card(const App& app) {
                   ui::column<Message>({std::move(form), language_row(app.language)}).spacing(18))
                   .width(520)
                   .padding(32);
-  return ui::container<Message>(std::move(card))
-      .width(ui::Fill)
-      .height(ui::Fill)
-      .center_x()
-      .center_y();
+  // The setup form is taller than a short window: it scrolls rather than stretch the window.
+  return ui::scrollable<Message>(ui::container<Message>(std::move(card))
+                                     .width(ui::Fill)
+                                     .height(ui::Fill)
+                                     .center_x()
+                                     .center_y());
 }

@@ -123,8 +123,10 @@ View task_button(std::string label, std::string busy_label, bool busy, Message o
                  ui::Font font) {
   std::optional<Message> press;
   if (!busy) press = std::move(on_press);
+  // Centred: a wide button keeps a label that is not centred at its start.
   return ui::button<Message>(ui::text<Message>(busy ? std::move(busy_label) : std::move(label))
-                                 .font(std::move(font)))
+                                 .font(std::move(font))
+                                 .center_x())
       .on_press(std::move(press));
 }
 

@@ -223,7 +223,9 @@ TEST(LanguageRowView, CheckMarkFollowsTheLanguage) {
 
 TEST(StartCardView, CardIsCentredAndSized) {
   App app = card_app(AuthMode::SignIn, Language::English);
-  View root = view(app, app.main_window);
+  View scroll = view(app, app.main_window);
+  ASSERT_EQ(scroll.kind(), ui::Kind::Scrollable);
+  View root = scroll.children().at(0);
   EXPECT_EQ(root.node().width, ui::Fill);
   EXPECT_EQ(root.node().height, ui::Fill);
   EXPECT_EQ(root.node().align_x, ui::Align::Center);
@@ -232,4 +234,7 @@ TEST(StartCardView, CardIsCentredAndSized) {
   EXPECT_EQ(card.node().width, ui::Length(520));
   EXPECT_EQ(card.node().padding, ui::Padding(32));
   EXPECT_EQ(card.children().at(0).node().spacing, 18.f);
+  auto submit = ui::find_button(card, "Sign in");
+  ASSERT_TRUE(submit);
+  EXPECT_EQ(submit->children().at(0).node().align_x, ui::Align::Center);
 }
