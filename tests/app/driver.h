@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <variant>
@@ -16,10 +17,12 @@
 #include "app/state.h"
 #include "app/update.h"
 #include "app/view.h"
+#include "app/windows.h"
 #include "ui/task.h"
 
 // The application without a display: each message goes through update, the tasks it returns
-// run inline and their messages are handled in turn, until nothing is left.
+// run inline (batches in order) and their messages are handled in turn, until nothing is left
+// or the program has ended. Window, focus and exit operations are recorded.
 class Driver {
  public:
   explicit Driver(App app) : app_(std::move(app)) {}
@@ -35,6 +38,32 @@ class Driver {
     drain();
   }
 
+  // Hands the message to update and gives back its task without running it.
+  ui::Task<Message> send_only(Message message) {
+    handled_.push_back(message);
+    return update(app_, std::move(message));
+  }
+
+  // A window closed and a key pressed the way the user would: the event goes through the
+  // subscription.
+  void close_window(ui::WindowId id) {
+    open_windows_.erase(id);
+    for (Message& m : subscription(app_).window_closed_messages(id))
+      pending_.push_back(std::move(m));
+    drain();
+  }
+  void press_in(ui::WindowId window, ui::Key key, ui::Modifiers modifiers = {}) {
+    ui::KeyEvent event;
+    event.key = key;
+    event.modifiers = modifiers;
+    event.window = window;
+    for (Message& m : subscription(app_).key_messages(event)) pending_.push_back(std::move(m));
+    drain();
+  }
+  void press(ui::Key key, ui::Modifiers modifiers = {}) {
+    press_in(app_.main_window, key, modifiers);
+  }
+
   App& app() { return app_; }
   ui::Element<Message> view(ui::WindowId window) const { return ::view(app_, window); }
   ui::Element<Message> main_view() const { return view(app_.main_window); }
@@ -42,32 +71,43 @@ class Driver {
   const std::vector<Message>& handled() const { return handled_; }
   // Window and focus operations the tasks asked for, in order.
   const std::vector<ui::Operation>& operations() const { return operations_; }
-  bool exited() const {
+  template <class Op>
+  std::vector<Op> operations_of() const {
+    std::vector<Op> out;
     for (const auto& o : operations_)
-      if (std::holds_alternative<ui::op::Exit>(o)) return true;
-    return false;
+      if (const Op* p = std::get_if<Op>(&o)) out.push_back(*p);
+    return out;
   }
+  // Opened by a task and not closed since.
+  const std::set<ui::WindowId>& open_windows() const { return open_windows_; }
+  bool exited() const { return !operations_of<ui::op::Exit>().empty(); }
 
  private:
   void drain() {
-    while (!pending_.empty()) {
+    while (!pending_.empty() && !exited()) {
       Message next = std::move(pending_.front());
       pending_.pop_front();
-      handled_.push_back(next);
-      run(update(app_, std::move(next)));
+      run(send_only(std::move(next)));
     }
   }
 
   void run(const ui::Task<Message>& task) {
     ui::run_sync<Message>(
         task, [&](Message m) { pending_.push_back(std::move(m)); },
-        [&](const ui::Operation& o) { operations_.push_back(o); });
+        [&](const ui::Operation& o) { record(o); });
+  }
+
+  void record(const ui::Operation& o) {
+    operations_.push_back(o);
+    if (const auto* open = std::get_if<ui::op::OpenWindow>(&o)) open_windows_.insert(open->id);
+    if (std::holds_alternative<ui::op::Exit>(o)) open_windows_.clear();
   }
 
   App app_;
   std::deque<Message> pending_;
   std::vector<Message> handled_;
   std::vector<ui::Operation> operations_;
+  std::set<ui::WindowId> open_windows_;
 };
 
 // A fresh folder per test, removed afterwards; the database file inside it does not exist yet.
@@ -87,7 +127,12 @@ class TempFolderTest : public ::testing::Test {
   std::string db_path() const { return (dir_ / "quorvanta.db").string(); }
   App loading_app(std::optional<std::string> printer_host = std::nullopt,
                   uint16_t printer_port = 9100) const {
-    return initial_app({.db_path = db_path(),
+    return loading_app_at(db_path(), std::move(printer_host), printer_port);
+  }
+  static App loading_app_at(std::string path,
+                            std::optional<std::string> printer_host = std::nullopt,
+                            uint16_t printer_port = 9100) {
+    return initial_app({.db_path = std::move(path),
                         .main_window = ui::WindowId::unique(),
                         .printer_host = std::move(printer_host),
                         .printer_port = printer_port});

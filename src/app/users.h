@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "app/message.h"
+#include "app/state.h"
+#include "ui/task.h"
+
+// The users screen's tasks.
+
+ui::Task<Message> load_users_task(std::string db_path);
+
+// Saves the form as typed: no editing id creates the account.
+ui::Task<Message> save_user_task(std::string db_path, UserForm form);

@@ -1,0 +1,469 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/update.h"
+#include "app/update/auth.h"
+#include "app/update/users.h"
+#include "database/migrations.h"
+#include "database/mod.h"
+#include "database/users.h"
+#include "driver.h"
+#include "ui/query.h"
+
+namespace {
+
+using M = Message;
+
+const char* kPassword = "correct horse";
+
+class DispatchTest : public TempFolderTest {
+ protected:
+  Driver start() {
+    Driver d(loading_app());
+    d.boot();
+    return d;
+  }
+
+  db::Connection open() {
+    auto c = db::connect(db_path());
+    EXPECT_TRUE(c) << c.error();
+    return std::move(*c);
+  }
+
+  // A first start that creates the administrator; the driver is left signed in.
+  Driver set_up_restaurant() {
+    Driver d = start();
+    d.send(M::SetupRestaurantNameChanged{"Lanxang Kitchen"});
+    d.send(M::SetupRestaurantPhoneChanged{"020 5555 1234"});
+    d.send(M::SetupAdminNameChanged{"Noy Admin"});
+    d.send(M::AuthUsernameChanged{"admin"});
+    d.send(M::AuthPasswordChanged{kPassword});
+    d.send(M::SetupConfirmPasswordChanged{kPassword});
+    d.send(M::SetupSubmitted{});
+    EXPECT_EQ(d.app().auth_mode, AuthMode::SignedIn) << d.app().auth_error.value_or("");
+    return d;
+  }
+
+  void add_staff(const std::string& username) {
+    auto saved = save_user(db_path(), std::nullopt, "Staff " + username, username, kPassword,
+                           UserRole::Staff, UserStatus::Active);
+    ASSERT_TRUE(saved) << saved.error();
+  }
+
+  static void sign_in(Driver& d, const std::string& username, const std::string& password) {
+    d.send(M::AuthUsernameChanged{username});
+    d.send(M::AuthPasswordChanged{password});
+    d.send(M::SignInSubmitted{});
+  }
+};
+
+TEST_F(DispatchTest, FirstStartSetupSignsTheAdminInAndASecondStartAsksForSignIn) {
+  Driver d = start();
+  EXPECT_EQ(d.app().auth_mode, AuthMode::Setup);
+  EXPECT_FALSE(d.app().busy);
+  EXPECT_EQ(d.app().status, "Ready — sign in to open the register");
+  EXPECT_EQ(d.app().schema_version, 10);
+  EXPECT_TRUE(d.open_windows().contains(d.app().main_window));
+
+  d.send(M::AuthPasswordChanged{kPassword});
+  d.send(M::SetupConfirmPasswordChanged{"something else"});
+  const size_t before = d.handled().size();
+  d.send(M::SetupSubmitted{});
+  EXPECT_EQ(d.app().auth_error, "Passwords do not match");
+  EXPECT_FALSE(d.app().busy);
+  EXPECT_EQ(d.handled().size(), before + 1);  // nothing ran
+
+  // Typing clears the error line.
+  d.send(M::SetupConfirmPasswordChanged{kPassword});
+  EXPECT_FALSE(d.app().auth_error);
+
+  Driver done = set_up_restaurant();
+  ASSERT_TRUE(done.app().current_user);
+  EXPECT_EQ(done.app().current_user->role, UserRole::Admin);
+  EXPECT_EQ(done.app().screen, Screen::Pos);
+  EXPECT_EQ(done.app().username_input, "admin");
+  EXPECT_EQ(done.app().admin_name_input, "Noy Admin");
+  EXPECT_TRUE(done.app().password_input.empty());
+  EXPECT_TRUE(done.app().confirm_password_input.empty());
+  EXPECT_FALSE(done.app().busy);  // open orders, then the tables, came back
+  EXPECT_EQ(done.app().status, "Orders refreshed");
+  bool orders_loaded = false, tables_loaded = false;
+  for (const Message& m : done.handled()) {
+    orders_loaded |= std::holds_alternative<M::OpenOrdersLoaded>(m);
+    tables_loaded |= std::holds_alternative<M::TablesLoaded>(m);
+  }
+  EXPECT_TRUE(orders_loaded);
+  EXPECT_TRUE(tables_loaded);
+  ASSERT_TRUE(done.app().customer_display_window);
+  EXPECT_TRUE(done.open_windows().contains(*done.app().customer_display_window));
+  auto opened = done.operations_of<ui::op::OpenWindow>();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[1].settings.width, 900);
+  EXPECT_EQ(opened[1].settings.height, 700);
+
+  Driver again = start();
+  EXPECT_EQ(again.app().auth_mode, AuthMode::SignIn);
+  EXPECT_EQ(again.app().restaurant_name, "Lanxang Kitchen");
+  EXPECT_EQ(again.app().restaurant_phone, "020 5555 1234");
+}
+
+TEST_F(DispatchTest, SignInErrorsComeBackAsTheStoreWordsThem) {
+  set_up_restaurant();
+  Driver d = start();
+  sign_in(d, "admin", "wrong password");
+  EXPECT_EQ(d.app().auth_error, "Incorrect username or password");
+  EXPECT_EQ(d.app().auth_mode, AuthMode::SignIn);
+  EXPECT_FALSE(d.app().busy);
+  EXPECT_FALSE(d.app().customer_display_window);
+
+  sign_in(d, "admin", kPassword);
+  EXPECT_EQ(d.app().auth_mode, AuthMode::SignedIn);
+  EXPECT_FALSE(d.app().auth_error);
+  EXPECT_TRUE(d.app().customer_display_window);
+}
+
+TEST_F(DispatchTest, SubmitsWhileBusyAreIgnored) {
+  set_up_restaurant();
+  Driver d = start();
+  d.send(M::AuthUsernameChanged{"admin"});
+  d.send(M::AuthPasswordChanged{kPassword});
+  ui::Task<Message> first = d.send_only(M::SignInSubmitted{});
+  EXPECT_FALSE(first.is_none());
+  EXPECT_TRUE(d.app().busy);
+  const App busy = d.app();
+  EXPECT_TRUE(d.send_only(M::SignInSubmitted{}).is_none());
+  EXPECT_TRUE(d.send_only(M::SetupSubmitted{}).is_none());
+  EXPECT_EQ(d.app(), busy);
+}
+
+TEST_F(DispatchTest, SetupErrorsOfTheStoreReachTheForm) {
+  Driver d = start();
+  d.send(M::SetupRestaurantNameChanged{"Lanxang Kitchen"});
+  d.send(M::SetupAdminNameChanged{"Noy"});
+  d.send(M::AuthUsernameChanged{"admin"});
+  d.send(M::AuthPasswordChanged{"short"});
+  d.send(M::SetupConfirmPasswordChanged{"short"});
+  d.send(M::SetupSubmitted{});
+  ASSERT_TRUE(d.app().auth_error);
+  EXPECT_NE(d.app().auth_error->find("8"), std::string::npos) << *d.app().auth_error;
+  EXPECT_EQ(d.app().auth_mode, AuthMode::Setup);
+  EXPECT_FALSE(d.app().busy);
+}
+
+TEST_F(DispatchTest, AFailedStartUpLoadStaysOnTheLoadingCard) {
+  Driver d(loading_app_at((dir_ / "missing" / "folder" / "quorvanta.db").string()));
+  d.boot();
+  EXPECT_EQ(d.app().auth_mode, AuthMode::Loading);
+  EXPECT_FALSE(d.app().busy);
+  ASSERT_TRUE(d.app().auth_error);
+  EXPECT_TRUE(d.app().auth_error->starts_with("Database error: ")) << *d.app().auth_error;
+  EXPECT_GT(d.app().auth_error->size(), std::string("Database error: ").size());
+  EXPECT_EQ(d.app().status, *d.app().auth_error);
+  auto shown = ui::texts(d.main_view());
+  EXPECT_NE(std::ranges::find(shown, *d.app().auth_error), shown.end());
+  EXPECT_TRUE(d.app().menu_items.empty());
+  EXPECT_TRUE(d.app().tables.empty());
+  EXPECT_EQ(d.app().tax_rate_input, "0.00");
+}
+
+TEST_F(DispatchTest, StartUpTakesTablesPrinterAndRatesFromTheFile) {
+  {
+    auto c = open();
+    ASSERT_TRUE(run_migrations(c));
+    for (const char* sql :
+         {"UPDATE financial_settings SET tax_rate_bps = 725, staff_discount_limit_bps = 1500"})
+      ASSERT_TRUE(db::execute(c, sql, {})) << sql;
+  }
+  Driver d(loading_app("10.0.0.9"));
+  d.boot();
+  EXPECT_EQ(d.app().tax_rate_input, "7.25");
+  EXPECT_EQ(d.app().staff_discount_limit_input, "15.00");
+  EXPECT_EQ(d.app().financial_settings.tax_rate_bps, 725);
+  // No host stored: the one from the environment stays in effect.
+  EXPECT_EQ(d.app().printer_host, "10.0.0.9");
+  EXPECT_EQ(d.app().printer_host_input, "10.0.0.9");
+  EXPECT_EQ(d.app().printer_port_input, "9100");
+  EXPECT_TRUE(d.app().restaurant_name.empty());
+
+  {
+    auto c = open();
+    ASSERT_TRUE(db::execute(
+        c, "UPDATE pos_settings SET printer_host = '10.0.0.7', printer_port = 9200", {}));
+  }
+  Driver stored(loading_app("10.0.0.9"));
+  stored.boot();
+  EXPECT_EQ(stored.app().printer_host, "10.0.0.7");
+  EXPECT_EQ(stored.app().printer_port, 9200);
+  EXPECT_EQ(stored.app().printer_port_input, "9200");
+}
+
+TEST_F(DispatchTest, StaffReachOnlyTheirScreens) {
+  Driver admin = set_up_restaurant();
+  add_staff("kham");
+  Driver d = start();
+  sign_in(d, "kham", kPassword);
+  ASSERT_EQ(d.app().auth_mode, AuthMode::SignedIn) << d.app().auth_error.value_or("");
+  for (Screen s : {Screen::Menu, Screen::Users, Screen::Report, Screen::Tables, Screen::Settings}) {
+    const App before = d.app();
+    d.send(M::ScreenSelected{s});
+    EXPECT_EQ(d.app(), before) << screen_label(s);
+  }
+  for (Screen s : {Screen::Receipts, Screen::Shifts, Screen::Pos}) {
+    d.send(M::ScreenSelected{s});
+    EXPECT_EQ(d.app().screen, s);
+  }
+  // Nor can staff save accounts or open another's for editing.
+  d.send(M::EditUserPressed{*admin.app().current_user});
+  EXPECT_FALSE(d.app().user_form_open);
+  d.send(M::NewUserPressed{});
+  d.send(M::UserFormNameChanged{"Sneaky"});
+  EXPECT_TRUE(d.send_only(M::UserFormSubmitted{}).is_none());
+  EXPECT_FALSE(d.app().busy);
+
+  // Nobody signed in: navigation does nothing at all.
+  Driver out = start();
+  const App before = out.app();
+  out.send(M::ScreenSelected{Screen::Receipts});
+  EXPECT_EQ(out.app(), before);
+}
+
+TEST_F(DispatchTest, AdministratorReachesEveryScreenAndNavigationResetsTheMenuFilters) {
+  Driver d = set_up_restaurant();
+  for (Screen s : kScreens) {
+    d.app().menu_search = "lap";
+    d.app().category_filter = "Drinks";
+    d.send(M::ScreenSelected{s});
+    EXPECT_EQ(d.app().screen, s) << screen_label(s);
+    EXPECT_TRUE(d.app().menu_search.empty());
+    EXPECT_EQ(d.app().category_filter, "All");
+    EXPECT_FALSE(d.app().busy) << screen_label(s);
+  }
+}
+
+TEST_F(DispatchTest, UsersScreenSavesAccountsEndToEnd) {
+  Driver d = set_up_restaurant();
+  d.send(M::ScreenSelected{Screen::Users});
+  ASSERT_EQ(d.app().users.size(), 1u);
+
+  d.send(M::NewUserPressed{});
+  EXPECT_TRUE(d.app().user_form_open);
+  d.send(M::UserFormNameChanged{"Kham Staff"});
+  d.send(M::UserFormUsernameChanged{"kham"});
+  d.send(M::UserFormPasswordChanged{kPassword});
+  d.send(M::UserFormSubmitted{});
+  EXPECT_FALSE(d.app().busy);
+  EXPECT_FALSE(d.app().user_form_open);
+  EXPECT_EQ(d.app().user_form, UserForm{});
+  ASSERT_EQ(d.app().users.size(), 2u);
+
+  // A store error stays on the open form with its inputs.
+  d.send(M::NewUserPressed{});
+  d.send(M::UserFormNameChanged{"Another"});
+  d.send(M::UserFormUsernameChanged{"kham"});
+  d.send(M::UserFormPasswordChanged{kPassword});
+  d.send(M::UserFormSubmitted{});
+  EXPECT_EQ(d.app().user_form.error, "That username is already in use");
+  EXPECT_TRUE(d.app().user_form_open);
+  EXPECT_EQ(d.app().user_form.name, "Another");
+  EXPECT_EQ(d.app().users.size(), 2u);
+  d.send(M::UserFormCancelled{});
+  EXPECT_FALSE(d.app().user_form_open);
+
+  // Editing: the password stays empty, and an empty password keeps the stored one.
+  User kham;
+  for (const User& u : d.app().users)
+    if (u.username == "kham") kham = u;
+  d.send(M::EditUserPressed{kham});
+  ASSERT_TRUE(d.app().user_form_open);
+  EXPECT_EQ(d.app().user_form.editing_user_id, kham.id);
+  EXPECT_EQ(d.app().user_form.username, "kham");
+  EXPECT_TRUE(d.app().user_form.password.empty());
+  d.send(M::UserFormRoleSelected{UserRole::Admin});
+  d.send(M::UserFormSubmitted{});
+  EXPECT_FALSE(d.app().user_form_open);
+  auto users = load_users(db_path());
+  ASSERT_TRUE(users);
+  for (const User& u : *users) {
+    if (u.username == "kham") {
+      EXPECT_EQ(u.role, UserRole::Admin);
+    }
+  }
+  Driver kham_session = start();
+  sign_in(kham_session, "kham", kPassword);
+  EXPECT_EQ(kham_session.app().auth_mode, AuthMode::SignedIn);
+
+  // One's own row: the edit button does nothing, and a form made to point at it is refused.
+  const User self = *d.app().current_user;
+  d.send(M::EditUserPressed{self});
+  EXPECT_FALSE(d.app().user_form_open);
+  d.app().user_form.editing_user_id = self.id;
+  d.app().user_form_open = true;
+  EXPECT_TRUE(d.send_only(M::UserFormSubmitted{}).is_none());
+  EXPECT_EQ(d.app().user_form.error, "You cannot edit the account currently signed in");
+  EXPECT_FALSE(d.app().busy);
+}
+
+TEST_F(DispatchTest, NavigatingToUsersLoadsThemEvenWhileBusy) {
+  Driver d = set_up_restaurant();
+  d.app().busy = true;
+  ui::Task<Message> load = d.send_only(M::ScreenSelected{Screen::Users});
+  EXPECT_FALSE(load.is_none());
+  EXPECT_EQ(d.app().screen, Screen::Users);
+}
+
+TEST_F(DispatchTest, SignOutIsRefusedWithALineInTheCartAndDoesNothingWhileBusy) {
+  Driver d = set_up_restaurant();
+  d.app().cart.push_back(OrderLine{});
+  d.send(M::SignOutPressed{});
+  EXPECT_EQ(d.app().status, "Hold, pay, or void the current order before signing out");
+  EXPECT_EQ(d.app().auth_mode, AuthMode::SignedIn);
+
+  d.app().cart.clear();
+  d.app().busy = true;
+  const App busy = d.app();
+  d.send(M::SignOutPressed{});
+  EXPECT_EQ(d.app(), busy);
+
+  d.app().busy = false;
+  d.app().discount_input = "2.50";
+  d.app().payment_method = PaymentMethod::Card;
+  d.send(M::ScreenSelected{Screen::Users});
+  d.send(M::NewUserPressed{});
+  d.send(M::SignOutPressed{});
+  EXPECT_EQ(d.app().auth_mode, AuthMode::SignIn);
+  EXPECT_FALSE(d.app().current_user);
+  EXPECT_EQ(d.app().screen, Screen::Pos);
+  EXPECT_TRUE(d.app().username_input.empty());
+  EXPECT_TRUE(d.app().users.empty());
+  EXPECT_FALSE(d.app().user_form_open);
+  // What the previous user left in the amounts stays.
+  EXPECT_EQ(d.app().discount_input, "2.50");
+  EXPECT_EQ(d.app().payment_method, PaymentMethod::Card);
+  EXPECT_TRUE(d.app().customer_display_window);
+
+  // Signing in again with the display still open opens no second one.
+  const size_t opened = d.operations_of<ui::op::OpenWindow>().size();
+  sign_in(d, "admin", kPassword);
+  EXPECT_EQ(d.operations_of<ui::op::OpenWindow>().size(), opened);
+}
+
+TEST_F(DispatchTest, DisplayButtonsOpenOnceThenBringToTheFront) {
+  Driver d = set_up_restaurant();
+  const ui::WindowId customer = *d.app().customer_display_window;
+  d.close_window(customer);
+  EXPECT_FALSE(d.app().customer_display_window);
+
+  d.send(M::CustomerDisplayPressed{});
+  ASSERT_TRUE(d.app().customer_display_window);
+  const ui::WindowId reopened = *d.app().customer_display_window;
+  EXPECT_NE(reopened, customer);
+  d.send(M::CustomerDisplayPressed{});
+  EXPECT_EQ(d.app().customer_display_window, reopened);
+  auto raised = d.operations_of<ui::op::GainFocus>();
+  ASSERT_EQ(raised.size(), 1u);
+  EXPECT_EQ(raised[0].id, reopened);
+
+  d.send(M::KitchenDisplayPressed{});
+  ASSERT_TRUE(d.app().kitchen_display_window);
+  auto opened = d.operations_of<ui::op::OpenWindow>();
+  EXPECT_EQ(opened.back().settings.width, 1100);
+  EXPECT_EQ(opened.back().settings.height, 750);
+  EXPECT_EQ(d.open_windows().size(), 3u);
+
+  // Closing the kitchen display forgets only its id; an unknown id changes nothing.
+  d.close_window(*d.app().kitchen_display_window);
+  EXPECT_FALSE(d.app().kitchen_display_window);
+  EXPECT_EQ(d.app().customer_display_window, reopened);
+  const App before = d.app();
+  d.send(M::WindowClosed{ui::WindowId::unique()});
+  EXPECT_EQ(d.app(), before);
+  EXPECT_FALSE(d.exited());
+}
+
+TEST_F(DispatchTest, ClosingTheMainWindowEndsTheProgramWithDisplaysOpen) {
+  Driver d = set_up_restaurant();
+  d.send(M::KitchenDisplayPressed{});
+  ASSERT_TRUE(d.app().customer_display_window);
+  ui::Task<Message> t = d.send_only(M::WindowClosed{d.app().main_window});
+  ASSERT_EQ(t.operations().size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<ui::op::Exit>(t.operations()[0]));
+}
+
+TEST_F(DispatchTest, TabMovesTheFocusOnTheSignInCardAndInTheOpenUserForm) {
+  set_up_restaurant();
+  Driver d = start();
+  d.press(ui::Key::Tab);
+  d.press(ui::Key::Tab, ui::Modifiers{.shift = true});
+  ASSERT_EQ(d.operations().size(), 3u);  // the main window's open, then the two moves
+  EXPECT_TRUE(std::holds_alternative<ui::op::FocusNext>(d.operations()[1]));
+  EXPECT_TRUE(std::holds_alternative<ui::op::FocusPrevious>(d.operations()[2]));
+
+  // Keys in another window, and other keys on the card, do nothing.
+  d.press_in(ui::WindowId::unique(), ui::Key::Tab);
+  d.press(ui::Key::Escape);
+  EXPECT_EQ(d.operations().size(), 3u);
+
+  sign_in(d, "admin", kPassword);
+  d.send(M::ScreenSelected{Screen::Users});
+  const size_t before = d.operations().size();
+  d.press(ui::Key::Tab);  // the form is closed
+  EXPECT_EQ(d.operations().size(), before);
+  d.send(M::NewUserPressed{});
+  d.press(ui::Key::Tab, ui::Modifiers{.shift = true});
+  d.press(ui::Key::Enter);
+  ASSERT_EQ(d.operations().size(), before + 1);
+  EXPECT_TRUE(std::holds_alternative<ui::op::FocusPrevious>(d.operations().back()));
+}
+
+TEST_F(DispatchTest, TabOnTheSetupCardDoesNothing) {
+  Driver d = start();
+  ASSERT_EQ(d.app().auth_mode, AuthMode::Setup);
+  d.press(ui::Key::Tab);
+  EXPECT_EQ(d.operations().size(), 1u);
+}
+
+TEST_F(DispatchTest, LanguageAndWindowOpenedNeedNoGuard) {
+  Driver d(loading_app());  // still loading and busy
+  d.send(M::LanguageSelected{Language::Lao});
+  EXPECT_EQ(d.app().language, Language::Lao);
+  const App before = d.app();
+  EXPECT_TRUE(d.send_only(M::WindowOpened{}).is_none());
+  EXPECT_EQ(d.app(), before);
+}
+
+// The seeded tables come back with every load, so the lowest-number rule is shown on a
+// hand-made result.
+TEST(StartUpData, TheFirstTableIsSelectedWhenThereAreTables) {
+  App app;
+  InitialData data;
+  for (int n : {3, 5, 8}) {
+    DiningTable t;
+    t.number = static_cast<uint16_t>(n);
+    data.tables.push_back(t);
+  }
+  update(app, M::InitialDataLoaded{data});
+  EXPECT_EQ(app.selected_table, 3);
+
+  App empty;
+  empty.selected_table = 4;
+  update(empty, M::InitialDataLoaded{InitialData{}});
+  EXPECT_EQ(empty.selected_table, 4);
+  EXPECT_EQ(empty.auth_mode, AuthMode::Setup);
+}
+
+// A handler given another area's message changes nothing and starts nothing.
+TEST(Routing, AHandlerRefusesAnotherAreasMessage) {
+  App app;
+  const App before = app;
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(update_auth(app, M::UsersLoaded{std::vector<User>{}}).is_none());
+  EXPECT_TRUE(update_users(app, M::SignInSubmitted{}).is_none());
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("message routed to the wrong update handler"), std::string::npos);
+  EXPECT_EQ(app, before);
+}
+
+}  // namespace
