@@ -110,6 +110,32 @@ TEST_F(DispatchTest, FirstStartSetupSignsTheAdminInAndASecondStartAsksForSignIn)
   EXPECT_EQ(again.app().restaurant_phone, "020 5555 1234");
 }
 
+TEST_F(DispatchTest, SetupThroughTheCardAndTheCustomerButtonTwice) {
+  Driver d = start();
+  d.type("My Restaurant", "Lanxang Kitchen");
+  d.type("Owner name", "Noy Admin");
+  d.type("owner", "admin");
+  d.type("At least 8 characters", kPassword);
+  d.type("Repeat password", kPassword);
+  d.click("Create restaurant");
+  ASSERT_EQ(d.app().auth_mode, AuthMode::SignedIn) << d.app().auth_error.value_or("");
+  ASSERT_TRUE(d.app().customer_display_window);
+  const ui::WindowId customer = *d.app().customer_display_window;
+
+  d.close_window(customer);
+  d.click("Customer");
+  d.click("Customer");
+  auto opened = d.operations_of<ui::op::OpenWindow>();
+  ASSERT_EQ(opened.size(), 3u);  // main, the display after setup, the one reopened
+  auto raised = d.operations_of<ui::op::GainFocus>();
+  ASSERT_EQ(raised.size(), 1u);
+  EXPECT_EQ(raised[0].id, opened[2].id);
+  EXPECT_EQ(d.app().customer_display_window, opened[2].id);
+
+  d.click("Sign out");
+  EXPECT_EQ(d.app().auth_mode, AuthMode::SignIn);
+}
+
 TEST_F(DispatchTest, SignInErrorsComeBackAsTheStoreWordsThem) {
   set_up_restaurant();
   Driver d = start();
@@ -452,6 +478,32 @@ TEST(StartUpData, TheFirstTableIsSelectedWhenThereAreTables) {
   update(empty, M::InitialDataLoaded{InitialData{}});
   EXPECT_EQ(empty.selected_table, 4);
   EXPECT_EQ(empty.auth_mode, AuthMode::Setup);
+}
+
+// Failed loads clear the busy flag and leave the lists they would have replaced.
+TEST(ResultErrors, GoToTheirAreasErrorLine) {
+  App app;
+  app.users = {User{.id = 1, .name = "Noy", .username = "noy"}};
+  app.open_orders = {Order{}};
+  app.tables = {DiningTable{}};
+  const App before = app;
+
+  update(app, M::UsersLoaded{fail("disk I/O error")});
+  EXPECT_EQ(app.user_form.error, "disk I/O error");
+  EXPECT_FALSE(app.busy);
+
+  app.busy = true;
+  ui::Task<Message> reload = update(app, M::OpenOrdersLoaded{fail("locked")});
+  EXPECT_EQ(app.status, "Order error: locked");
+  EXPECT_TRUE(app.busy);  // the tables reload follows either way
+  EXPECT_FALSE(reload.is_none());
+
+  update(app, M::TablesLoaded{fail("gone")});
+  EXPECT_EQ(app.status, "Table error: gone");
+  EXPECT_FALSE(app.busy);
+  EXPECT_EQ(app.users, before.users);
+  EXPECT_EQ(app.open_orders, before.open_orders);
+  EXPECT_EQ(app.tables, before.tables);
 }
 
 // A handler given another area's message changes nothing and starts nothing.

@@ -6,6 +6,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "app/update.h"
 #include "app/view.h"
 #include "app/windows.h"
+#include "ui/query.h"
 #include "ui/task.h"
 
 // The application without a display: each message goes through update, the tasks it returns
@@ -62,6 +64,24 @@ class Driver {
   }
   void press(ui::Key key, ui::Modifiers modifiers = {}) {
     press_in(app_.main_window, key, modifiers);
+  }
+
+  // What the user does on the main window's current view: type into the input with that
+  // placeholder, press the button showing that label. Fails the test when there is no such
+  // control or it sends nothing.
+  void type(std::string_view placeholder, std::string text) {
+    auto input = ui::find_by_placeholder(main_view(), placeholder);
+    ASSERT_TRUE(input) << "no input \"" << placeholder << "\"";
+    auto m = input->input_message(std::move(text));
+    ASSERT_TRUE(m) << "input \"" << placeholder << "\" is read-only";
+    send(std::move(*m));
+  }
+  void click(std::string_view label) {
+    auto button = ui::find_button(main_view(), label);
+    ASSERT_TRUE(button) << "no button \"" << label << "\"";
+    auto m = button->press_message();
+    ASSERT_TRUE(m) << "button \"" << label << "\" is disabled";
+    send(std::move(*m));
   }
 
   App& app() { return app_; }
