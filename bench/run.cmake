@@ -1,3 +1,4 @@
+string(REPLACE "," ";" BENCHES "${BENCHES}")
 foreach(b IN LISTS BENCHES)
   execute_process(COMMAND ${BENCH_DIR}/${b} RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
