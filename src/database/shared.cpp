@@ -26,28 +26,53 @@ constexpr std::string_view kOpenOrderOnTableSql =
 constexpr std::string_view kStaffDiscountLimitSql =
     "SELECT staff_discount_limit_bps FROM financial_settings WHERE id=1";
 
-// The order row as stored; its texts are parsed after the lines are read.
+// The order row as read by its query. Its values are taken, and fail, only after the
+// order's lines are read, field by field in the record's order.
 struct OrderRow {
-  Order order;
-  std::string status;
-  std::string service_type;
+  int64_t id = 0;
+  Result<std::string> status, service_type;
+  Result<std::optional<uint8_t>> table_number;
+  Result<int64_t> subtotal, discount, service_charge, tax, tip, total;
+  Result<std::string> updated_at;
 };
 
 Result<OrderRow> read_order_row(const db::Row& r) {
-  OrderRow row;
-  Order& o = row.order;
-  QV_TRY(o.id, r.get<int64_t>("id"));
-  QV_TRY(row.status, r.get<std::string>("status"));
-  QV_TRY(row.service_type, r.get<std::string>("service_type"));
-  QV_TRY(o.table_number, r.get<std::optional<uint8_t>>("table_number"));
-  QV_TRY(o.subtotal_cents, r.get<int64_t>("subtotal_cents"));
-  QV_TRY(o.discount_cents, r.get<int64_t>("discount_cents"));
-  QV_TRY(o.service_charge_cents, r.get<int64_t>("service_charge_cents"));
-  QV_TRY(o.tax_cents, r.get<int64_t>("tax_cents"));
-  QV_TRY(o.tip_cents, r.get<int64_t>("tip_cents"));
-  QV_TRY(o.total_cents, r.get<int64_t>("total_cents"));
-  QV_TRY(o.updated_at, r.get<std::string>("updated_at"));
+  OrderRow row{.id = 0,
+               .status = r.get<std::string>("status"),
+               .service_type = r.get<std::string>("service_type"),
+               .table_number = r.get<std::optional<uint8_t>>("table_number"),
+               .subtotal = r.get<int64_t>("subtotal_cents"),
+               .discount = r.get<int64_t>("discount_cents"),
+               .service_charge = r.get<int64_t>("service_charge_cents"),
+               .tax = r.get<int64_t>("tax_cents"),
+               .tip = r.get<int64_t>("tip_cents"),
+               .total = r.get<int64_t>("total_cents"),
+               .updated_at = r.get<std::string>("updated_at")};
+  QV_TRY(row.id, r.get<int64_t>("id"));
   return row;
+}
+
+Result<Order> order_from_row(OrderRow row, std::vector<OrderLine> lines) {
+  Order o;
+  o.id = row.id;
+  QV_TRY(std::string status, std::move(row.status));
+  const auto parsed_status = read_order_status(status);
+  if (!parsed_status) return fail("Invalid order status");
+  o.status = *parsed_status;
+  QV_TRY(std::string service_type, std::move(row.service_type));
+  const auto parsed_service = read_service_type(service_type);
+  if (!parsed_service) return fail("Invalid service type");
+  o.service_type = *parsed_service;
+  QV_TRY(o.table_number, std::move(row.table_number));
+  QV_TRY(o.subtotal_cents, row.subtotal);
+  QV_TRY(o.discount_cents, row.discount);
+  QV_TRY(o.service_charge_cents, row.service_charge);
+  QV_TRY(o.tax_cents, row.tax);
+  QV_TRY(o.tip_cents, row.tip);
+  QV_TRY(o.total_cents, row.total);
+  QV_TRY(o.updated_at, std::move(row.updated_at));
+  o.lines = std::move(lines);
+  return o;
 }
 
 Result<OrderLine> read_order_line(const db::Row& r) {
@@ -88,15 +113,7 @@ Result<Order> load_order(db::Connection& conn, int64_t order_id) {
   QV_TRY(auto found, db::query_optional(conn, kOrderSql, {order_id}, read_order_row));
   if (!found) return fail("Order was not found");
   QV_TRY(auto lines, db::query_all(conn, kOrderLinesSql, {order_id}, read_order_line));
-  Order order = std::move(found->order);
-  order.lines = std::move(lines);
-  const auto status = read_order_status(found->status);
-  if (!status) return fail("Invalid order status");
-  const auto service_type = read_service_type(found->service_type);
-  if (!service_type) return fail("Invalid service type");
-  order.status = *status;
-  order.service_type = *service_type;
-  return order;
+  return order_from_row(std::move(*found), std::move(lines));
 }
 
 Status check_table_available(db::Connection& conn, uint8_t table_number,

@@ -119,6 +119,17 @@ TEST_F(OrderHelpersTest, LoadOrderRefusals) {
   exec("UPDATE orders SET table_number = 'window' WHERE id = ?", {bad_table});
   const auto text = error_of(load_order(c, bad_table));
   EXPECT_NE(text.find("table_number"), std::string::npos) << text;
+
+  // The row's values count after its lines, in the record's order.
+  const int64_t bad_status_and_table = add_order("lost", std::nullopt);
+  exec("UPDATE orders SET table_number = 'patio' WHERE id = ?", {bad_status_and_table});
+  EXPECT_EQ(error_of(load_order(c, bad_status_and_table)), "Invalid order status");
+  exec_unchecked(
+      "INSERT INTO order_items (order_id, menu_item_id, quantity, unit_price_cents) VALUES "
+      "(?, 1, -1, 250)",
+      {bad_table});
+  EXPECT_EQ(error_of(load_order(c, bad_table)),
+            "error occurred while decoding column \"quantity\": value -1 is out of range");
 }
 
 TEST_F(OrderHelpersTest, TableAvailability) {
