@@ -230,23 +230,25 @@ constexpr std::string_view kInsertAdminSql =
 constexpr std::string_view kFindUserSql =
     "SELECT id, name, username, password_hash, role, status FROM users WHERE username = ?";
 
+// The account row as found. The status is read at once; every other value is taken, and
+// fails, only at the step of sign-in that needs it.
 struct StoredUser {
   std::string status;
-  std::string password_hash;
-  std::string role;
-  int64_t id = 0;
-  std::string name;
-  std::string username;
+  Result<std::string> password_hash;
+  Result<std::string> role;
+  Result<int64_t> id;
+  Result<std::string> name;
+  Result<std::string> username;
 };
 
 Result<StoredUser> read_stored_user(const db::Row& r) {
-  StoredUser u;
+  StoredUser u{.status = {},
+               .password_hash = r.get<std::string>("password_hash"),
+               .role = r.get<std::string>("role"),
+               .id = r.get<int64_t>("id"),
+               .name = r.get<std::string>("name"),
+               .username = r.get<std::string>("username")};
   QV_TRY(u.status, r.get<std::string>("status"));
-  QV_TRY(u.password_hash, r.get<std::string>("password_hash"));
-  QV_TRY(u.role, r.get<std::string>("role"));
-  QV_TRY(u.id, r.get<int64_t>("id"));
-  QV_TRY(u.name, r.get<std::string>("name"));
-  QV_TRY(u.username, r.get<std::string>("username"));
   return u;
 }
 
@@ -295,17 +297,22 @@ Result<User> sign_in(const std::string& db_path, std::string_view username,
   QV_TRY(auto conn, db::connect(db_path));
   QV_TRY(auto found, db::query_optional(conn, kFindUserSql, {typed}, read_stored_user));
   if (!found) return fail("Incorrect username or password");
-  const StoredUser& u = *found;
+  StoredUser& u = *found;
   if (u.status == "inactive") return fail("This account is inactive");
   if (u.status != "active") return fail("Invalid user status");
-  const auto phc = parse_phc_string(u.password_hash);
+  QV_TRY(std::string stored_hash, std::move(u.password_hash));
+  const auto phc = parse_phc_string(stored_hash);
   if (!phc) return fail("Stored password is invalid");
   if (!verify_password(*phc, password)) return fail("Incorrect username or password");
-  const auto role = parse_role(u.role);
+  QV_TRY(std::string role_text, std::move(u.role));
+  QV_TRY(int64_t id, u.id);
+  QV_TRY(std::string name, std::move(u.name));
+  QV_TRY(std::string stored_username, std::move(u.username));
+  const auto role = parse_role(role_text);
   if (!role) return fail("Invalid user role");
-  return User{.id = u.id,
-              .name = u.name,
-              .username = u.username,
+  return User{.id = id,
+              .name = std::move(name),
+              .username = std::move(stored_username),
               .role = *role,
               .status = UserStatus::Active};
 }

@@ -98,6 +98,13 @@ TEST_F(SignInTest, Outcomes) {
   add_user("Eve", "eve", "staff", "suspended");
   add_user("Fay", "fay", "manager", "active");
   add_user("Gus", "gus", "Admin", "active", "not a hash");
+  // Values that cannot be read count only at the step that reads them.
+  add_user("Hal", "hal", "staff", "inactive");
+  exec("UPDATE users SET password_hash = X'00', name = X'00' WHERE username = 'hal'");
+  add_user("Ivy", "ivy");
+  exec("UPDATE users SET name = X'00' WHERE username = 'ivy'");
+  add_user("Jo", "jo", "staff", "suspended");
+  exec("UPDATE users SET password_hash = X'00' WHERE username = 'jo'");
   struct Case {
     const char* username;
     const char* password;
@@ -116,6 +123,12 @@ TEST_F(SignInTest, Outcomes) {
       {"eve", kSecret, "Invalid user status"},
       {"fay", kSecret, "Invalid user role"},
       {"gus", kSecret, "Stored password is invalid"},
+      {"hal", kSecret, "This account is inactive"},
+      {"ivy", "wrong password", "Incorrect username or password"},
+      {"ivy", kSecret,
+       "error occurred while decoding column \"name\": mismatched types; expected TEXT, found "
+       "BLOB"},
+      {"jo", kSecret, "Invalid user status"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(error_of(sign_in(path_, c.username, c.password)), c.error) << c.username;
