@@ -228,8 +228,9 @@ static_assert(kSteps.size() == 48 + 9);
 
 Result<bool> table_exists(db::Connection& conn, std::string_view table) {
   return db::query_value<bool>(
-      conn, "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?)",
-      {table});
+      conn,
+      fmt::format("SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '{}')",
+                  table));
 }
 
 Result<std::vector<std::string>> column_names(db::Connection& conn, std::string_view table) {
