@@ -128,9 +128,7 @@ Status validate_user_fields(std::string_view name, std::string_view username) {
 }
 
 std::string map_username_unique_error(std::string error_text) {
-  if (error_text.find("UNIQUE constraint failed") != std::string::npos)
-    return "That username is already in use";
-  return error_text;
+  return db::map_unique_error(std::move(error_text), "That username is already in use");
 }
 
 Result<std::string> hash_password(std::string_view password) {

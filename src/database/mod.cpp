@@ -47,6 +47,12 @@ std::string communication_error_text(std::string_view system_text) {
   return fmt::format("error communicating with database: {}", system_text);
 }
 
+std::string map_unique_error(std::string error_text, std::string_view friendly) {
+  if (error_text.find("UNIQUE constraint failed") != std::string::npos)
+    return std::string(friendly);
+  return error_text;
+}
+
 std::string out_of_range_text(std::string_view column, int64_t value) {
   return decode_error_text(column, fmt::format("value {} is out of range", value));
 }

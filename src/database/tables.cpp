@@ -60,9 +60,7 @@ Status edit_table(db::Connection& conn, int64_t id, const TableInput& in) {
 }  // namespace
 
 std::string map_table_number_unique_error(std::string error_text) {
-  if (error_text.find("UNIQUE constraint failed") != std::string::npos)
-    return "That table number already exists";
-  return error_text;
+  return db::map_unique_error(std::move(error_text), "That table number already exists");
 }
 
 Result<std::vector<DiningTable>> fetch_tables(db::Connection& conn) {

@@ -9,15 +9,8 @@
 
 namespace {
 
-class OrderHelpersTest : public StoreTest {
+class OrderHelpersTest : public StoreWithAccountsTest {
  protected:
-  void SetUp() override {
-    StoreTest::SetUp();
-    staff_ = add_user("Sam", "sam");
-    admin_ = add_user("Ada", "ada", "admin");
-    former_admin_ = add_user("Old", "old", "admin", "inactive");
-  }
-
   int64_t add_order(const std::string& status, std::optional<int64_t> table,
                     const std::string& service_type = "Dine in") {
     auto c = open();
@@ -29,8 +22,6 @@ class OrderHelpersTest : public StoreTest {
     EXPECT_TRUE(r) << r.error();
     return c.last_insert_rowid();
   }
-
-  int64_t staff_ = 0, admin_ = 0, former_admin_ = 0;
 };
 
 }  // namespace

@@ -28,15 +28,8 @@ OrderTotals totals(int64_t subtotal, int64_t discount = 0) {
           .total_cents = subtotal - discount + 60};
 }
 
-class OrdersTest : public StoreTest {
+class OrdersTest : public StoreWithAccountsTest {
  protected:
-  void SetUp() override {
-    StoreTest::SetUp();
-    staff_ = add_user("Sam", "sam");
-    admin_ = add_user("Ada", "ada", "admin");
-    former_admin_ = add_user("Old", "old", "admin", "inactive");
-  }
-
   OrderDraft draft(std::optional<uint8_t> table, ServiceType service = ServiceType::DineIn) {
     return {.order_id = std::nullopt,
             .status = OrderStatus::Open,
@@ -66,8 +59,6 @@ class OrdersTest : public StoreTest {
     for (auto& r : sql_dump::rows(c, "order_items")) rows.push_back(r);
     return rows;
   }
-
-  int64_t staff_ = 0, admin_ = 0, former_admin_ = 0;
 };
 
 }  // namespace

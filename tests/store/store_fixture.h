@@ -69,6 +69,19 @@ class StoreTest : public TempDbTest {
   static constexpr const char* kSecret = "correct horse";
 };
 
+// A staff member, an active administrator and one who no longer is.
+class StoreWithAccountsTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    staff_ = add_user("Sam", "sam");
+    admin_ = add_user("Ada", "ada", "admin");
+    former_admin_ = add_user("Old", "old", "admin", "inactive");
+  }
+
+  int64_t staff_ = 0, admin_ = 0, former_admin_ = 0;
+};
+
 template <class T>
 std::string error_of(const Result<T>& r) {
   return r ? std::string("(success)") : r.error();
