@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -30,7 +31,11 @@ int main(int, char** argv) {
   // The program prints nothing while it works, Qt's own notes included; only a failure that
   // ends the process says why.
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtFatalMsg) fmt::print(stderr, "Error: {}\n", text.toStdString());
+    if (type != QtFatalMsg) return;
+    // Returning would let Qt abort and dump core; a toolkit that cannot go on ends with status 1.
+    fmt::print(stderr, "Error: {}\n", text.toStdString());
+    std::fflush(stderr);
+    std::_Exit(1);
   });
 
   ui::qt::Settings settings;

@@ -1,5 +1,8 @@
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -7,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include <fmt/core.h>
 #include <gtest/gtest.h>
 
 #include "app_process.h"
@@ -70,16 +74,59 @@ TEST_F(TempHome, StartsHeadlessCreatesItsDatabaseAndStops) {
   EXPECT_EQ(schema_version(db), kSupportedSchemaVersion);
 }
 
-TEST_F(TempHome, WithoutADisplayReportsTheErrorAndExitsWithStatusOne) {
-  AppProcess app({{"HOME", home_.string()},
-                  {"QT_QPA_PLATFORM", "xcb"},
-                  {"DISPLAY", std::nullopt},
-                  {"WAYLAND_DISPLAY", std::nullopt}});
-  ASSERT_TRUE(app.started());
-  int status = app.wait();
-  std::string err = app.error_output();
-  ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status) << ": " << err;
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_TRUE(err.starts_with("Error: ")) << err;
-  EXPECT_TRUE(err.ends_with("\n")) << err;
+// A display socket nobody accepts on: Qt gets past its own checks and then fails to connect.
+class RefusingDisplay {
+ public:
+  RefusingDisplay() {
+    fs::create_directories("/tmp/.X11-unix");
+    number_ = 900 + getpid() % 90;
+    path_ = fmt::format("/tmp/.X11-unix/X{}", number_);
+    fs::remove(path_);
+    fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    path_.copy(addr.sun_path, sizeof addr.sun_path - 1);
+    bound_ = bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  }
+  ~RefusingDisplay() {
+    close(fd_);
+    fs::remove(path_);
+  }
+  bool ready() const { return bound_; }
+  std::string display() const { return fmt::format(":{}", number_); }
+
+ private:
+  int number_ = 0;
+  std::string path_;
+  int fd_ = -1;
+  bool bound_ = false;
+};
+
+TEST_F(TempHome, WithoutAUsableDisplayReportsTheErrorAndExitsWithStatusOne) {
+  RefusingDisplay refusing;
+  ASSERT_TRUE(refusing.ready());
+  struct Case {
+    const char* name;
+    std::optional<std::string> platform;
+    std::optional<std::string> display;
+  };
+  const Case cases[] = {
+      {"no display", "xcb", std::nullopt},
+      {"unknown platform plugin", "no-such-platform", std::nullopt},
+      {"display that refuses the connection", "xcb", refusing.display()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppProcess app({{"HOME", home_.string()},
+                    {"QT_QPA_PLATFORM", c.platform},
+                    {"DISPLAY", c.display},
+                    {"WAYLAND_DISPLAY", std::nullopt}});
+    ASSERT_TRUE(app.started());
+    int status = app.wait();
+    std::string err = app.error_output();
+    ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status) << ": " << err;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_TRUE(err.starts_with("Error: ")) << err;
+    EXPECT_TRUE(err.ends_with("\n")) << err;
+  }
 }
