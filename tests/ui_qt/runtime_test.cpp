@@ -56,8 +56,11 @@ struct Computed {
 struct Picked {
   std::string option;
 };
+struct Opened {
+  ui::WindowId id;
+};
 using Msg = std::variant<Pressed, Edited, Submitted, KeyPressed, Closed, SetLabel, SetKind, Compute,
-                         Computed, Picked>;
+                         Computed, Picked, Opened>;
 
 struct State {
   std::string label = "first";
@@ -329,6 +332,17 @@ TEST_F(RuntimeTest, AClosedWindowYieldsItsEvent) {
   ASSERT_EQ(seen<Closed>().size(), 1u);
   EXPECT_EQ(seen<Closed>()[0].id, id);
   EXPECT_EQ(program.runtime().window(id), nullptr);
+}
+
+TEST_F(RuntimeTest, OpeningAnOpenWindowAgainStillEndsInItsMessage) {
+  QWidget* main = window();
+  auto opened = [](ui::WindowId id) -> Msg { return Opened{id}; };
+  program.runtime().run(
+      ui::open_window<Msg>(main_id, ui::WindowSettings{640, 480, {}}, opened).operations());
+  settle();
+  ASSERT_EQ(seen<Opened>().size(), 1u);
+  EXPECT_EQ(seen<Opened>()[0].id, main_id);
+  EXPECT_EQ(window(), main);
 }
 
 TEST_F(RuntimeTest, ATaskMessageArrivesOnTheMainThread) {

@@ -381,7 +381,15 @@ void Runtime::perform(const op::Perform& p) {
 }
 
 void Runtime::open(const op::OpenWindow& o) {
-  if (windows_.count(o.id)) return;
+  // Already open (the main window is opened before the boot task asks again): the open is
+  // complete, and its task still ends in its message.
+  if (windows_.count(o.id)) {
+    if (o.on_opened) {
+      queue_.push_back(o.on_opened(o.id));
+      process();
+    }
+    return;
+  }
   auto w = std::make_unique<Window>(Window{o.id, new RootWindow(this, o.id), nullptr, {}});
   w->widget->resize(o.settings.width, o.settings.height);
   QPixmap icon;
