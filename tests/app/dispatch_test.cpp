@@ -332,6 +332,34 @@ TEST_F(DispatchTest, UsersScreenSavesAccountsEndToEnd) {
   EXPECT_FALSE(d.app().busy);
 }
 
+// What each screen loads when it opens: only the lists it shows.
+TEST_F(DispatchTest, OpeningAScreenStartsItsOwnLoad) {
+  struct Case {
+    Screen screen;
+    size_t loaded_tag;  // kMessageKinds: nothing is loaded
+  };
+  const Case cases[] = {
+      {Screen::Pos, kMessageKinds},
+      {Screen::Menu, kMessageKinds},
+      {Screen::Settings, kMessageKinds},
+      {Screen::Users, message_tag<M::UsersLoaded>()},
+      {Screen::Tables, message_tag<M::TablesLoaded>()},
+  };
+  Driver d = set_up_restaurant();
+  for (const Case& c : cases) {
+    const size_t before = d.handled().size();
+    d.send(M::ScreenSelected{c.screen});
+    EXPECT_FALSE(d.app().busy) << screen_label(c.screen);
+    const auto& seen = d.handled();
+    if (c.loaded_tag == kMessageKinds) {
+      EXPECT_EQ(seen.size(), before + 1) << screen_label(c.screen);
+    } else {
+      ASSERT_EQ(seen.size(), before + 2) << screen_label(c.screen);
+      EXPECT_EQ(seen.back().index(), c.loaded_tag) << screen_label(c.screen);
+    }
+  }
+}
+
 TEST_F(DispatchTest, NavigatingToUsersLoadsThemEvenWhileBusy) {
   Driver d = set_up_restaurant();
   d.app().busy = true;

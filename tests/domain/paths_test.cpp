@@ -19,6 +19,10 @@ TEST(SiblingDir, BesideTheDatabaseNamedAfterItsStem) {
       {"/data/plain", "backups", "/data/plain-backups"},
       {"/data/", "exports", "/data/quorvanta-exports"},
       {"", "exports", "./quorvanta-exports"},
+      {"/data/..", "exports", "/data/..-exports"},
+      {"/data/b\xff"
+       "d.db",
+       "exports", "/data/quorvanta-exports"},
   };
   for (const auto& c : cases) EXPECT_EQ(sibling_dir(c.db, c.suffix), c.folder) << c.db;
 }
