@@ -83,6 +83,8 @@ TEST_F(DispatchTest, FirstStartSetupSignsTheAdminInAndASecondStartAsksForSignIn)
   Driver done = set_up_restaurant();
   ASSERT_TRUE(done.app().current_user);
   EXPECT_EQ(done.app().current_user->role, UserRole::Admin);
+  EXPECT_EQ(done.app().current_user->name, "Noy Admin");
+  EXPECT_EQ(done.app().current_user->username, "admin");
   EXPECT_EQ(done.app().screen, Screen::Pos);
   EXPECT_EQ(done.app().username_input, "admin");
   EXPECT_EQ(done.app().admin_name_input, "Noy Admin");
@@ -284,6 +286,9 @@ TEST_F(DispatchTest, UsersScreenSavesAccountsEndToEnd) {
   EXPECT_FALSE(d.app().user_form_open);
   EXPECT_EQ(d.app().user_form, UserForm{});
   ASSERT_EQ(d.app().users.size(), 2u);
+  EXPECT_TRUE(std::ranges::any_of(d.app().users, [](const User& u) {
+    return u.name == "Kham Staff" && u.username == "kham" && u.role == UserRole::Staff;
+  }));
 
   // A store error stays on the open form with its inputs.
   d.send(M::NewUserPressed{});
