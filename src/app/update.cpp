@@ -32,8 +32,10 @@ Task take_initial_data(App& app, Message::InitialDataLoaded m) {
   app.tables = std::move(data.tables);
   apply_financial_settings(app, data.financial);
   app.schema_version = data.schema_version;
-  // A stored host wins; without one the start-up host stays in effect.
-  if (data.printer.printer_host) app.printer_host_input = *data.printer.printer_host;
+  // A stored host wins; without one the start-up host stays in effect. An empty stored text
+  // counts as no host.
+  const std::optional<std::string>& stored_host = data.printer.printer_host;
+  if (stored_host && !stored_host->empty()) app.printer_host_input = *stored_host;
   app.printer_port_input = std::to_string(data.printer.printer_port);
   app.printer_host = app.printer_host_input.empty()
                          ? std::nullopt

@@ -513,6 +513,34 @@ TEST(StartUpData, TheFirstTableIsSelectedWhenThereAreTables) {
   EXPECT_EQ(empty.auth_mode, AuthMode::Setup);
 }
 
+// The start-up host stays in effect unless the file stores a host of its own; an empty stored
+// text is no host.
+TEST(StartUpData, AStoredHostReplacesTheStartUpHost) {
+  struct Case {
+    std::optional<std::string> stored;
+    std::optional<std::string> in_effect;
+  };
+  const Case cases[] = {
+      {std::nullopt, "10.0.0.9"},
+      {"", "10.0.0.9"},
+      {"10.0.0.7", "10.0.0.7"},
+  };
+  for (const Case& c : cases) {
+    App app = initial_app({.db_path = "quorvanta.db",
+                           .main_window = ui::WindowId::unique(),
+                           .printer_host = "10.0.0.9",
+                           .printer_port = 9101});
+    InitialData data;
+    data.printer.printer_host = c.stored;
+    data.printer.printer_port = 9200;
+    update(app, M::InitialDataLoaded{data});
+    EXPECT_EQ(app.printer_host, c.in_effect) << c.stored.value_or("<none>");
+    EXPECT_EQ(app.printer_host_input, c.in_effect.value_or("")) << c.stored.value_or("<none>");
+    EXPECT_EQ(app.printer_port, 9200);
+    EXPECT_EQ(app.printer_port_input, "9200");
+  }
+}
+
 // Failed loads clear the busy flag and leave the lists they would have replaced.
 TEST(ResultErrors, GoToTheirAreasErrorLine) {
   App app;
