@@ -94,6 +94,7 @@ struct Node {
   std::string placeholder;
   std::string id;  // widget id for focus; also the reconciler's key
   bool secure = false;
+  bool wrap = true;  // a text breaks at word boundaries when its room is narrower
   std::vector<std::string> options;
   std::optional<std::string> selected;
 

@@ -283,6 +283,7 @@ void Reconciler::apply(Mounted& m, const Node* old, const Node& n) {
     case Kind::Text: {
       auto* l = static_cast<QLabel*>(w);
       if (changed(&Node::text)) l->setText(qs(n.text));
+      if (changed(&Node::wrap)) l->setWordWrap(n.wrap);
       if (changed(&Node::align_x) || changed(&Node::align_y))
         l->setAlignment(h_align(n.align_x) | v_align(n.align_y));
       apply_font(w, old, n);
