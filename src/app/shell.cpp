@@ -25,8 +25,11 @@ View navigation_bar(const App& app, const User& user) {
   std::vector<View> items = {
       logo(36),
       ui::column<Message>(
-          {ui::text<Message>("Quorvanta").size(22),
-           ui::text<Message>(user.name + " · " + std::string(stored_text(user.role))).size(12)})
+          // Kept whole: the bar is full for an administrator, and a wrapped line would not fit.
+          {ui::text<Message>("Quorvanta").size(22).wrap(false),
+           ui::text<Message>(user.name + " · " + std::string(stored_text(user.role)))
+               .size(12)
+               .wrap(false)})
           .spacing(1)};
   for (Screen s : kEveryonesScreens) items.push_back(screen_button(s, app.screen));
   if (user.role == UserRole::Admin)

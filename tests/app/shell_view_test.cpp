@@ -67,6 +67,7 @@ TEST(NavigationBarView, BrandUserAndRoleInTheDefaultFont) {
   View root = view(app, app.main_window);
   EXPECT_EQ(text_node(root, "Quorvanta").node().text_size, 22.f);
   EXPECT_EQ(text_node(root, "Ann · staff").node().text_size, 12.f);
+  EXPECT_FALSE(text_node(root, "Ann · staff").node().wrap);
   for (const View& t : ui::find_all_by_kind(root, ui::Kind::Text))
     EXPECT_TRUE(t.node().font.is_default()) << t.content();
   auto logo = ui::find_all_by_kind(root, ui::Kind::Image);
