@@ -1,0 +1,187 @@
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "app/load.h"
+#include "app/startup.h"
+#include "app/state.h"
+#include "app/update.h"
+#include "app/view.h"
+#include "app/windows.h"
+#include "embedded.h"
+#include "screens/widgets.h"
+#include "ui/qt/program.h"
+
+namespace fs = std::filesystem;
+
+// The program as main() builds it, in this process, so that the test can type and click into
+// its real widgets. The home folder is a fresh temporary one.
+class FirstRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "qv-first-run-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    home_ = pattern;
+    setenv("HOME", home_.c_str(), 1);
+  }
+  void TearDown() override { fs::remove_all(home_); }
+
+  fs::path home_;
+};
+
+namespace {
+
+ui::qt::Application& application() {
+  static int argc = 1;
+  static char name[] = "test_e2e";
+  static char* argv[] = {name, nullptr};
+  static auto* app = [] {
+    auto* a = new ui::qt::Application(argc, argv);
+    ui::qt::Settings settings;
+    settings.fonts = {resources::kLaoFontResource};
+    ui::qt::apply_settings(*a, settings);
+    return a;
+  }();
+  return *app;
+}
+
+// Runs the event loop until `done` holds or 30 seconds pass.
+bool pump_until(const std::function<bool()>& done) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < deadline) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (done()) return true;
+  }
+  return false;
+}
+
+QString qs(const std::string& s) {
+  return QString::fromStdString(s);
+}
+
+QLabel* label(QWidget* window, const std::string& text) {
+  if (!window) return nullptr;
+  for (QLabel* l : window->findChildren<QLabel*>())
+    if (l->isVisible() && l->text() == qs(text)) return l;
+  return nullptr;
+}
+
+QPushButton* button(QWidget* window, const std::string& text) {
+  if (!window) return nullptr;
+  for (QPushButton* b : window->findChildren<QPushButton*>()) {
+    if (!b->isVisible()) continue;
+    if (b->text() == qs(text)) return b;
+    for (QLabel* l : b->findChildren<QLabel*>())
+      if (l->text() == qs(text)) return b;
+  }
+  return nullptr;
+}
+
+QLineEdit* input(QWidget* window, const std::string& placeholder) {
+  for (QLineEdit* e : window->findChildren<QLineEdit*>())
+    if (e->isVisible() && e->placeholderText() == qs(placeholder)) return e;
+  return nullptr;
+}
+
+// A press and release in the middle of the button, as the window system delivers them.
+void click(QPushButton* b) {
+  QPointF at = QRectF(b->rect()).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, b->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, {});
+  QApplication::sendEvent(b, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, b->mapToGlobal(at), Qt::LeftButton, {}, {});
+  QApplication::sendEvent(b, &release);
+}
+
+void type(QLineEdit* e, const std::string& text) {
+  e->setFocus();
+  for (QChar c : qs(text)) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(e, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(e, &release);
+    QApplication::processEvents();
+  }
+}
+
+}  // namespace
+
+TEST_F(FirstRun, SetupSignsTheAdministratorInAndOpensTheCustomerDisplay) {
+  application();
+  fs::path folder = data_folder(home_folder());
+  ASSERT_EQ(folder, home_ / "Library/Application Support/Quorvanta");
+  fs::create_directories(folder);
+  App initial = initial_app({.db_path = database_path(folder),
+                             .main_window = ui::WindowId::unique(),
+                             .printer_host = std::nullopt,
+                             .printer_port = kDefaultPrinterPort});
+  const ui::WindowId main_id = initial.main_window;
+  ui::Task<Message> boot = boot_task(initial);
+  ui::qt::Program<App, Message> program(std::move(initial), update, view, title, subscription);
+  program.start(main_id, window_settings(kMainWindowWidth, kMainWindowHeight), std::move(boot));
+  QWidget* main = program.runtime().window(main_id);
+  ASSERT_NE(main, nullptr);
+
+  ASSERT_TRUE(pump_until([&] { return label(main, "Set up your restaurant"); }))
+      << "status: " << program.state().status;
+  EXPECT_TRUE(fs::is_regular_file(folder / "quorvanta.db"));
+
+  // Lao on the card, in the Lao font.
+  ASSERT_TRUE(button(main, "ລາວ"));
+  click(button(main, "ລາວ"));
+  ASSERT_TRUE(pump_until([&] { return label(main, "ຕັ້ງຄ່າຮ້ານອາຫານຂອງທ່ານ"); }));
+  QLabel* lao_title = label(main, "ຕັ້ງຄ່າຮ້ານອາຫານຂອງທ່ານ");
+  EXPECT_EQ(lao_title->font().family(), qs(std::string(LAO_FONT)));
+  EXPECT_EQ(QFontInfo(lao_title->font()).family(), qs(std::string(LAO_FONT)));
+  EXPECT_TRUE(button(main, "✓ ລາວ"));
+  ASSERT_TRUE(input(main, "ຮ້ານອາຫານຂອງຂ້ອຍ"));
+  EXPECT_EQ(QFontInfo(input(main, "ຮ້ານອາຫານຂອງຂ້ອຍ")->font()).family(), qs(std::string(LAO_FONT)));
+  click(button(main, "English"));
+  ASSERT_TRUE(pump_until([&] { return label(main, "Set up your restaurant"); }));
+
+  const std::pair<const char*, const char*> fields[] = {{"My Restaurant", "Mekong Grill"},
+                                                        {"Owner name", "Ann Vongsa"},
+                                                        {"owner", "ann"},
+                                                        {"At least 8 characters", "secret123"},
+                                                        {"Repeat password", "secret123"}};
+  for (const auto& [placeholder, text] : fields) {
+    QLineEdit* e = input(main, placeholder);
+    ASSERT_NE(e, nullptr) << placeholder;
+    type(e, text);
+    EXPECT_EQ(e->text().toStdString(), text);
+  }
+  EXPECT_EQ(program.state().admin_name_input, "Ann Vongsa");
+  EXPECT_EQ(program.state().confirm_password_input, "secret123");
+
+  QPushButton* create = button(main, "Create restaurant");
+  ASSERT_NE(create, nullptr);
+  click(create);
+  ASSERT_TRUE(pump_until([&] { return button(main, "Sign out") && !program.state().busy; }))
+      << "error: " << program.state().auth_error.value_or("") << "; status "
+      << program.state().status;
+  EXPECT_TRUE(label(main, "Ann Vongsa · admin"));
+  for (const char* b : {"● POS", "Receipts", "Shifts", "Menu", "Users", "Report", "Tables",
+                        "Settings", "Customer", "Kitchen"})
+    EXPECT_TRUE(button(main, b)) << b;
+
+  ASSERT_TRUE(pump_until([&] {
+    const auto& id = program.state().customer_display_window;
+    return id && label(program.runtime().window(*id), "Fresh food, prepared for you");
+  }));
+  QWidget* customer = program.runtime().window(*program.state().customer_display_window);
+  EXPECT_TRUE(customer->isVisible());
+  EXPECT_TRUE(label(customer, "Welcome — your order will appear here"));
+}
