@@ -176,6 +176,10 @@ TEST_F(FirstRun, SetupSignsTheAdministratorInAndOpensTheCustomerDisplay) {
   for (const char* b : {"● POS", "Receipts", "Shifts", "Menu", "Users", "Report", "Tables",
                         "Settings", "Customer", "Kitchen"})
     EXPECT_TRUE(button(main, b)) << b;
+  // An administrator's bar is the widest; it must not push the window past its opening size.
+  QApplication::processEvents();
+  EXPECT_LE(main->minimumSizeHint().width(), 1280);
+  EXPECT_EQ(main->width(), 1280);
 
   ASSERT_TRUE(pump_until([&] {
     const auto& id = program.state().customer_display_window;

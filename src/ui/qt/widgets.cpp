@@ -140,7 +140,7 @@ QSize Button::sizeHint() const {
                          : fontMetrics().size(Qt::TextShowMnemonic, text()) +
                                QSize(int(padding_.left + padding_.right),
                                      int(padding_.top + padding_.bottom));
-  return inner + QSize(6, 4);  // the frame
+  return inner + QSize(2, 2);  // the frame: one pixel each side
 }
 
 QSize Button::minimumSizeHint() const {
