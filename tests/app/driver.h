@@ -3,7 +3,6 @@
 #include <deque>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -19,6 +18,7 @@
 #include "app/update.h"
 #include "app/view.h"
 #include "app/windows.h"
+#include "temp_folder.h"
 #include "ui/query.h"
 #include "ui/task.h"
 
@@ -133,16 +133,7 @@ class Driver {
 // A fresh folder per test, removed afterwards; the database file inside it does not exist yet.
 class TempFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("qv-app-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
+  void SetUp() override { ASSERT_FALSE(dir_.empty()); }
 
   std::string db_path() const { return (dir_ / "quorvanta.db").string(); }
   App loading_app(std::optional<std::string> printer_host = std::nullopt,
@@ -158,5 +149,6 @@ class TempFolderTest : public ::testing::Test {
                         .printer_port = printer_port});
   }
 
-  std::filesystem::path dir_;
+  TempFolder folder_{"qv-app"};
+  std::filesystem::path dir_ = folder_.path();
 };

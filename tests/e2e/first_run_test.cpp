@@ -23,6 +23,7 @@
 #include "app/windows.h"
 #include "embedded.h"
 #include "screens/widgets.h"
+#include "temp_folder.h"
 #include "ui/qt/program.h"
 
 namespace fs = std::filesystem;
@@ -32,14 +33,12 @@ namespace fs = std::filesystem;
 class FirstRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qv-first-run-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    home_ = pattern;
+    ASSERT_FALSE(home_.empty());
     setenv("HOME", home_.c_str(), 1);
   }
-  void TearDown() override { fs::remove_all(home_); }
 
-  fs::path home_;
+  TempFolder folder_{"qv-first-run"};
+  fs::path home_ = folder_.path();
 };
 
 namespace {

@@ -16,6 +16,7 @@
 #include "app_process.h"
 #include "database/migrations.h"
 #include "database/mod.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -23,16 +24,12 @@ namespace {
 
 class TempHome : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qv-home-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    home_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(home_); }
+  void SetUp() override { ASSERT_FALSE(home_.empty()); }
 
   fs::path data_folder() const { return home_ / "Library/Application Support/Quorvanta"; }
 
-  fs::path home_;
+  TempFolder folder_{"qv-home"};
+  fs::path home_ = folder_.path();
 };
 
 // The schema version the file records, or none while it is missing or being written.

@@ -41,6 +41,8 @@ std::string load_error_without_write_permission(const std::string& path) {
     auto r = load_initial(path);
     return r ? std::string("loaded") : r.error();
   }
+  // The unprivileged child must still reach the folder; only the file is not its own.
+  chmod(std::filesystem::path(path).parent_path().c_str(), 0755);
   std::array<int, 2> fds{};
   if (pipe(fds.data()) != 0) return "no pipe";
   const pid_t child = fork();

@@ -3,27 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "database/mod.h"
+#include "temp_folder.h"
 
 // A fresh folder per test, removed afterwards; the database file inside it does not exist yet.
 class TempDbTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("qv-store-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir_);
-    path_ = (dir_ / "quorvanta.db").string();
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(dir_, ec);
-  }
+  void SetUp() override { ASSERT_FALSE(dir_.empty()); }
 
   db::Connection open() {
     auto conn = db::connect(path_);
@@ -31,6 +19,7 @@ class TempDbTest : public ::testing::Test {
     return std::move(*conn);
   }
 
-  std::filesystem::path dir_;
-  std::string path_;
+  TempFolder folder_{"qv-store"};
+  std::filesystem::path dir_ = folder_.path();
+  std::string path_ = (dir_ / "quorvanta.db").string();
 };
