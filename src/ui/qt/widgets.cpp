@@ -37,6 +37,20 @@ bool Box::is_plain() const {
   return style_ == ContainerStyle::Plain && kind_ != Kind::MouseArea;
 }
 
+QSize Box::sizeHint() const {
+  // The layout hints the height for the width it would like; once the box has been given less,
+  // its wrapped texts need the height for that width, or a shrinking box cuts them off.
+  QSize s = QWidget::sizeHint();
+  if (hasHeightForWidth() && width() > 0 && width() < s.width())
+    s.setHeight(heightForWidth(width()));
+  return s;
+}
+
+void Box::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (e->size().width() != e->oldSize().width() && hasHeightForWidth()) updateGeometry();
+}
+
 void Box::paintEvent(QPaintEvent*) {
   if (style_ == ContainerStyle::Plain) return;
   QPainter p(this);

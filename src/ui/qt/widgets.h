@@ -27,10 +27,12 @@ class Box : public QWidget {
   void set_node(NodePtr n) { node_ = std::move(n); }
   // Plain layout space: presses on it fall through to the layer underneath.
   bool is_plain() const;
+  QSize sizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   Kind kind_;
