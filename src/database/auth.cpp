@@ -2,8 +2,6 @@
 
 #include <argon2.h>
 #include <sys/random.h>
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <array>
 #include <cerrno>
@@ -22,17 +20,6 @@ constexpr size_t kSaltBytes = 16;
 constexpr size_t kHashBytes = 32;
 constexpr size_t kMinHashBytes = 10;
 constexpr size_t kMaxHashBytes = 64;
-
-bool has_white_space(std::string_view text) {
-  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-  const auto n = static_cast<int32_t>(text.size());
-  for (int32_t i = 0; i < n;) {
-    UChar32 c = 0;
-    U8_NEXT(s, i, n, c);
-    if (c >= 0 && u_isUWhiteSpace(c)) return true;
-  }
-  return false;
-}
 
 // The PHC alphabet is standard Base64 without padding; non-canonical trailing bits are
 // refused so that one hash has one spelling.
@@ -123,7 +110,7 @@ bool password_too_short(std::string_view password) {
 Status validate_user_fields(std::string_view name, std::string_view username) {
   const std::string user = trim_white_space(username);
   if (trim_white_space(name).empty() || user.empty()) return fail("Name and username are required");
-  if (has_white_space(user)) return fail("Username cannot contain spaces");
+  if (contains_white_space(user)) return fail("Username cannot contain spaces");
   return {};
 }
 

@@ -63,6 +63,15 @@ std::string trim_white_space(std::string_view text) {
   return std::string(trim_white_space_view(text));
 }
 
+bool contains_white_space(std::string_view text) {
+  for (size_t at = 0; at < text.size();) {
+    const Decoded d = next_char(text, at);
+    if (is_white_space(d.c)) return true;
+    at += d.bytes;
+  }
+  return false;
+}
+
 size_t char_count(std::string_view text) {
   size_t count = 0;
   for (size_t at = 0; at < text.size(); at += next_char(text, at).bytes) ++count;

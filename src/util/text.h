@@ -11,6 +11,9 @@
 std::string_view trim_white_space_view(std::string_view text);
 std::string trim_white_space(std::string_view text);
 
+// Whether any character of the text has the White_Space property.
+bool contains_white_space(std::string_view text);
+
 // The number of Unicode characters (code points), not bytes.
 size_t char_count(std::string_view text);
 

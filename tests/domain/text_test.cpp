@@ -24,6 +24,19 @@ TEST(TrimWhiteSpace, UnicodeWhiteSpaceAtBothEnds) {
   }
 }
 
+TEST(ContainsWhiteSpace, AnyWhiteSpaceCharacterAnywhere) {
+  struct Case {
+    const char* text;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"", false},     {"noy", false},  {"no y", true},    {"noy	", true},
+      {" noy", true},  {"no　y", true}, {"no​y", false},  // zero width space is not White_Space
+      {"noÿy", false},                                      // invalid bytes are never white space
+  };
+  for (const auto& c : cases) EXPECT_EQ(contains_white_space(c.text), c.expected) << c.text;
+}
+
 TEST(CharCount, CountsCodePoints) {
   EXPECT_EQ(char_count(""), 0u);
   EXPECT_EQ(char_count("abc"), 3u);
