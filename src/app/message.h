@@ -284,7 +284,7 @@ struct MessageKinds {
     bool operator==(const ServiceTypeSelected&) const = default;
   };
   struct TableSelected {
-    uint8_t table_number{};
+    TableNumber table_number{};
     bool operator==(const TableSelected&) const = default;
   };
   struct AddItemPressed {
@@ -343,7 +343,7 @@ struct MessageKinds {
   };
   struct MoveToTableSelected {
     int64_t order_id{};
-    uint8_t table_number{};
+    TableNumber table_number{};
     bool operator==(const MoveToTableSelected&) const = default;
   };
   struct VoidOrderPressed {

@@ -99,7 +99,7 @@ struct App {
   std::optional<int64_t> active_order_id{};
   OrderStatus active_order_status = OrderStatus::Open;
   ServiceType service_type = ServiceType::DineIn;
-  uint8_t selected_table = 1;
+  TableNumber selected_table = 1;
   PaymentMethod payment_method = PaymentMethod::Cash;
   std::string discount_input{};
   std::string tip_input{};

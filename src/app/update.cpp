@@ -41,7 +41,7 @@ Task take_initial_data(App& app, Message::InitialDataLoaded m) {
                          ? std::nullopt
                          : std::optional<std::string>(app.printer_host_input);
   app.printer_port = data.printer.printer_port;
-  if (!app.tables.empty()) app.selected_table = static_cast<uint8_t>(app.tables.front().number);
+  if (!app.tables.empty()) app.selected_table = app.tables.front().number;
   app.restaurant_name = data.restaurant_name.value_or("");
   app.restaurant_phone = std::move(data.restaurant_phone);
   app.auth_mode = data.users_exist ? AuthMode::SignIn : AuthMode::Setup;

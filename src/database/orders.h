@@ -16,7 +16,7 @@ struct OrderDraft {
   std::optional<int64_t> order_id;  // the held order loaded in the cart
   OrderStatus status = OrderStatus::Open;
   ServiceType service_type = ServiceType::DineIn;
-  std::optional<uint8_t> table_number;
+  std::optional<TableNumber> table_number;
   int64_t cashier_user_id = 0;
   std::vector<OrderLine> lines;
   OrderTotals totals;  // stored as given

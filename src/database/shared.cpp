@@ -31,7 +31,7 @@ constexpr std::string_view kStaffDiscountLimitSql =
 struct OrderRow {
   int64_t id = 0;
   Result<std::string> status, service_type;
-  Result<std::optional<uint8_t>> table_number;
+  Result<std::optional<TableNumber>> table_number;
   Result<int64_t> subtotal, discount, service_charge, tax, tip, total;
   Result<std::string> updated_at;
 };
@@ -40,7 +40,7 @@ Result<OrderRow> read_order_row(const db::Row& r) {
   OrderRow row{.id = 0,
                .status = r.get<std::string>("status"),
                .service_type = r.get<std::string>("service_type"),
-               .table_number = r.get<std::optional<uint8_t>>("table_number"),
+               .table_number = r.get<std::optional<TableNumber>>("table_number"),
                .subtotal = r.get<int64_t>("subtotal_cents"),
                .discount = r.get<int64_t>("discount_cents"),
                .service_charge = r.get<int64_t>("service_charge_cents"),
@@ -64,12 +64,12 @@ Result<Order> order_from_row(OrderRow row, std::vector<OrderLine> lines) {
   if (!parsed_service) return fail("Invalid service type");
   o.service_type = *parsed_service;
   QV_TRY(o.table_number, std::move(row.table_number));
-  QV_TRY(o.subtotal_cents, row.subtotal);
-  QV_TRY(o.discount_cents, row.discount);
-  QV_TRY(o.service_charge_cents, row.service_charge);
-  QV_TRY(o.tax_cents, row.tax);
-  QV_TRY(o.tip_cents, row.tip);
-  QV_TRY(o.total_cents, row.total);
+  QV_TRY(o.totals.subtotal_cents, row.subtotal);
+  QV_TRY(o.totals.discount_cents, row.discount);
+  QV_TRY(o.totals.service_charge_cents, row.service_charge);
+  QV_TRY(o.totals.tax_cents, row.tax);
+  QV_TRY(o.totals.tip_cents, row.tip);
+  QV_TRY(o.totals.total_cents, row.total);
   QV_TRY(o.updated_at, std::move(row.updated_at));
   o.lines = std::move(lines);
   return o;
@@ -116,7 +116,7 @@ Result<Order> load_order(db::Connection& conn, int64_t order_id) {
   return order_from_row(std::move(*found), std::move(lines));
 }
 
-Status check_table_available(db::Connection& conn, uint8_t table_number,
+Status check_table_available(db::Connection& conn, TableNumber table_number,
                              std::optional<int64_t> current_order_id) {
   QV_TRY(auto reserved, db::query_optional(conn, kTableReservedSql, {table_number},
                                            [](const db::Row& r) { return r.get<bool>(0); }));

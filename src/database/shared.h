@@ -23,7 +23,7 @@ Result<Order> load_order(db::Connection& conn, int64_t order_id);
 
 // The table must exist and be free, or already hold the current order; a reserved table
 // takes only the order already on it.
-Status check_table_available(db::Connection& conn, uint8_t table_number,
+Status check_table_available(db::Connection& conn, TableNumber table_number,
                              std::optional<int64_t> current_order_id);
 
 // A discount above the staff limit needs an active administrator as cashier.

@@ -31,7 +31,7 @@ TableStatus derive_status(bool has_order, const std::optional<std::string>& orde
 Result<DiningTable> read_table(const Row& r) {
   DiningTable t;
   QV_TRY(t.id, r.get<int64_t>("id"));
-  QV_TRY(t.number, r.get<uint16_t>("number"));
+  QV_TRY(t.number, r.get<TableNumber>("number"));
   QV_TRY(t.seats, r.get<uint8_t>("seats"));
   QV_TRY(bool reserved, r.get<bool>("reserved"));
   QV_TRY(t.active_order_id, r.get<std::optional<int64_t>>("active_order_id"));

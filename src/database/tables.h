@@ -16,7 +16,7 @@ Result<std::vector<DiningTable>> load_tables(const std::string& db_path);
 
 struct TableInput {
   std::optional<int64_t> id;  // none adds a table
-  uint16_t number = 0;
+  TableNumber number = 0;
   uint8_t seats = 0;
   bool reserved = false;
 };

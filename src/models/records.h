@@ -9,6 +9,10 @@
 
 // Plain values: copying a record copies all its texts and lists.
 
+// Every record and message carries a table number in this one type, so none is narrowed on the
+// way; a stored number outside it fails the read.
+using TableNumber = uint16_t;
+
 struct MenuItem {
   int64_t id = 0;
   std::string name;
@@ -46,13 +50,8 @@ struct Order {
   int64_t id = 0;
   OrderStatus status = OrderStatus::Open;
   ServiceType service_type = ServiceType::DineIn;
-  std::optional<uint8_t> table_number;
-  int64_t subtotal_cents = 0;
-  int64_t discount_cents = 0;
-  int64_t service_charge_cents = 0;
-  int64_t tax_cents = 0;
-  int64_t tip_cents = 0;
-  int64_t total_cents = 0;
+  std::optional<TableNumber> table_number;
+  OrderTotals totals;
   std::string updated_at;
   std::vector<OrderLine> lines;
   bool operator==(const Order&) const = default;
@@ -60,13 +59,8 @@ struct Order {
 
 struct Receipt {
   std::vector<OrderLine> lines;
-  int64_t subtotal_cents = 0;
-  int64_t discount_cents = 0;
-  int64_t service_charge_cents = 0;
-  int64_t tax_cents = 0;
-  int64_t tip_cents = 0;
-  int64_t total_cents = 0;
-  std::optional<uint8_t> table_number;
+  OrderTotals totals;
+  std::optional<TableNumber> table_number;
   ServiceType service_type = ServiceType::DineIn;
   PaymentMethod payment_method = PaymentMethod::Cash;
   bool operator==(const Receipt&) const = default;
@@ -84,7 +78,7 @@ struct SaleSummary {
   int64_t id = 0;
   int64_t total_cents = 0;
   std::string service_type;
-  std::optional<int64_t> table_number;
+  std::optional<TableNumber> table_number;
   std::string cashier;
   std::string payment_method;
   std::string created_at;
@@ -143,7 +137,7 @@ struct RecentSale {
   int64_t id = 0;
   int64_t total_cents = 0;
   std::string service_type;
-  std::optional<int64_t> table_number;
+  std::optional<TableNumber> table_number;
   std::string cashier;
   std::string payment_method;
   int64_t refunded_cents = 0;
@@ -175,7 +169,7 @@ struct ReportData {
 
 struct DiningTable {
   int64_t id = 0;
-  uint16_t number = 0;
+  TableNumber number = 0;
   uint8_t seats = 0;
   TableStatus status = TableStatus::Vacant;
   std::optional<int64_t> active_order_id;

@@ -500,7 +500,7 @@ TEST(StartUpData, TheFirstTableIsSelectedWhenThereAreTables) {
   InitialData data;
   for (int n : {3, 5, 8}) {
     DiningTable t;
-    t.number = static_cast<uint16_t>(n);
+    t.number = static_cast<TableNumber>(n);
     data.tables.push_back(t);
   }
   update(app, M::InitialDataLoaded{data});

@@ -21,7 +21,7 @@ OrderLine line(MenuItem i, uint32_t quantity, std::string modifiers = "") {
   return l;
 }
 
-Order order(int64_t id, OrderStatus status, std::optional<uint8_t> table,
+Order order(int64_t id, OrderStatus status, std::optional<TableNumber> table,
             std::vector<OrderLine> lines, ServiceType service = ServiceType::DineIn) {
   Order o;
   o.id = id;

@@ -85,9 +85,7 @@ TEST_F(OrderHelpersTest, LoadOrderKeepsLinePriceAndShowsCurrentItem) {
                  .status = OrderStatus::Cancelled,
                  .service_type = ServiceType::DineIn,
                  .table_number = 4,
-                 .subtotal_cents = 820,
-                 .tip_cents = 80,
-                 .total_cents = 900,
+                 .totals = {.subtotal_cents = 820, .tip_cents = 80, .total_cents = 900},
                  .updated_at = "2026-01-02 03:04:05",
                  .lines = {}};
   const int64_t coffee = value<int64_t>("SELECT id FROM menu_categories WHERE name = 'Coffee'");

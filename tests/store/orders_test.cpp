@@ -76,8 +76,8 @@ TEST_F(OrdersTest, NewDineInOrderIsStoredAndReadBack) {
   EXPECT_EQ(r->status, OrderStatus::Open);
   EXPECT_EQ(r->service_type, ServiceType::DineIn);
   EXPECT_EQ(r->table_number, 1);
-  EXPECT_EQ(r->total_cents, 1160);
-  EXPECT_EQ(r->tip_cents, 30);
+  EXPECT_EQ(r->totals.total_cents, 1160);
+  EXPECT_EQ(r->totals.tip_cents, 30);
   ASSERT_EQ(r->lines.size(), 2u);
   EXPECT_EQ(r->lines[0].item.name, "Espresso");  // by name, not cart order
   EXPECT_EQ(r->lines[0].quantity, 2u);
@@ -203,7 +203,7 @@ TEST_F(OrdersTest, ResavingAHeldOrderReplacesItsContents) {
   EXPECT_EQ(r->status, OrderStatus::SentToKitchen);
   ASSERT_EQ(r->lines.size(), 1u);
   EXPECT_EQ(r->lines[0].item.price_cents, 800);  // the line's price, not the menu's 850
-  EXPECT_EQ(r->subtotal_cents, 2400);
+  EXPECT_EQ(r->totals.subtotal_cents, 2400);
   EXPECT_NE(r->updated_at, "2000-01-01 00:00:00");
   EXPECT_EQ(value<int64_t>("SELECT cashier_user_id FROM orders"), admin_);
 
