@@ -618,12 +618,20 @@ struct MessageKinds {
 
 // Message::SignInSubmitted{} names a kind; a Message holds one of them. std::visit, std::get and
 // index() work on it as on the variant itself.
+// The copy, move, destructor and == of a 138-kind variant are costly to instantiate, so they are
+// defined once, in message.cpp, rather than inline in every file that passes a Message on.
 struct Message : MessageKinds, MessageKinds::Variant {
   using Variant::Variant;
   using Variant::operator=;
+  Message();
+  Message(const Message&);
+  Message(Message&&) noexcept;
+  Message& operator=(const Message&);
+  Message& operator=(Message&&) noexcept;
+  ~Message();
   const Variant& as_variant() const { return *this; }
   Variant& as_variant() { return *this; }
-  bool operator==(const Message& other) const { return as_variant() == other.as_variant(); }
+  bool operator==(const Message& other) const;
 };
 
 inline constexpr size_t kMessageKinds = std::variant_size_v<MessageKinds::Variant>;
