@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "database/auth.h"
 #include "database/migrations.h"
 #include "database/mod.h"
+#include "side_by_side.h"
 
 namespace {
 
@@ -44,34 +44,21 @@ struct SignInFile {
   }
 };
 
-template <class F>
-double millis(F&& f) {
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
-}
-
 void BM_SignInBesideBareVerify(benchmark::State& state) {
   static const SignInFile f;
-  double sign_in_ms = 0;
-  double verify_ms = 0;
-  for (auto _ : state) {
-    sign_in_ms += millis([&] {
-      auto user = sign_in(f.path, "ann", kPassword);
-      if (!user) state.SkipWithError(user.error().c_str());
-      benchmark::DoNotOptimize(user);
-    });
-    verify_ms += millis([&] {
-      const int rc = argon2id_verify(f.hash.c_str(), kPassword, std::strlen(kPassword));
-      if (rc != ARGON2_OK) state.SkipWithError(argon2_error_message(rc));
-      benchmark::DoNotOptimize(rc);
-    });
-  }
-  const auto n = static_cast<double>(state.iterations());
-  state.counters["sign_in_ms"] = sign_in_ms / n;
-  state.counters["verify_ms"] = verify_ms / n;
-  state.counters["ratio"] = sign_in_ms / verify_ms;
+  run_side_by_side(
+      state, "sign_in",
+      [&] {
+        auto user = sign_in(f.path, "ann", kPassword);
+        if (!user) state.SkipWithError(user.error().c_str());
+        benchmark::DoNotOptimize(user);
+      },
+      "verify",
+      [&] {
+        const int rc = argon2id_verify(f.hash.c_str(), kPassword, std::strlen(kPassword));
+        if (rc != ARGON2_OK) state.SkipWithError(argon2_error_message(rc));
+        benchmark::DoNotOptimize(rc);
+      });
 }
 
 }  // namespace

@@ -75,6 +75,12 @@ Result<Order> order_from_row(OrderRow row, std::vector<OrderLine> lines) {
   return o;
 }
 
+Result<bool> is_active_admin(db::Connection& conn, int64_t user_id) {
+  return db::query_value<bool>(conn, kIsActiveAdminSql, {user_id});
+}
+
+}  // namespace
+
 Result<OrderLine> read_order_line(const db::Row& r) {
   OrderLine line;
   MenuItem& item = line.item;
@@ -89,12 +95,6 @@ Result<OrderLine> read_order_line(const db::Row& r) {
   QV_TRY(line.modifiers, r.get<std::string>("modifiers"));
   return line;
 }
-
-Result<bool> is_active_admin(db::Connection& conn, int64_t user_id) {
-  return db::query_value<bool>(conn, kIsActiveAdminSql, {user_id});
-}
-
-}  // namespace
 
 Status audit(db::Connection& conn, int64_t actor_user_id, std::string_view action,
              std::string_view entity_type, int64_t entity_id, std::string_view details) {

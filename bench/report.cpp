@@ -1,0 +1,175 @@
+// The sales report on a file with a restaurant's year of sales, beside the same twelve
+// statements stepped through the bare SQLite C API on one fresh connection. Goal: the report
+// under 300 ms and within 1.5 times the bare statements.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "database/mod.h"
+#include "database/reports.h"
+#include "side_by_side.h"
+
+namespace {
+
+constexpr int kSales = 100'000;
+constexpr int kLinesPerSale = 3;
+constexpr int kRefunds = 2'000;
+constexpr int kAuditRows = 5'000;
+constexpr int kCashiers = 8;
+constexpr int kExtraMenuItems = 189;  // 200 items with the eleven seeds
+constexpr int kSecondsBetweenSales = 300;
+
+std::string utc_stamp(time_t t) {
+  tm utc{};
+  gmtime_r(&t, &utc);
+  char buf[32];
+  strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &utc);
+  return buf;
+}
+
+// Runs one prepared insert per row; any failure ends the benchmark's set-up.
+template <class Values>
+void insert_rows(db::Connection& conn, const char* sql, int count, Values values) {
+  auto stmt = db::Statement::prepare(conn, sql);
+  if (!stmt) std::abort();
+  for (int i = 1; i <= count; ++i)
+    if (!stmt->bind_all(values(i)) || !stmt->run() || !stmt->reset()) std::abort();
+}
+
+struct ReportFile {
+  std::filesystem::path dir;
+  std::string path;
+
+  ReportFile() {
+    dir = std::filesystem::temp_directory_path() / ("qv-bench-report-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    path = (dir / "quorvanta.db").string();
+    if (!load_initial(path)) std::abort();
+    auto conn = db::connect(path);
+    if (!conn) std::abort();
+    auto tx = db::Transaction::begin(*conn);
+    if (!tx) std::abort();
+    fill(*conn);
+    if (!tx->commit()) std::abort();
+  }
+  ~ReportFile() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+
+  static void fill(db::Connection& c) {
+    insert_rows(c,
+                "INSERT INTO users (name, username, password_hash, role) VALUES (?, ?, 'x', "
+                "'staff')",
+                kCashiers, [](int i) {
+                  return db::Params{"Cashier " + std::to_string(i), "cashier" + std::to_string(i)};
+                });
+    insert_rows(c,
+                "INSERT INTO menu_items (id, name, category, category_id, price_cents) VALUES (?, "
+                "?, 'Drinks', (SELECT id FROM menu_categories WHERE name = 'Drinks'), ?)",
+                kExtraMenuItems, [](int i) {
+                  return db::Params{11 + i, "Dish " + std::to_string(i), 100 + i};
+                });
+    const time_t now = time(nullptr);
+    const char* methods[] = {"cash", "card", "bank_transfer", "other"};
+    const char* services[] = {"Dine in", "Takeaway", "Delivery"};
+    // The newest sale is the last one, a few minutes ago; the oldest about a year back.
+    insert_rows(c,
+                "INSERT INTO sales (total_cents, service_type, table_number, created_at, "
+                "cashier_user_id, payment_method, subtotal_cents, tax_cents) VALUES (?, ?, ?, ?, "
+                "?, ?, ?, ?)",
+                kSales, [&](int i) {
+                  const bool dine_in = i % 3 == 0;
+                  return db::Params{1000 + i % 5000,
+                                    services[i % 3],
+                                    dine_in ? std::optional<int>(1 + i % 8) : std::nullopt,
+                                    utc_stamp(now - time_t{kSales - i} * kSecondsBetweenSales),
+                                    1 + i % (kCashiers + 1),
+                                    methods[i % 4],
+                                    900 + i % 5000,
+                                    100};
+                });
+    insert_rows(c,
+                "INSERT INTO sale_items (sale_id, menu_item_id, quantity, unit_price_cents) VALUES "
+                "(?, ?, ?, ?)",
+                kSales * kLinesPerSale, [](int i) {
+                  return db::Params{1 + (i - 1) / kLinesPerSale, 1 + (i * 7) % 200, 1 + i % 3,
+                                    100 + i % 900};
+                });
+    insert_rows(c,
+                "INSERT INTO refunds (sale_id, amount_cents, method, reason, authorized_by) VALUES "
+                "(?, 100, 'cash', 'Bench', 1)",
+                kRefunds, [](int i) { return db::Params{i * (kSales / kRefunds)}; });
+    insert_rows(c,
+                "INSERT INTO audit_log (actor_user_id, action, entity_type, entity_id, details) "
+                "VALUES (?, 'reprint', 'sale', ?, 'Receipt reprint requested')",
+                kAuditRows, [](int i) {
+                  return db::Params{1 + i % kCashiers, i};
+                });
+  }
+};
+
+// Every column of every row is read, as the report reads them, but nothing is kept.
+bool run_bare(const std::string& path, const std::vector<std::string>& statements) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+      SQLITE_OK) {
+    sqlite3_close(db);
+    return false;
+  }
+  sqlite3_busy_timeout(db, 5000);
+  bool ok = sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) == SQLITE_OK;
+  int64_t sink = 0;
+  for (const auto& sql : statements) {
+    sqlite3_stmt* stmt = nullptr;
+    if (!ok || sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+      ok = false;
+      break;
+    }
+    int rc = 0;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      for (int col = 0; col < sqlite3_column_count(stmt); ++col) {
+        if (sqlite3_column_type(stmt, col) == SQLITE_TEXT)
+          sink += sqlite3_column_bytes(stmt, col);
+        else
+          sink += sqlite3_column_int64(stmt, col);
+      }
+    }
+    ok = rc == SQLITE_DONE;
+    sqlite3_finalize(stmt);
+  }
+  benchmark::DoNotOptimize(sink);
+  sqlite3_close(db);
+  return ok;
+}
+
+void BM_ReportBesideBareStatements(benchmark::State& state) {
+  static const ReportFile f;
+  const auto statements = report_statement_texts();
+  run_side_by_side(
+      state, "report",
+      [&] {
+        auto report = load_report_data(f.path);
+        if (!report || report->all_time.orders != kSales || report->recent_sales.size() != 50 ||
+            report->audit_log.size() != 100)
+          state.SkipWithError(report ? "unexpected report" : report.error().c_str());
+        benchmark::DoNotOptimize(report);
+      },
+      "bare",
+      [&] {
+        if (!run_bare(f.path, statements)) state.SkipWithError("bare statements failed");
+      });
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReportBesideBareStatements)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK_MAIN();

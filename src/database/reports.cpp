@@ -1,0 +1,151 @@
+#include "database/reports.h"
+
+#include <string_view>
+
+#include "database/shared.h"
+#include "models/enums.h"
+
+namespace {
+
+using db::Row;
+
+// The period filters are the only part of these statements not fixed in advance, and they
+// are the program's own text.
+constexpr std::string_view kTodayFilter =
+    "WHERE date(created_at, 'localtime') = date('now', 'localtime')";
+constexpr std::string_view kTodaySaleFilter =
+    "WHERE date(s.created_at, 'localtime') = date('now', 'localtime')";
+
+constexpr std::string_view kSalesSummarySql =
+    "SELECT COUNT(*) AS orders, COALESCE(SUM(total_cents),0) revenue_cents, "
+    "COALESCE(SUM(subtotal_cents),0) gross_cents, COALESCE(SUM(discount_cents),0) discount_cents, "
+    "COALESCE(SUM(service_charge_cents),0) service_charge_cents, COALESCE(SUM(tax_cents),0) "
+    "tax_cents, COALESCE(SUM(tip_cents),0) tip_cents FROM sales ";
+constexpr std::string_view kRefundsSummarySql =
+    "SELECT COALESCE(SUM(amount_cents),0) FROM refunds ";
+constexpr std::string_view kItemsSoldSql =
+    "SELECT COALESCE(SUM(si.quantity), 0) FROM sale_items si JOIN sales s ON s.id = si.sale_id ";
+
+constexpr std::string_view kByServiceTypeSql =
+    "SELECT s.service_type AS label, COUNT(*) AS orders, COALESCE(SUM(s.total_cents - "
+    "COALESCE(r.refunded,0)), 0) AS revenue_cents FROM sales s LEFT JOIN (SELECT sale_id, "
+    "SUM(amount_cents) refunded FROM refunds GROUP BY sale_id) r ON r.sale_id=s.id GROUP BY "
+    "s.service_type ORDER BY revenue_cents DESC";
+constexpr std::string_view kByPaymentMethodSql =
+    "SELECT s.payment_method AS label, COUNT(*) AS orders, COALESCE(SUM(s.total_cents - "
+    "COALESCE(r.refunded,0)), 0) AS revenue_cents FROM sales s LEFT JOIN (SELECT sale_id, "
+    "SUM(amount_cents) refunded FROM refunds GROUP BY sale_id) r ON r.sale_id=s.id GROUP BY "
+    "s.payment_method ORDER BY revenue_cents DESC";
+constexpr std::string_view kByCashierSql =
+    "SELECT COALESCE(u.name, 'Historical / unknown') AS label, COUNT(*) AS orders, "
+    "COALESCE(SUM(s.total_cents - COALESCE(r.refunded,0)), 0) AS revenue_cents FROM sales s LEFT "
+    "JOIN users u ON u.id = s.cashier_user_id LEFT JOIN (SELECT sale_id, SUM(amount_cents) "
+    "refunded FROM refunds GROUP BY sale_id) r ON r.sale_id=s.id GROUP BY s.cashier_user_id, "
+    "u.name ORDER BY revenue_cents DESC";
+constexpr std::string_view kBestSellersSql =
+    "SELECT m.name, SUM(si.quantity) AS quantity, SUM(si.quantity * si.unit_price_cents) AS "
+    "revenue_cents FROM sale_items si JOIN menu_items m ON m.id = si.menu_item_id GROUP BY m.id, "
+    "m.name ORDER BY quantity DESC, revenue_cents DESC LIMIT 10";
+constexpr std::string_view kRecentSalesSql =
+    "SELECT s.id, s.total_cents, s.service_type, s.table_number, COALESCE(u.name, 'Historical / "
+    "unknown') AS cashier, s.payment_method, COALESCE(r.refunded,0) AS refunded_cents, "
+    "s.created_at FROM sales s LEFT JOIN users u ON u.id = s.cashier_user_id LEFT JOIN (SELECT "
+    "sale_id, SUM(amount_cents) refunded FROM refunds GROUP BY sale_id) r ON r.sale_id=s.id ORDER "
+    "BY s.id DESC LIMIT 50";
+constexpr std::string_view kAuditLogSql =
+    "SELECT COALESCE(u.name, 'Unknown') actor, a.action, a.entity_type, a.entity_id, a.details, "
+    "a.created_at FROM audit_log a LEFT JOIN users u ON u.id=a.actor_user_id ORDER BY a.id DESC "
+    "LIMIT 100";
+
+std::string filtered(std::string_view sql, bool today, std::string_view filter) {
+  std::string out(sql);
+  if (today) out += filter;
+  return out;
+}
+
+Result<ReportSummary> read_sales_summary(const Row& r) {
+  ReportSummary s;
+  QV_TRY(s.orders, r.get<int64_t>("orders"));
+  QV_TRY(s.revenue_cents, r.get<int64_t>("revenue_cents"));
+  QV_TRY(s.gross_cents, r.get<int64_t>("gross_cents"));
+  QV_TRY(s.discount_cents, r.get<int64_t>("discount_cents"));
+  QV_TRY(s.service_charge_cents, r.get<int64_t>("service_charge_cents"));
+  QV_TRY(s.tax_cents, r.get<int64_t>("tax_cents"));
+  QV_TRY(s.tip_cents, r.get<int64_t>("tip_cents"));
+  return s;
+}
+
+template <bool kDisplayLabel>
+Result<ReportRow> read_report_row(const Row& r) {
+  ReportRow row;
+  QV_TRY(row.label, r.get<std::string>("label"));
+  if constexpr (kDisplayLabel) row.label = payment_method_display(row.label);
+  QV_TRY(row.orders, r.get<int64_t>("orders"));
+  QV_TRY(row.revenue_cents, r.get<int64_t>("revenue_cents"));
+  return row;
+}
+
+Result<BestSeller> read_best_seller(const Row& r) {
+  BestSeller b;
+  QV_TRY(b.name, r.get<std::string>("name"));
+  QV_TRY(b.quantity, r.get<int64_t>("quantity"));
+  QV_TRY(b.revenue_cents, r.get<int64_t>("revenue_cents"));
+  return b;
+}
+
+Result<RecentSale> read_recent_sale(const Row& r) {
+  RecentSale s;
+  QV_CHECK(read_sale_columns(r, s));
+  QV_TRY(s.refunded_cents, r.get<int64_t>("refunded_cents"));
+  return s;
+}
+
+Result<AuditEntry> read_audit_entry(const Row& r) {
+  AuditEntry a;
+  QV_TRY(a.actor, r.get<std::string>("actor"));
+  QV_TRY(a.action, r.get<std::string>("action"));
+  QV_TRY(a.entity_type, r.get<std::string>("entity_type"));
+  QV_TRY(a.entity_id, r.get<int64_t>("entity_id"));
+  QV_TRY(a.details, r.get<std::string>("details"));
+  QV_TRY(a.created_at, r.get<std::string>("created_at"));
+  return a;
+}
+
+}  // namespace
+
+Result<ReportSummary> report_summary(db::Connection& conn, bool today) {
+  QV_TRY(ReportSummary s, db::query_one(conn, filtered(kSalesSummarySql, today, kTodayFilter), {},
+                                        read_sales_summary));
+  QV_TRY(s.refunds_cents,
+         db::query_value<int64_t>(conn, filtered(kRefundsSummarySql, today, kTodayFilter)));
+  QV_TRY(s.items_sold,
+         db::query_value<int64_t>(conn, filtered(kItemsSoldSql, today, kTodaySaleFilter)));
+  return s;
+}
+
+Result<ReportData> load_report_data(const std::string& db_path) {
+  QV_TRY(auto conn, db::connect(db_path));
+  ReportData d;
+  QV_TRY(d.all_time, report_summary(conn, false));
+  QV_TRY(d.today, report_summary(conn, true));
+  QV_TRY(d.by_service_type, db::query_all(conn, kByServiceTypeSql, {}, read_report_row<false>));
+  QV_TRY(d.by_payment_method, db::query_all(conn, kByPaymentMethodSql, {}, read_report_row<true>));
+  QV_TRY(d.by_cashier, db::query_all(conn, kByCashierSql, {}, read_report_row<false>));
+  QV_TRY(d.best_sellers, db::query_all(conn, kBestSellersSql, {}, read_best_seller));
+  QV_TRY(d.recent_sales, db::query_all(conn, kRecentSalesSql, {}, read_recent_sale));
+  QV_TRY(d.audit_log, db::query_all(conn, kAuditLogSql, {}, read_audit_entry));
+  return d;
+}
+
+std::vector<std::string> report_statement_texts() {
+  std::vector<std::string> out;
+  for (bool today : {false, true}) {
+    out.push_back(filtered(kSalesSummarySql, today, kTodayFilter));
+    out.push_back(filtered(kRefundsSummarySql, today, kTodayFilter));
+    out.push_back(filtered(kItemsSoldSql, today, kTodaySaleFilter));
+  }
+  for (auto sql : {kByServiceTypeSql, kByPaymentMethodSql, kByCashierSql, kBestSellersSql,
+                   kRecentSalesSql, kAuditLogSql})
+    out.emplace_back(sql);
+  return out;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "database/mod.h"
+#include "models/records.h"
+#include "util/result.h"
+
+// The sales report. "Today" is the local calendar day: stored UTC times are turned into local
+// time before their date is compared with today's.
+
+// Sales, refunds and items sold, for all time or for today. Revenue is the sales' totals with
+// tips; refunds stand beside it, taken from the refunds made in the period.
+Result<ReportSummary> report_summary(db::Connection& conn, bool today);
+
+// Both summaries, the breakdowns net of refunds, the best sellers, the 50 newest sales and
+// the 100 newest audit rows.
+Result<ReportData> load_report_data(const std::string& db_path);
+
+// The twelve statement texts in the order the report runs them, for measuring them bare.
+std::vector<std::string> report_statement_texts();
