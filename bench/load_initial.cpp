@@ -8,8 +8,11 @@
 #include <random>
 #include <string>
 
-#include "database/mod.h"
-#include "database/tables.h"
+#include "database/access/statement.h"
+#include "database/access/transaction.h"
+#include "database/dining_tables.h"
+#include "database/initial_load.h"
+#include "database/menu_catalogue.h"
 
 namespace {
 

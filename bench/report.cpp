@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "database/mod.h"
+#include "database/initial_load.h"
+#include "database/access/statement.h"
+#include "database/access/transaction.h"
 #include "database/reports.h"
 #include "side_by_side.h"
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "database/auth.h"
+#include "database/setup_and_sign_in.h"
 
 ui::Task<Message> setup_restaurant_task(std::string db_path, std::string restaurant_name,
                                         std::string restaurant_phone, std::string admin_name,

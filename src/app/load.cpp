@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/windows.h"
-#include "database/mod.h"
+#include "database/initial_load.h"
 
 ui::Task<Message> load_initial_task(std::string db_path) {
   return ui::Task<Message>::perform(

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "database/orders.h"
+#include "database/open_orders.h"
 
 ui::Task<Message> load_open_orders_task(std::string db_path) {
   return ui::Task<Message>::perform(

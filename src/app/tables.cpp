@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "database/tables.h"
+#include "database/dining_tables.h"
 
 ui::Task<Message> load_tables_task(std::string db_path) {
   return ui::Task<Message>::perform([db_path = std::move(db_path)] { return load_tables(db_path); },

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "database/users.h"
+#include "database/user_accounts.h"
 
 ui::Task<Message> load_users_task(std::string db_path) {
   return ui::Task<Message>::perform(

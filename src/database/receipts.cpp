@@ -3,7 +3,11 @@
 #include <string_view>
 #include <utility>
 
-#include "database/shared.h"
+#include "database/access/statement.h"
+#include "database/access/transaction.h"
+#include "database/audit_log.h"
+#include "database/order_record.h"
+#include "database/sale_record.h"
 #include "models/enums.h"
 
 namespace {
@@ -59,7 +63,7 @@ Result<std::vector<SaleSummary>> load_receipt_history(const std::string& db_path
   return db::query_all(conn, kHistorySql, {}, read_sale_summary);
 }
 
-Result<Receipt> load_receipt(db::Connection& conn, int64_t sale_id) {
+Result<Receipt> fetch_receipt(db::Connection& conn, int64_t sale_id) {
   QV_TRY(auto sale, db::query_optional(conn, kReceiptSaleSql, {sale_id}, read_receipt_sale));
   if (!sale) return fail("Receipt was not found");
   Receipt receipt;
@@ -75,13 +79,13 @@ Result<Receipt> load_receipt(db::Connection& conn, int64_t sale_id) {
 
 Result<Receipt> preview_receipt(const std::string& db_path, int64_t sale_id) {
   QV_TRY(auto conn, db::connect(db_path));
-  return load_receipt(conn, sale_id);
+  return fetch_receipt(conn, sale_id);
 }
 
 Result<Receipt> prepare_reprint(const std::string& db_path, int64_t sale_id,
                                 int64_t actor_user_id) {
   QV_TRY(auto conn, db::connect(db_path));
-  QV_TRY(Receipt receipt, load_receipt(conn, sale_id));
+  QV_TRY(Receipt receipt, fetch_receipt(conn, sale_id));
   QV_TRY(auto tx, db::Transaction::begin(conn));
   QV_CHECK(audit(conn, actor_user_id, "reprint", "sale", sale_id, "Receipt reprint requested"));
   QV_CHECK(tx.commit());

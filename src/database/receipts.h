@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "database/mod.h"
+#include "database/access/connection.h"
 #include "models/records.h"
 #include "util/result.h"
 
@@ -15,7 +15,7 @@
 // The 200 newest sales, newest first.
 Result<std::vector<SaleSummary>> load_receipt_history(const std::string& db_path);
 
-Result<Receipt> load_receipt(db::Connection& conn, int64_t sale_id);
+Result<Receipt> fetch_receipt(db::Connection& conn, int64_t sale_id);
 
 // Reads only.
 Result<Receipt> preview_receipt(const std::string& db_path, int64_t sale_id);

@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "database/mod.h"
-#include "database/shared.h"
+#include "database/access/statement.h"
+#include "database/access/transaction.h"
+#include "database/audit_log.h"
+#include "database/shared_checks.h"
 #include "util/money.h"
 #include "util/text.h"
 

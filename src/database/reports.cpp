@@ -2,7 +2,8 @@
 
 #include <string_view>
 
-#include "database/shared.h"
+#include "database/access/statement.h"
+#include "database/sale_record.h"
 #include "models/enums.h"
 
 namespace {

@@ -5,8 +5,9 @@
 #include <string_view>
 #include <utility>
 
-#include "database/mod.h"
-#include "database/shared.h"
+#include "database/access/statement.h"
+#include "database/access/transaction.h"
+#include "database/audit_log.h"
 #include "util/money.h"
 
 namespace {

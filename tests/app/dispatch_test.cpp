@@ -7,9 +7,9 @@
 #include "app/update.h"
 #include "app/update/auth.h"
 #include "app/update/users.h"
-#include "database/migrations.h"
-#include "database/mod.h"
-#include "database/users.h"
+#include "database/access/statement.h"
+#include "database/schema/migrations.h"
+#include "database/user_accounts.h"
 #include "driver.h"
 #include "ui/query.h"
 

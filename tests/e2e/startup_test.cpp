@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "app_process.h"
-#include "database/migrations.h"
-#include "database/mod.h"
+#include "database/access/statement.h"
+#include "database/schema/register.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;

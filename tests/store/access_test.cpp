@@ -4,7 +4,8 @@
 #include <fstream>
 #include <functional>
 
-#include "database/mod.h"
+#include "database/access/statement.h"
+#include "database/access/transaction.h"
 #include "store/temp_db.h"
 
 using db::Row;

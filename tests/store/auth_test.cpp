@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "database/auth.h"
-#include "database/users.h"
+#include "database/setup_and_sign_in.h"
+#include "database/user_accounts.h"
 #include "store/sql_dump.h"
 #include "store/store_fixture.h"
 

@@ -7,8 +7,13 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "database/mod.h"
+#include "database/access/statement.h"
+#include "database/initial_load.h"
 #include "store/temp_db.h"
 
 namespace {
@@ -103,7 +108,6 @@ TEST_F(InitialTest, StoredSettingsAndAccountsAreRead) {
     UPDATE financial_settings SET tax_rate_bps = 1000, tax_inclusive = 1, service_charge_bps = 500,
       staff_discount_limit_bps = 0;
     UPDATE pos_settings SET printer_host = '', printer_port = 65535;
-    INSERT INTO schema_migrations (version, name) VALUES (12, 'from_a_newer_release');
   )");
   const auto d = load();
   EXPECT_EQ(d.restaurant_name, "Café Lao");
@@ -111,10 +115,36 @@ TEST_F(InitialTest, StoredSettingsAndAccountsAreRead) {
   EXPECT_TRUE(d.users_exist);
   EXPECT_EQ(d.financial, (FinancialSettings{1000, true, 500, 0}));
   EXPECT_EQ(d.printer, (PrinterSettings{std::string(), 65535}));
-  EXPECT_EQ(d.schema_version, 12);
+  EXPECT_EQ(d.schema_version, 10);
 
   write("UPDATE pos_settings SET printer_host = '192.168.1.50'");
   EXPECT_EQ(load().printer.printer_host, "192.168.1.50");
+}
+
+std::string file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(InitialTest, AFileFromANewerReleaseIsRefusedAndLeftAsFound) {
+  load();
+  // What a run of the steps would undo: a changed seed text and a missing seed table.
+  write(R"(
+    INSERT INTO schema_migrations (version, name) VALUES (11, 'from_a_newer_release');
+    UPDATE menu_items SET category = 'Renamed' WHERE id = 1;
+    DELETE FROM restaurant_tables WHERE number = 8;
+  )");
+  const std::string before = file_bytes(path_);
+  ASSERT_FALSE(before.empty());
+
+  auto refused = load_initial(path_);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "Database schema v11 is newer than this app supports (v10)");
+  EXPECT_EQ(file_bytes(path_), before);
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir_))
+    files.push_back(e.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{"quorvanta.db"});
 }
 
 TEST_F(InitialTest, MenuShowsOnlyItemsWithACategory) {
@@ -137,11 +167,13 @@ TEST_F(InitialTest, MenuShowsOnlyItemsWithACategory) {
   EXPECT_EQ(names.front(), "apéritifs/Kir");
   EXPECT_EQ(std::vector<std::string>(names.end() - 2, names.end()),
             (std::vector<std::string>{"Zest/B-first", "Zest/b-second"}));
-  for (const auto& m : d.menu_items) {
-    if (m.id == 1 || m.id == 2) {
-      EXPECT_EQ(m.status, m.id == 1 ? MenuItemStatus::Active : MenuItemStatus::Inactive);
-    }
-  }
+  auto status_of = [&](int64_t id) -> std::optional<MenuItemStatus> {
+    auto it = std::ranges::find(d.menu_items, id, &MenuItem::id);
+    if (it == d.menu_items.end()) return std::nullopt;
+    return it->status;
+  };
+  EXPECT_EQ(status_of(1), MenuItemStatus::Active);
+  EXPECT_EQ(status_of(2), MenuItemStatus::Inactive);
   EXPECT_EQ(d.categories.front().name, "apéritifs");
   EXPECT_EQ(d.categories.back().name, "Zest");
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "database/migrations.h"
-#include "database/mod.h"
+#include "database/access/statement.h"
+#include "database/schema/migrations.h"
 #include "store/sql_dump.h"
 #include "store/temp_db.h"
 

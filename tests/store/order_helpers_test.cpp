@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <limits>
 
-#include "database/shared.h"
+#include "database/access/transaction.h"
+#include "database/audit_log.h"
+#include "database/order_record.h"
+#include "database/shared_checks.h"
 #include "store/sql_dump.h"
 #include "store/store_fixture.h"
 
@@ -65,7 +68,7 @@ TEST_F(OrderHelpersTest, OnlyAnActiveAdministratorPasses) {
     EXPECT_EQ(error_of(require_admin(c, id)), "Administrator authorization is required") << id;
 }
 
-TEST_F(OrderHelpersTest, LoadOrderKeepsLinePriceAndShowsCurrentItem) {
+TEST_F(OrderHelpersTest, FetchOrderKeepsLinePriceAndShowsCurrentItem) {
   const int64_t id = add_order("cancelled", 4);
   exec(
       "UPDATE orders SET subtotal_cents = 820, total_cents = 900, tip_cents = 80, updated_at = "
@@ -79,7 +82,7 @@ TEST_F(OrderHelpersTest, LoadOrderKeepsLinePriceAndShowsCurrentItem) {
       "UPDATE menu_items SET price_cents = 999, name = 'Americano', status = 'inactive' WHERE id = "
       "1");
   auto c = open();
-  auto r = load_order(c, id);
+  auto r = fetch_order(c, id);
   ASSERT_TRUE(r) << r.error();
   Order expected{.id = id,
                  .status = OrderStatus::Cancelled,
@@ -97,27 +100,28 @@ TEST_F(OrderHelpersTest, LoadOrderKeepsLinePriceAndShowsCurrentItem) {
   EXPECT_EQ(*r, expected);
 }
 
-TEST_F(OrderHelpersTest, LoadOrderRefusals) {
+TEST_F(OrderHelpersTest, FetchOrderRefusals) {
   auto c = open();
-  EXPECT_EQ(error_of(load_order(c, 999)), "Order was not found");
+  EXPECT_EQ(error_of(fetch_order(c, 999)), "Order was not found");
   const int64_t bad_status = add_order("lost", std::nullopt, "Dine-in");
-  EXPECT_EQ(error_of(load_order(c, bad_status)), "Invalid order status");
+  EXPECT_EQ(error_of(fetch_order(c, bad_status)), "Invalid order status");
   const int64_t bad_service = add_order("open", std::nullopt, "dine in");
-  EXPECT_EQ(error_of(load_order(c, bad_service)), "Invalid service type");
+  EXPECT_EQ(error_of(fetch_order(c, bad_service)), "Invalid service type");
   const int64_t bad_table = add_order("open", std::nullopt);
   exec("UPDATE orders SET table_number = 'window' WHERE id = ?", {bad_table});
-  const auto text = error_of(load_order(c, bad_table));
-  EXPECT_NE(text.find("table_number"), std::string::npos) << text;
+  EXPECT_EQ(error_of(fetch_order(c, bad_table)),
+            "error occurred while decoding column \"table_number\": mismatched types; expected "
+            "INTEGER, found TEXT");
 
   // The row's values count after its lines, in the record's order.
   const int64_t bad_status_and_table = add_order("lost", std::nullopt);
   exec("UPDATE orders SET table_number = 'patio' WHERE id = ?", {bad_status_and_table});
-  EXPECT_EQ(error_of(load_order(c, bad_status_and_table)), "Invalid order status");
+  EXPECT_EQ(error_of(fetch_order(c, bad_status_and_table)), "Invalid order status");
   exec_unchecked(
       "INSERT INTO order_items (order_id, menu_item_id, quantity, unit_price_cents) VALUES "
       "(?, 1, -1, 250)",
       {bad_table});
-  EXPECT_EQ(error_of(load_order(c, bad_table)),
+  EXPECT_EQ(error_of(fetch_order(c, bad_table)),
             "error occurred while decoding column \"quantity\": value -1 is out of range");
 }
 

@@ -2,7 +2,8 @@
 
 #include <filesystem>
 
-#include "database/orders.h"
+#include "database/access/transaction.h"
+#include "database/open_orders.h"
 #include "store/sql_dump.h"
 #include "store/store_fixture.h"
 

@@ -3,7 +3,8 @@
 #include <regex>
 #include <string>
 
-#include "database/auth.h"
+#include "database/account_rules.h"
+#include "security/password_hash.h"
 
 namespace {
 

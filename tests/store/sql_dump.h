@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "database/mod.h"
+#include "database/access/statement.h"
 
 // Plain-SQL views of a database file for checking it afterwards.
 namespace sql_dump {

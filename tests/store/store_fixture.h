@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "database/auth.h"
-#include "database/migrations.h"
-#include "database/mod.h"
+#include "database/access/statement.h"
+#include "database/schema/migrations.h"
+#include "security/password_hash.h"
 #include "store/temp_db.h"
 
 // A migrated database file in a fresh folder, with plain-SQL access for arranging and checking.

@@ -2,8 +2,10 @@
 
 #include <filesystem>
 
-#include "database/mod.h"
-#include "database/tables.h"
+#include "database/access/statement.h"
+#include "database/access/transaction.h"
+#include "database/dining_tables.h"
+#include "database/initial_load.h"
 #include "store/sql_dump.h"
 #include "store/temp_db.h"
 

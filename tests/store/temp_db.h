@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "database/mod.h"
+#include "database/access/statement.h"
 #include "temp_folder.h"
 
 // A fresh folder per test, removed afterwards; the database file inside it does not exist yet.

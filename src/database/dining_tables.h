@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "database/mod.h"
+#include "database/access/connection.h"
 #include "models/records.h"
 #include "util/result.h"
 

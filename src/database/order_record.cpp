@@ -1,17 +1,12 @@
-#include "database/shared.h"
-
-#include <fmt/format.h>
+#include "database/order_record.h"
 
 #include <string>
 #include <vector>
 
+#include "database/access/statement.h"
+
 namespace {
 
-constexpr std::string_view kInsertAuditSql =
-    "INSERT INTO audit_log (actor_user_id, action, entity_type, entity_id, details) VALUES (?, ?, "
-    "?, ?, ?)";
-constexpr std::string_view kIsActiveAdminSql =
-    "SELECT EXISTS(SELECT 1 FROM users WHERE id=? AND role='admin' AND status='active')";
 constexpr std::string_view kOrderSql =
     "SELECT id, status, service_type, table_number, subtotal_cents, discount_cents, "
     "service_charge_cents, tax_cents, tip_cents, total_cents, updated_at FROM orders WHERE id = ?";
@@ -19,12 +14,6 @@ constexpr std::string_view kOrderLinesSql =
     "SELECT m.id, m.name, m.category_id, c.name AS category, oi.unit_price_cents, m.status, "
     "oi.quantity, oi.modifiers FROM order_items oi JOIN menu_items m ON m.id = oi.menu_item_id "
     "JOIN menu_categories c ON c.id = m.category_id WHERE oi.order_id = ? ORDER BY m.name";
-constexpr std::string_view kTableReservedSql =
-    "SELECT reserved FROM restaurant_tables WHERE number = ?";
-constexpr std::string_view kOpenOrderOnTableSql =
-    "SELECT id FROM orders WHERE table_number = ? AND status NOT IN ('paid','cancelled') LIMIT 1";
-constexpr std::string_view kStaffDiscountLimitSql =
-    "SELECT staff_discount_limit_bps FROM financial_settings WHERE id=1";
 
 // The order row as read by its query. Its values are taken, and fail, only after the
 // order's lines are read, field by field in the record's order.
@@ -75,10 +64,6 @@ Result<Order> order_from_row(OrderRow row, std::vector<OrderLine> lines) {
   return o;
 }
 
-Result<bool> is_active_admin(db::Connection& conn, int64_t user_id) {
-  return db::query_value<bool>(conn, kIsActiveAdminSql, {user_id});
-}
-
 }  // namespace
 
 Result<OrderLine> read_order_line(const db::Row& r) {
@@ -96,49 +81,9 @@ Result<OrderLine> read_order_line(const db::Row& r) {
   return line;
 }
 
-Status audit(db::Connection& conn, int64_t actor_user_id, std::string_view action,
-             std::string_view entity_type, int64_t entity_id, std::string_view details) {
-  QV_CHECK(
-      db::execute(conn, kInsertAuditSql, {actor_user_id, action, entity_type, entity_id, details}));
-  return {};
-}
-
-Status require_admin(db::Connection& conn, int64_t user_id) {
-  QV_TRY(bool admin, is_active_admin(conn, user_id));
-  if (!admin) return fail("Administrator authorization is required");
-  return {};
-}
-
-Result<Order> load_order(db::Connection& conn, int64_t order_id) {
+Result<Order> fetch_order(db::Connection& conn, int64_t order_id) {
   QV_TRY(auto found, db::query_optional(conn, kOrderSql, {order_id}, read_order_row));
   if (!found) return fail("Order was not found");
   QV_TRY(auto lines, db::query_all(conn, kOrderLinesSql, {order_id}, read_order_line));
   return order_from_row(std::move(*found), std::move(lines));
-}
-
-Status check_table_available(db::Connection& conn, TableNumber table_number,
-                             std::optional<int64_t> current_order_id) {
-  QV_TRY(auto reserved, db::query_optional(conn, kTableReservedSql, {table_number},
-                                           [](const db::Row& r) { return r.get<bool>(0); }));
-  if (!reserved) return fail(fmt::format("Table {} does not exist", table_number));
-  QV_TRY(auto open_order, db::query_optional(conn, kOpenOrderOnTableSql, {table_number},
-                                             [](const db::Row& r) { return r.get<int64_t>(0); }));
-  if (open_order) {
-    if (current_order_id == open_order) return {};
-    return fail(fmt::format("Table {} is already occupied", table_number));
-  }
-  if (*reserved) return fail(fmt::format("Table {} is reserved", table_number));
-  return {};
-}
-
-Status check_discount_authorization(db::Connection& conn, int64_t cashier_user_id,
-                                    int64_t subtotal_cents, int64_t discount_cents) {
-  if (discount_cents <= 0 || subtotal_cents <= 0) return {};
-  QV_TRY(int64_t limit_bps, db::query_value<int64_t>(conn, kStaffDiscountLimitSql));
-  // Wide enough that no cent amount overflows the product.
-  __extension__ using Wide = __int128;
-  if (Wide{discount_cents} * 10000 <= Wide{subtotal_cents} * limit_bps) return {};
-  QV_TRY(bool admin, is_active_admin(conn, cashier_user_id));
-  if (!admin) return fail("Administrator approval is required for this discount");
-  return {};
 }

@@ -1,9 +1,11 @@
-#include "database/orders.h"
+#include "database/open_orders.h"
 
 #include <fmt/format.h>
 
-#include "database/mod.h"
-#include "database/shared.h"
+#include "database/access/statement.h"
+#include "database/access/transaction.h"
+#include "database/order_record.h"
+#include "database/shared_checks.h"
 
 namespace {
 
@@ -95,7 +97,7 @@ Result<std::vector<Order>> load_open_orders(const std::string& db_path) {
   std::vector<Order> orders;
   orders.reserve(ids.size());
   for (int64_t id : ids) {
-    QV_TRY(auto order, load_order(conn, id));
+    QV_TRY(auto order, fetch_order(conn, id));
     orders.push_back(std::move(order));
   }
   return orders;
@@ -105,7 +107,7 @@ Result<Order> save_order(const std::string& db_path, const OrderDraft& draft) {
   if (draft.lines.empty()) return fail("An order must contain at least one menu item");
   QV_TRY(int64_t order_id, store_order(db_path, draft));
   QV_TRY(auto conn, db::connect(db_path));
-  return load_order(conn, order_id);
+  return fetch_order(conn, order_id);
 }
 
 Result<std::vector<Order>> set_order_status(const std::string& db_path, int64_t order_id,

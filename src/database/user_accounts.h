@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "database/mod.h"
+#include "database/access/row.h"
 #include "models/records.h"
 #include "util/result.h"
 

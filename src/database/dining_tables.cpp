@@ -1,4 +1,7 @@
-#include "database/tables.h"
+#include "database/dining_tables.h"
+
+#include "database/access/statement.h"
+#include "database/access/transaction.h"
 
 namespace {
 

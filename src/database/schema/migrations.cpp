@@ -1,9 +1,13 @@
-#include "database/migrations.h"
+#include "database/schema/migrations.h"
 
 #include <array>
 #include <string>
 
 #include <fmt/format.h>
+
+#include "database/access/statement.h"
+#include "database/access/transaction.h"
+#include "database/schema/register.h"
 
 namespace {
 
@@ -133,20 +137,7 @@ constexpr std::string_view kRecordVersion =
 constexpr std::string_view kMoney = "INTEGER NOT NULL DEFAULT 0";
 constexpr std::string_view kModifiers = "TEXT NOT NULL DEFAULT ''";
 
-constexpr std::array kRegister = {
-    MigrationEntry{1, "baseline_menu_sales_users"},
-    MigrationEntry{2, "orders_and_tables"},
-    MigrationEntry{3, "voids_refunds_audit"},
-    MigrationEntry{4, "financial_adjustments"},
-    MigrationEntry{5, "kitchen_and_modifiers"},
-    MigrationEntry{6, "settings_and_receipts"},
-    MigrationEntry{7, "shift_reconciliation"},
-    MigrationEntry{8, "backup_restore"},
-    MigrationEntry{9, "payment_tender"},
-    MigrationEntry{10, "restaurant_phone"},
-};
 constexpr int64_t kVersionWithBackupHistory = 8;
-static_assert(kRegister.back().version == kSupportedSchemaVersion);
 
 enum class StepKind { Sql, AddColumn, RenameTable, RenameColumn };
 
@@ -286,10 +277,6 @@ Status record_version(db::Connection& conn, const MigrationEntry& entry) {
 
 }  // namespace
 
-std::span<const MigrationEntry> migration_register() {
-  return kRegister;
-}
-
 Status add_column_if_missing(db::Connection& conn, std::string_view table, std::string_view column,
                              std::string_view definition) {
   QV_TRY(auto names, column_names(conn, table));
@@ -301,6 +288,6 @@ Status add_column_if_missing(db::Connection& conn, std::string_view table, std::
 
 Status run_migrations(db::Connection& conn) {
   for (const auto& step : kSteps) QV_CHECK(run_step(conn, step));
-  for (const auto& entry : kRegister) QV_CHECK(record_version(conn, entry));
+  for (const auto& entry : migration_register()) QV_CHECK(record_version(conn, entry));
   return {};
 }

@@ -1,6 +1,8 @@
-#include "database/users.h"
+#include "database/user_accounts.h"
 
-#include "database/auth.h"
+#include "database/access/statement.h"
+#include "database/account_rules.h"
+#include "security/password_hash.h"
 #include "util/text.h"
 
 namespace {

@@ -1,0 +1,76 @@
+#include "database/access/connection.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+#include "database/access/errors.h"
+
+namespace db {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+Status enable_foreign_keys(sqlite3* handle) {
+  if (sqlite3_exec(handle, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) != SQLITE_OK)
+    return fail(db_error_text(handle));
+  return {};
+}
+
+}  // namespace
+
+Connection::Connection(Connection&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)) {}
+
+Connection& Connection::operator=(Connection&& other) noexcept {
+  if (this != &other) {
+    if (handle_ != nullptr) sqlite3_close_v2(handle_);
+    handle_ = std::exchange(other.handle_, nullptr);
+  }
+  return *this;
+}
+
+Connection::~Connection() {
+  if (handle_ != nullptr) sqlite3_close_v2(handle_);
+}
+
+int64_t Connection::changes() const {
+  return sqlite3_changes64(handle_);
+}
+
+int64_t Connection::last_insert_rowid() const {
+  return sqlite3_last_insert_rowid(handle_);
+}
+
+Status Connection::close() {
+  if (handle_ == nullptr) return {};
+  if (sqlite3_close(handle_) != SQLITE_OK) return fail(db_error_text(handle_));
+  handle_ = nullptr;
+  return {};
+}
+
+Result<Connection> open_connection(const std::string& db_path, bool read_only) {
+  const int flags =
+      (read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+      SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(db_path.c_str(), &raw, flags, nullptr);
+  // The handle is owned from here on, even when the open failed.
+  Connection conn(raw);
+  if (rc != SQLITE_OK) return fail(db_error_text(raw));
+  sqlite3_extended_result_codes(raw, 1);
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  QV_CHECK(enable_foreign_keys(raw));
+  return conn;
+}
+
+Result<Connection> connect(const std::string& db_path) {
+  return open_connection(db_path, false);
+}
+
+Result<Connection> connect_read_only(const std::string& db_path) {
+  return open_connection(db_path, true);
+}
+
+}  // namespace db

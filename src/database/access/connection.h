@@ -1,0 +1,41 @@
+#pragma once
+
+// One connection per operation, opened with the same settings every time.
+
+#include <cstdint>
+#include <string>
+
+#include "util/result.h"
+
+struct sqlite3;
+
+namespace db {
+
+class Connection {
+ public:
+  Connection(Connection&& other) noexcept;
+  Connection& operator=(Connection&& other) noexcept;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection();
+
+  sqlite3* handle() const { return handle_; }
+  // Rows changed by the last finished INSERT, UPDATE or DELETE.
+  int64_t changes() const;
+  int64_t last_insert_rowid() const;
+  // Closes now and reports a failure; the destructor closes silently otherwise.
+  Status close();
+
+ private:
+  explicit Connection(sqlite3* handle) : handle_(handle) {}
+  friend Result<Connection> open_connection(const std::string& db_path, bool read_only);
+  sqlite3* handle_ = nullptr;
+};
+
+// Read-write, creating the file when missing; foreign keys on; busy timeout 5 s. Opening
+// writes nothing to an existing file: its journal mode and contents stay as found.
+Result<Connection> connect(const std::string& db_path);
+// The same settings on an existing file, never written and never created.
+Result<Connection> connect_read_only(const std::string& db_path);
+
+}  // namespace db

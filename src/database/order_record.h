@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+#include "database/access/connection.h"
+#include "database/access/row.h"
+#include "models/records.h"
+#include "util/result.h"
+
+// Any order, open or not, with its lines by menu item name, read on the caller's
+// connection (inside its transaction where it has one).
+Result<Order> fetch_order(db::Connection& conn, int64_t order_id);
+
+// One line of an order or a sale: the menu item's current name, category and status with the
+// line's own price, quantity and modifiers (columns id, name, category_id, category,
+// unit_price_cents, status, quantity, modifiers).
+Result<OrderLine> read_order_line(const db::Row& r);

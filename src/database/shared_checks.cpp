@@ -1,0 +1,58 @@
+#include "database/shared_checks.h"
+
+#include "database/access/statement.h"
+
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kIsActiveAdminSql =
+    "SELECT EXISTS(SELECT 1 FROM users WHERE id=? AND role='admin' AND status='active')";
+constexpr std::string_view kTableReservedSql =
+    "SELECT reserved FROM restaurant_tables WHERE number = ?";
+constexpr std::string_view kOpenOrderOnTableSql =
+    "SELECT id FROM orders WHERE table_number = ? AND status NOT IN ('paid','cancelled') LIMIT 1";
+constexpr std::string_view kStaffDiscountLimitSql =
+    "SELECT staff_discount_limit_bps FROM financial_settings WHERE id=1";
+
+Result<bool> is_active_admin(db::Connection& conn, int64_t user_id) {
+  return db::query_value<bool>(conn, kIsActiveAdminSql, {user_id});
+}
+
+}  // namespace
+
+Status require_admin(db::Connection& conn, int64_t user_id) {
+  QV_TRY(bool admin, is_active_admin(conn, user_id));
+  if (!admin) return fail("Administrator authorization is required");
+  return {};
+}
+
+Status check_table_available(db::Connection& conn, TableNumber table_number,
+                             std::optional<int64_t> current_order_id) {
+  QV_TRY(auto reserved, db::query_optional(conn, kTableReservedSql, {table_number},
+                                           [](const db::Row& r) { return r.get<bool>(0); }));
+  if (!reserved) return fail(fmt::format("Table {} does not exist", table_number));
+  QV_TRY(auto open_order, db::query_optional(conn, kOpenOrderOnTableSql, {table_number},
+                                             [](const db::Row& r) { return r.get<int64_t>(0); }));
+  if (open_order) {
+    if (current_order_id == open_order) return {};
+    return fail(fmt::format("Table {} is already occupied", table_number));
+  }
+  if (*reserved) return fail(fmt::format("Table {} is reserved", table_number));
+  return {};
+}
+
+Status check_discount_authorization(db::Connection& conn, int64_t cashier_user_id,
+                                    int64_t subtotal_cents, int64_t discount_cents) {
+  if (discount_cents <= 0 || subtotal_cents <= 0) return {};
+  QV_TRY(int64_t limit_bps, db::query_value<int64_t>(conn, kStaffDiscountLimitSql));
+  // Wide enough that no cent amount overflows the product.
+  __extension__ using Wide = __int128;
+  if (Wide{discount_cents} * 10000 <= Wide{subtotal_cents} * limit_bps) return {};
+  QV_TRY(bool admin, is_active_admin(conn, cashier_user_id));
+  if (!admin) return fail("Administrator approval is required for this discount");
+  return {};
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "database/access/connection.h"
+#include "models/records.h"
+#include "util/result.h"
+
+// Checks shared by the order, sale, refund and shift operations. Each runs on the caller's
+// connection, inside the caller's transaction where it has one.
+
+// Only an active administrator passes.
+Status require_admin(db::Connection& conn, int64_t user_id);
+
+// The table must exist and be free, or already hold the current order; a reserved table
+// takes only the order already on it.
+Status check_table_available(db::Connection& conn, TableNumber table_number,
+                             std::optional<int64_t> current_order_id);
+
+// A discount above the staff limit needs an active administrator as cashier.
+Status check_discount_authorization(db::Connection& conn, int64_t cashier_user_id,
+                                    int64_t subtotal_cents, int64_t discount_cents);
