@@ -1,7 +1,8 @@
 # One static library per layer; sources are picked up per folder so that adding
-# a file to a layer needs no edit here.
+# a file to a layer needs no edit here. NOT_INCLUDING names the folders under src/ whose
+# headers the layer must not include: each build of the layer checks it.
 function(qv_layer name)
-  cmake_parse_arguments(L "" "" "DIRS;LINK" ${ARGN})
+  cmake_parse_arguments(L "" "" "DIRS;LINK;NOT_INCLUDING" ${ARGN})
   set(srcs)
   foreach(d IN LISTS L_DIRS)
     file(GLOB s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${d}/*.cpp)
@@ -16,6 +17,20 @@ function(qv_layer name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${QV_WARNINGS})
   target_link_libraries(${name} PUBLIC ${L_LINK})
+  if(L_NOT_INCLUDING)
+    set(dirs)
+    foreach(d IN LISTS L_DIRS)
+      string(REGEX REPLACE "^src/" "" d ${d})
+      list(APPEND dirs ${d})
+    endforeach()
+    string(REPLACE ";" "\\;" dirs "${dirs}")
+    string(REPLACE ";" "\\;" forbidden "${L_NOT_INCLUDING}")
+    add_custom_command(TARGET ${name} PRE_LINK
+      COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR}/src -DDIRS=${dirs}
+              -DFORBIDDEN=${forbidden} -DLAYER=${name}
+              -P ${PROJECT_SOURCE_DIR}/cmake/forbid_includes.cmake
+      VERBATIM)
+  endif()
 endfunction()
 
 # One GoogleTest executable per test folder.

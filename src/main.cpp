@@ -12,7 +12,7 @@
 #include "app/startup.h"
 #include "app/state.h"
 #include "app/update.h"
-#include "app/view.h"
+#include "screens/view.h"
 #include "app/windows.h"
 #include "embedded.h"
 #include "ui/qt/program.h"

@@ -19,10 +19,10 @@
 #include "app/startup.h"
 #include "app/state.h"
 #include "app/update.h"
-#include "app/view.h"
+#include "screens/view.h"
 #include "app/windows.h"
 #include "embedded.h"
-#include "screens/widgets.h"
+#include "screens/common/widgets.h"
 #include "temp_folder.h"
 #include "ui/qt/program.h"
 

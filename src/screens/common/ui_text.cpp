@@ -1,4 +1,4 @@
-#include "screens/ui_text.h"
+#include "screens/common/ui_text.h"
 
 #include <array>
 #include <cstddef>

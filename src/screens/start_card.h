@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/state.h"
-#include "screens/widgets.h"
+#include "screens/common/widgets.h"
 
 // The main window before sign-in: the loading, first-run setup or sign-in form over the
 // language row, in the chosen language.

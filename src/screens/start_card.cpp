@@ -1,9 +1,9 @@
-#include "app/start_card.h"
+#include "screens/start_card.h"
 
 #include <string>
 #include <utility>
 
-#include "screens/ui_text.h"
+#include "screens/common/ui_text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/view.h"
+#include "screens/view.h"
 #include "view_test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "screens/cart_totals.h"
+#include "screens/common/cart_totals.h"
 
 #include "util/money.h"
 #include "util/totals.h"

@@ -54,5 +54,8 @@ View choice_button(std::string label, bool selected, Message on_press,
 View task_button(std::string label, std::string busy_label, bool busy, Message on_press,
                  ui::Font font = ui::Font::default_font());
 
+// The content centred both ways in all the space its parent leaves free.
+View centred(View content);
+
 // The embedded logo drawn side × side.
 View logo(float side);

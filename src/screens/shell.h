@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/state.h"
-#include "screens/widgets.h"
+#include "screens/common/widgets.h"
 
 // The main window once signed in: the navigation bar over the current screen.
 View signed_in_shell(const App& app);

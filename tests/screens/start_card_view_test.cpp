@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/view.h"
-#include "screens/widgets.h"
+#include "screens/common/widgets.h"
+#include "screens/view.h"
 #include "view_test_support.h"
 
 namespace {

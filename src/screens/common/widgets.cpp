@@ -1,4 +1,4 @@
-#include "screens/widgets.h"
+#include "screens/common/widgets.h"
 
 #include "embedded.h"
 
@@ -128,6 +128,14 @@ View task_button(std::string label, std::string busy_label, bool busy, Message o
                                  .font(std::move(font))
                                  .center_x())
       .on_press(std::move(press));
+}
+
+View centred(View content) {
+  return ui::container<Message>(std::move(content))
+      .width(ui::Fill)
+      .height(ui::Fill)
+      .center_x()
+      .center_y();
 }
 
 View logo(float side) {

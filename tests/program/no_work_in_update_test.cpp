@@ -17,8 +17,8 @@
 #include "app/message.h"
 #include "app/state.h"
 #include "app/update.h"
-#include "app/view.h"
 #include "driver.h"
+#include "screens/view.h"
 #include "ui/task.h"
 
 namespace fs = std::filesystem;

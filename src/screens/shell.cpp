@@ -1,4 +1,4 @@
-#include "app/shell.h"
+#include "screens/shell.h"
 
 #include <string>
 #include <vector>

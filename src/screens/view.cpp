@@ -1,8 +1,9 @@
-#include "app/view.h"
+#include "screens/view.h"
 
-#include "app/displays.h"
-#include "app/shell.h"
-#include "app/start_card.h"
+#include "screens/customer_display.h"
+#include "screens/kitchen_display.h"
+#include "screens/shell.h"
+#include "screens/start_card.h"
 
 ui::Element<Message> view(const App& app, ui::WindowId window) {
   if (app.kitchen_display_window == window) return kitchen_display_view(app);

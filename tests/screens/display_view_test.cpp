@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/displays.h"
+#include "screens/customer_display.h"
+#include "screens/kitchen_display.h"
 #include "view_test_support.h"
 
 namespace {

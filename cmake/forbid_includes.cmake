@@ -1,0 +1,23 @@
+# Fails when a source or header under DIRS includes a header under one of FORBIDDEN,
+# so that a lower layer cannot come to use a higher one.
+# Called as: cmake -DROOT=... -DDIRS=a;b -DFORBIDDEN=x;y -DLAYER=name -P forbid_includes.cmake
+set(bad)
+foreach(d IN LISTS DIRS)
+  file(GLOB files ${ROOT}/${d}/*.h ${ROOT}/${d}/*.cpp)
+  foreach(f IN LISTS files)
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS lines)
+      foreach(prefix IN LISTS FORBIDDEN)
+        if(line MATCHES "\"${prefix}/")
+          file(RELATIVE_PATH rel ${ROOT} ${f})
+          list(APPEND bad "${rel}: ${line}")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
+if(bad)
+  list(JOIN bad "\n  " shown)
+  list(JOIN FORBIDDEN ", " folders)
+  message(FATAL_ERROR "${LAYER} must not include headers of ${folders}:\n  ${shown}")
+endif()
