@@ -197,6 +197,23 @@ TEST_F(DispatchTest, AFailedStartUpLoadStaysOnTheLoadingCard) {
   EXPECT_EQ(d.app().tax_rate_input, "0.00");
 }
 
+TEST_F(DispatchTest, ADatabaseFromANewerReleaseStopsTheStartOnTheLoadingCard) {
+  start();
+  {
+    auto c = open();
+    auto added = db::execute(
+        c, "INSERT INTO schema_migrations (version, name) VALUES (11, 'from_a_newer_release')");
+    ASSERT_TRUE(added) << added.error();
+  }
+  Driver d(loading_app());
+  d.boot();
+  EXPECT_EQ(d.app().auth_mode, AuthMode::Loading);
+  EXPECT_EQ(d.app().auth_error,
+            "Database error: Database schema v11 is newer than this app supports (v10)");
+  auto shown = ui::texts(d.main_view());
+  EXPECT_NE(std::ranges::find(shown, *d.app().auth_error), shown.end());
+}
+
 TEST_F(DispatchTest, StartUpTakesTablesPrinterAndRatesFromTheFile) {
   {
     auto c = open();

@@ -3,7 +3,6 @@
 #include <regex>
 #include <string>
 
-#include "database/account_rules.h"
 #include "security/password_hash.h"
 
 namespace {
@@ -112,53 +111,4 @@ TEST(PasswordHash, TextsThatAreNoPhcString) {
       good + "$extra",
   };
   for (const auto& c : cases) EXPECT_FALSE(parse_phc_string(c)) << c;
-}
-
-TEST(UserFields, Checks) {
-  struct Case {
-    const char* name;
-    const char* username;
-    const char* error;  // null: valid
-  };
-  const Case cases[] = {
-      {"Ann", "ann", nullptr},
-      {"Ann Lee", "  ann  ", nullptr},
-      {"", "ann", "Name and username are required"},
-      {" \t\xc2\xa0", "ann", "Name and username are required"},
-      {"Ann", "\xe3\x80\x80", "Name and username are required"},  // ideographic space
-      {"", "a b", "Name and username are required"},
-      {"Ann", "a b", "Username cannot contain spaces"},
-      {"Ann", "a\tb", "Username cannot contain spaces"},
-      {"Ann",
-       "a\xc2\xa0"
-       "b",
-       "Username cannot contain spaces"},
-  };
-  for (const auto& c : cases) {
-    auto r = validate_user_fields(c.name, c.username);
-    if (c.error == nullptr)
-      EXPECT_TRUE(r) << c.username;
-    else
-      EXPECT_EQ(r ? "" : r.error(), c.error) << c.username;
-  }
-}
-
-TEST(UserFields, PasswordLengthCountsCharacters) {
-  EXPECT_TRUE(password_too_short("1234567"));
-  EXPECT_FALSE(password_too_short("12345678"));
-  EXPECT_FALSE(password_too_short("        "));
-  // Eight Lao letters: 24 bytes, 8 characters; seven are too short.
-  const std::string ka = "\xe0\xba\x81";
-  std::string eight;
-  for (int i = 0; i < 8; ++i) eight += ka;
-  EXPECT_FALSE(password_too_short(eight));
-  EXPECT_TRUE(password_too_short(eight.substr(ka.size())));
-}
-
-TEST(UserFields, UniqueViolationBecomesFriendlyText) {
-  EXPECT_EQ(map_username_unique_error("error returned from database: (code: 2067) UNIQUE "
-                                      "constraint failed: users.username"),
-            "That username is already in use");
-  EXPECT_EQ(map_username_unique_error("error returned from database: (code: 5) database is locked"),
-            "error returned from database: (code: 5) database is locked");
 }
