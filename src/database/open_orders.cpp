@@ -12,8 +12,6 @@ namespace {
 constexpr std::string_view kOpenOrderIdsSql =
     "SELECT id FROM orders WHERE status NOT IN ('paid','cancelled') ORDER BY updated_at DESC, id "
     "DESC";
-constexpr std::string_view kItemActiveSql =
-    "SELECT EXISTS(SELECT 1 FROM menu_items WHERE id = ? AND status = 'active')";
 constexpr std::string_view kUpdateOrderSql =
     "UPDATE orders SET status=?, service_type=?, table_number=?, cashier_user_id=?, "
     "subtotal_cents=?, discount_cents=?, service_charge_cents=?, tax_cents=?, tip_cents=?, "
@@ -35,12 +33,9 @@ constexpr std::string_view kNoLongerOpen = "Order is no longer open";
 Status check_draft(db::Connection& conn, const OrderDraft& d) {
   QV_CHECK(check_discount_authorization(conn, d.cashier_user_id, d.totals.subtotal_cents,
                                         d.totals.discount_cents));
-  if (d.service_type == ServiceType::DineIn) {
-    if (!d.table_number) return fail("Select a table for dine-in service");
-    QV_CHECK(check_table_available(conn, *d.table_number, d.order_id));
-  }
+  QV_CHECK(check_service_table(conn, d.service_type, d.table_number, d.order_id));
   for (const auto& line : d.lines) {
-    QV_TRY(bool active, db::query_value<bool>(conn, kItemActiveSql, {line.item.id}));
+    QV_TRY(bool active, is_menu_item_active(conn, line.item.id));
     if (!active) return fail(fmt::format("{} is inactive", line.item.name));
   }
   return {};

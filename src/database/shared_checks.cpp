@@ -15,6 +15,8 @@ constexpr std::string_view kTableReservedSql =
     "SELECT reserved FROM restaurant_tables WHERE number = ?";
 constexpr std::string_view kOpenOrderOnTableSql =
     "SELECT id FROM orders WHERE table_number = ? AND status NOT IN ('paid','cancelled') LIMIT 1";
+constexpr std::string_view kMenuItemActiveSql =
+    "SELECT EXISTS(SELECT 1 FROM menu_items WHERE id = ? AND status = 'active')";
 constexpr std::string_view kStaffDiscountLimitSql =
     "SELECT staff_discount_limit_bps FROM financial_settings WHERE id=1";
 
@@ -55,4 +57,16 @@ Status check_discount_authorization(db::Connection& conn, int64_t cashier_user_i
   QV_TRY(bool admin, is_active_admin(conn, cashier_user_id));
   if (!admin) return fail("Administrator approval is required for this discount");
   return {};
+}
+
+Status check_service_table(db::Connection& conn, ServiceType service_type,
+                           std::optional<TableNumber> table_number,
+                           std::optional<int64_t> current_order_id) {
+  if (service_type != ServiceType::DineIn) return {};
+  if (!table_number) return fail("Select a table for dine-in service");
+  return check_table_available(conn, *table_number, current_order_id);
+}
+
+Result<bool> is_menu_item_active(db::Connection& conn, int64_t menu_item_id) {
+  return db::query_value<bool>(conn, kMenuItemActiveSql, {menu_item_id});
 }

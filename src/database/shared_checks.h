@@ -21,3 +21,12 @@ Status check_table_available(db::Connection& conn, TableNumber table_number,
 // A discount above the staff limit needs an active administrator as cashier.
 Status check_discount_authorization(db::Connection& conn, int64_t cashier_user_id,
                                     int64_t subtotal_cents, int64_t discount_cents);
+
+// Dine-in needs a table that takes the order, as check_table_available decides; takeaway and
+// delivery are never refused for a table, whatever table they carry.
+Status check_service_table(db::Connection& conn, ServiceType service_type,
+                           std::optional<TableNumber> table_number,
+                           std::optional<int64_t> current_order_id);
+
+// An item that no longer exists counts as inactive.
+Result<bool> is_menu_item_active(db::Connection& conn, int64_t menu_item_id);

@@ -1,0 +1,112 @@
+#include "database/checkout.h"
+
+#include <fmt/format.h>
+
+#include <string_view>
+
+#include "database/access/statement.h"
+#include "database/access/transaction.h"
+#include "database/shared_checks.h"
+
+namespace {
+
+constexpr std::string_view kOpenShiftSql =
+    "SELECT id FROM shifts WHERE cashier_user_id=? AND closed_at IS NULL ORDER BY id DESC LIMIT 1";
+constexpr std::string_view kPayHeldOrderSql =
+    "UPDATE orders SET status='paid', service_type=?, table_number=?, cashier_user_id=?, "
+    "subtotal_cents=?, discount_cents=?, service_charge_cents=?, tax_cents=?, tip_cents=?, "
+    "total_cents=?, updated_at=CURRENT_TIMESTAMP WHERE id=? AND status NOT IN ('paid','cancelled')";
+constexpr std::string_view kRemoveHeldLinesSql = "DELETE FROM order_items WHERE order_id = ?";
+constexpr std::string_view kInsertPaidOrderSql =
+    "INSERT INTO orders (status, service_type, table_number, cashier_user_id, subtotal_cents, "
+    "discount_cents, service_charge_cents, tax_cents, tip_cents, total_cents) VALUES ('paid', ?, "
+    "?, ?, ?, ?, ?, ?, ?, ?)";
+constexpr std::string_view kInsertPaidOrderLineSql =
+    "INSERT INTO order_items (order_id, menu_item_id, quantity, unit_price_cents, modifiers) "
+    "VALUES (?, ?, ?, ?, ?)";
+constexpr std::string_view kInsertSaleSql =
+    "INSERT INTO sales (total_cents, subtotal_cents, discount_cents, service_charge_cents, "
+    "tax_cents, tip_cents, service_type, table_number, cashier_user_id, order_id, shift_id, "
+    "payment_method) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+constexpr std::string_view kInsertSaleLineSql =
+    "INSERT INTO sale_items (sale_id, menu_item_id, quantity, unit_price_cents, modifiers) VALUES "
+    "(?,?,?,?,?)";
+
+// A sale needs no shift: without an open one it belongs to none.
+Result<std::optional<int64_t>> open_shift_of(db::Connection& conn, int64_t cashier_user_id) {
+  return db::query_optional(conn, kOpenShiftSql, {cashier_user_id},
+                            [](const db::Row& r) { return r.get<int64_t>("id"); });
+}
+
+// The checks made again inside the transaction, since the cart may be older than the file.
+Status check_sale(db::Connection& conn, const CheckoutRequest& req) {
+  QV_CHECK(check_discount_authorization(conn, req.cashier_user_id, req.totals.subtotal_cents,
+                                        req.totals.discount_cents));
+  QV_CHECK(check_service_table(conn, req.service_type, req.table_number, req.active_order_id));
+  for (const auto& line : req.lines) {
+    QV_TRY(bool active, is_menu_item_active(conn, line.menu_item_id));
+    if (!active) return fail(fmt::format("menu item {} is inactive", line.menu_item_id));
+  }
+  return {};
+}
+
+// The order's id: the held order, now paid, or a new paid order.
+Result<int64_t> write_paid_order(db::Connection& conn, const CheckoutRequest& req) {
+  const OrderTotals& t = req.totals;
+  db::Params values{stored_text(req.service_type),
+                    req.table_number,
+                    req.cashier_user_id,
+                    t.subtotal_cents,
+                    t.discount_cents,
+                    t.service_charge_cents,
+                    t.tax_cents,
+                    t.tip_cents,
+                    t.total_cents};
+  if (!req.active_order_id) {
+    QV_CHECK(db::execute(conn, kInsertPaidOrderSql, values));
+    return conn.last_insert_rowid();
+  }
+  values.emplace_back(*req.active_order_id);
+  QV_TRY(int64_t changed, db::execute(conn, kPayHeldOrderSql, values));
+  if (changed != 1) return fail("Order is no longer available for payment");
+  QV_CHECK(db::execute(conn, kRemoveHeldLinesSql, {*req.active_order_id}));
+  return *req.active_order_id;
+}
+
+// The same five columns for an order's lines and a sale's; one statement serves every line.
+Status insert_lines(db::Connection& conn, std::string_view sql, int64_t owner_id,
+                    const std::vector<SaleItem>& lines) {
+  QV_TRY(auto stmt, db::Statement::prepare(conn, sql));
+  for (const auto& line : lines) {
+    QV_CHECK(stmt.bind_all(
+        {owner_id, line.menu_item_id, line.quantity, line.unit_price_cents, line.modifiers}));
+    QV_CHECK(stmt.run());
+    QV_CHECK(stmt.reset());
+  }
+  return {};
+}
+
+Result<int64_t> insert_sale(db::Connection& conn, const CheckoutRequest& req, int64_t order_id,
+                            std::optional<int64_t> shift_id) {
+  const OrderTotals& t = req.totals;
+  QV_CHECK(db::execute(conn, kInsertSaleSql,
+                       {t.total_cents, t.subtotal_cents, t.discount_cents, t.service_charge_cents,
+                        t.tax_cents, t.tip_cents, stored_text(req.service_type), req.table_number,
+                        req.cashier_user_id, order_id, shift_id, stored_text(req.payment_method)}));
+  return conn.last_insert_rowid();
+}
+
+}  // namespace
+
+Result<int64_t> checkout(const std::string& db_path, const CheckoutRequest& req) {
+  QV_TRY(auto conn, db::connect(db_path));
+  QV_TRY(auto tx, db::Transaction::begin(conn));
+  QV_TRY(auto shift_id, open_shift_of(conn, req.cashier_user_id));
+  QV_CHECK(check_sale(conn, req));
+  QV_TRY(int64_t order_id, write_paid_order(conn, req));
+  QV_CHECK(insert_lines(conn, kInsertPaidOrderLineSql, order_id, req.lines));
+  QV_TRY(int64_t sale_id, insert_sale(conn, req, order_id, shift_id));
+  QV_CHECK(insert_lines(conn, kInsertSaleLineSql, sale_id, req.lines));
+  QV_CHECK(tx.commit());
+  return sale_id;
+}
