@@ -11,4 +11,12 @@ std::span<const unsigned char> logo_png();
 inline constexpr const char* kLogoResource = ":/quorvanta/logo.png";
 inline constexpr const char* kLaoFontResource = ":/quorvanta/NotoSansLao-Regular.ttf";
 
+// The interface's own font, so that text measures the same on every machine: Noto Sans,
+// regular and bold, with Noto Sans Symbols2 for the marks it lacks (● ✓ ✕ ⚠).
+inline constexpr const char* kUiFontResource = ":/quorvanta/NotoSans-Regular.ttf";
+inline constexpr const char* kUiBoldFontResource = ":/quorvanta/NotoSans-Bold.ttf";
+inline constexpr const char* kSymbolsFontResource = ":/quorvanta/NotoSansSymbols2-Regular.ttf";
+inline constexpr const char* kUiFamily = "Noto Sans";
+inline constexpr const char* kSymbolsFamily = "Noto Sans Symbols2";
+
 }  // namespace resources

@@ -14,7 +14,6 @@
 #include "app/update.h"
 #include "screens/view.h"
 #include "app/windows.h"
-#include "embedded.h"
 #include "ui/qt/program.h"
 
 int main(int, char** argv) {
@@ -38,9 +37,6 @@ int main(int, char** argv) {
     std::_Exit(1);
   });
 
-  ui::qt::Settings settings;
-  settings.fonts = {resources::kLaoFontResource};
-
   std::filesystem::path folder = data_folder(home_folder());
   std::error_code ignored;  // opening the database reports an unusable folder
   std::filesystem::create_directories(folder, ignored);
@@ -53,7 +49,7 @@ int main(int, char** argv) {
   });
   ui::WindowId main_window = app.main_window;
   ui::Task<Message> boot = boot_task(app);
-  return ui::qt::run<App, Message>(argc, args, settings, std::move(app), update, view, title,
-                                   subscription, std::move(boot), main_window,
+  return ui::qt::run<App, Message>(argc, args, ui::qt::Settings{}, std::move(app), update, view,
+                                   title, subscription, std::move(boot), main_window,
                                    window_settings(kMainWindowWidth, kMainWindowHeight));
 }

@@ -6,20 +6,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <system_error>
 #include <vector>
 
 #include "util/utf8.h"
 
 namespace fs = std::filesystem;
-
-fs::path data_folder(const std::optional<std::string>& home) {
-  if (!home) return fs::path(".");
-  return fs::path(*home) / "Library/Application Support" / "Quorvanta";
-}
-
-std::string database_path(const fs::path& folder) {
-  return lossy_utf8((folder / "quorvanta.db").native());
-}
 
 std::optional<std::string> startup_printer_host(const std::optional<std::string>& value) {
   if (!value || value->empty() || !is_valid_utf8(*value)) return std::nullopt;
@@ -45,14 +37,20 @@ std::optional<std::string> environment_value(const char* name) {
   return std::string(value);
 }
 
+std::optional<std::string> existing_folder(const std::optional<std::string>& path) {
+  std::error_code ec;
+  if (!path || path->empty() || !fs::is_directory(*path, ec)) return std::nullopt;
+  return path;
+}
+
 std::optional<std::string> home_folder() {
-  if (auto home = environment_value("HOME"); home && !home->empty()) return home;
+  if (auto home = environment_value("HOME"); home && !home->empty()) return existing_folder(home);
   long size = sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
   passwd entry{};
   passwd* found = nullptr;
   if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
     return std::nullopt;
-  if (found->pw_dir == nullptr || found->pw_dir[0] == '\0') return std::nullopt;
-  return std::string(found->pw_dir);
+  if (found->pw_dir == nullptr) return std::nullopt;
+  return existing_folder(std::string(found->pw_dir));
 }

@@ -8,15 +8,9 @@
 
 #include "util/paths.h"
 
-// Where the program keeps its data and what the environment says about the printer.
+// What the environment says about the home folder and the printer.
 
 inline constexpr uint16_t kDefaultPrinterPort = 9100;
-
-// The folder that holds the database; "." when there is no home folder.
-std::filesystem::path data_folder(const std::optional<std::string>& home);
-
-// The database file inside the data folder, as UTF-8 text (bad bytes become U+FFFD).
-std::string database_path(const std::filesystem::path& folder);
 
 // "POS_PRINTER_HOST": used as given when valid UTF-8 and not empty.
 std::optional<std::string> startup_printer_host(const std::optional<std::string>& value);
@@ -26,4 +20,10 @@ uint16_t startup_printer_port(const std::optional<std::string>& value);
 
 // Process environment, read once at start-up.
 std::optional<std::string> environment_value(const char* name);
+
+// The path when it names an existing folder, else none.
+std::optional<std::string> existing_folder(const std::optional<std::string>& path);
+
+// HOME, else the user's passwd entry; none when that names no existing folder (a home of
+// /nonexistent), so that the current folder is used.
 std::optional<std::string> home_folder();

@@ -6,6 +6,15 @@
 
 namespace fs = std::filesystem;
 
+fs::path data_folder(const std::optional<std::string>& home) {
+  if (!home) return fs::path(".");
+  return fs::path(*home) / "Library/Application Support" / "Quorvanta";
+}
+
+std::string database_path(const fs::path& folder) {
+  return (folder / "quorvanta.db").native();
+}
+
 fs::path sibling_dir(std::string_view db_path, std::string_view suffix) {
   fs::path path{std::string(db_path)};
   fs::path folder = path.parent_path();

@@ -1,6 +1,13 @@
 #include "app/startup.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
+
+#include "temp_folder.h"
+
+namespace fs = std::filesystem;
 
 using std::optional;
 using std::string;
@@ -13,13 +20,25 @@ TEST(DataFolder, UnderTheHomeFolderOrTheCurrentFolder) {
             "/home/ana/Library/Application Support/Quorvanta/quorvanta.db");
 }
 
-TEST(DataFolder, BadBytesInThePathBecomeReplacementCharacters) {
+TEST(DataFolder, TheDatabaseKeepsTheFoldersBytesAlsoWhereTheyAreNotUtf8) {
   EXPECT_EQ(database_path("/home/b\xff"
                           "d"),
-            "/home/b\xEF\xBF\xBD"
+            "/home/b\xff"
             "d/quorvanta.db");
   EXPECT_EQ(database_path("/home/\xE0\xBA\xA5\xE0\xBA\xB2\xE0\xBA\xA7"),
             "/home/\xE0\xBA\xA5\xE0\xBA\xB2\xE0\xBA\xA7/quorvanta.db");
+}
+
+TEST(HomeFolder, OnlyAnExistingFolderCounts) {
+  TempFolder temp("qv-home-folder");
+  ASSERT_FALSE(temp.path().empty());
+  const fs::path file = temp.path() / "file";
+  std::ofstream(file) << "x";
+  EXPECT_EQ(existing_folder(temp.path().string()), temp.path().string());
+  EXPECT_EQ(existing_folder((temp.path() / "missing").string()), std::nullopt);
+  EXPECT_EQ(existing_folder(file.string()), std::nullopt);
+  EXPECT_EQ(existing_folder(string("")), std::nullopt);
+  EXPECT_EQ(existing_folder(std::nullopt), std::nullopt);
 }
 
 TEST(StartupPrinterHost, UsedUnchangedWhenSetValidAndNotEmpty) {

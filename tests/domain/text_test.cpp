@@ -30,9 +30,20 @@ TEST(ContainsWhiteSpace, AnyWhiteSpaceCharacterAnywhere) {
     bool expected;
   };
   const Case cases[] = {
-      {"", false},     {"noy", false},  {"no y", true},    {"noy	", true},
-      {" noy", true},  {"no　y", true}, {"no​y", false},  // zero width space is not White_Space
-      {"noÿy", false},                                      // invalid bytes are never white space
+      {"", false},
+      {"noy", false},
+      {"no y", true},
+      {"noy	", true},
+      {" noy", true},
+      {"no　y", true},
+      {"no​y", false},      // zero width space is not White_Space
+      {"noÿy", false},        // U+00FF is a letter
+      {"no\xc2\x85y", true},  // U+0085 (next line) is
+      // Invalid bytes are never white space, also those that name white space in Latin-1
+      // (0x85, 0xA0) and a truncated U+3000.
+      {"no\x85y", false},
+      {"no\xa0y", false},
+      {"no\xe3\x80y", false},
   };
   for (const auto& c : cases) EXPECT_EQ(contains_white_space(c.text), c.expected) << c.text;
 }

@@ -10,7 +10,8 @@
 
 extern char** environ;
 
-AppProcess::AppProcess(const std::map<std::string, std::optional<std::string>>& env) {
+AppProcess::AppProcess(const std::map<std::string, std::optional<std::string>>& env,
+                       const std::string& working_folder) {
   std::map<std::string, std::string> vars;
   for (char** e = environ; *e != nullptr; ++e) {
     std::string entry(*e);
@@ -34,6 +35,8 @@ AppProcess::AppProcess(const std::map<std::string, std::optional<std::string>>& 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDERR_FILENO);
+  if (!working_folder.empty())
+    posix_spawn_file_actions_addchdir_np(&actions, working_folder.c_str());
   std::string binary = QV_APP_BINARY;
   char* argv[] = {binary.data(), nullptr};
   if (posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;

@@ -9,8 +9,10 @@
 // The application binary started as a child process with a chosen environment.
 class AppProcess {
  public:
-  // Variables set to none are removed from the child's environment.
-  explicit AppProcess(const std::map<std::string, std::optional<std::string>>& env);
+  // Variables set to none are removed from the child's environment. The child starts in
+  // `working_folder`, or in ours when it is empty.
+  explicit AppProcess(const std::map<std::string, std::optional<std::string>>& env,
+                      const std::string& working_folder = {});
   ~AppProcess();
   AppProcess(const AppProcess&) = delete;
   AppProcess& operator=(const AppProcess&) = delete;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -21,7 +22,6 @@
 #include "app/update.h"
 #include "screens/view.h"
 #include "app/windows.h"
-#include "embedded.h"
 #include "screens/common/widgets.h"
 #include "temp_folder.h"
 #include "ui/qt/program.h"
@@ -34,9 +34,18 @@ class FirstRun : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(home_.empty());
+    if (const char* home = getenv("HOME")) saved_home_ = home;
     setenv("HOME", home_.c_str(), 1);
   }
+  // The other tests of the process see the home folder they started with.
+  void TearDown() override {
+    if (saved_home_)
+      setenv("HOME", saved_home_->c_str(), 1);
+    else
+      unsetenv("HOME");
+  }
 
+  std::optional<std::string> saved_home_;
   TempFolder folder_{"qv-first-run"};
   fs::path home_ = folder_.path();
 };
@@ -49,9 +58,7 @@ ui::qt::Application& application() {
   static char* argv[] = {name, nullptr};
   static auto* app = [] {
     auto* a = new ui::qt::Application(argc, argv);
-    ui::qt::Settings settings;
-    settings.fonts = {resources::kLaoFontResource};
-    ui::qt::apply_settings(*a, settings);
+    ui::qt::apply_settings(*a, ui::qt::Settings{});
     return a;
   }();
   return *app;
@@ -172,13 +179,17 @@ TEST_F(FirstRun, SetupSignsTheAdministratorInAndOpensTheCustomerDisplay) {
       << "error: " << program.state().auth_error.value_or("") << "; status "
       << program.state().status;
   EXPECT_TRUE(label(main, "Ann Vongsa · admin"));
-  for (const char* b : {"● POS", "Receipts", "Shifts", "Menu", "Users", "Report", "Tables",
-                        "Settings", "Customer", "Kitchen"})
-    EXPECT_TRUE(button(main, b)) << b;
-  // An administrator's bar is the widest; it must not push the window past its opening size.
+  // An administrator's bar is the widest; at the opening size every control of it lies inside
+  // the window, and signing in did not change the window's size.
   QApplication::processEvents();
-  EXPECT_LE(main->minimumSizeHint().width(), 1280);
-  EXPECT_EQ(main->width(), 1280);
+  EXPECT_EQ(main->size(), QSize(1280, 800));
+  for (const char* b : {"● POS", "Receipts", "Shifts", "Menu", "Users", "Report", "Tables",
+                        "Settings", "Customer", "Kitchen", "Sign out"}) {
+    QPushButton* control = button(main, b);
+    ASSERT_TRUE(control) << b;
+    const QRect at(control->mapTo(main, QPoint(0, 0)), control->size());
+    EXPECT_TRUE(main->rect().contains(at)) << b << " at " << at.x() << ".." << at.right();
+  }
 
   ASSERT_TRUE(pump_until([&] {
     const auto& id = program.state().customer_display_window;

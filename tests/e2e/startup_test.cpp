@@ -1,6 +1,7 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fmt/core.h>
 #include <gtest/gtest.h>
@@ -71,32 +73,57 @@ TEST_F(TempHome, StartsHeadlessCreatesItsDatabaseAndStops) {
   EXPECT_EQ(schema_version(db), kSupportedSchemaVersion);
 }
 
-// A display socket nobody accepts on: Qt gets past its own checks and then fails to connect.
+TEST_F(TempHome, AHomeWhosePathIsNotUtf8HoldsTheDatabaseAtItsOwnBytes) {
+  const fs::path home = home_ /
+                        "b\xff"
+                        "d";
+  ASSERT_TRUE(fs::create_directory(home));
+  AppProcess app({{"HOME", home.string()}, {"QT_QPA_PLATFORM", "offscreen"}});
+  ASSERT_TRUE(app.started());
+  const fs::path db = home / "Library/Application Support/Quorvanta/quorvanta.db";
+  ASSERT_TRUE(loaded(db, app)) << app.error_output();
+  app.stop();
+  // Nothing beside it: no folder whose name has the bad byte replaced.
+  std::vector<fs::path> entries{fs::directory_iterator(home_), fs::directory_iterator()};
+  EXPECT_EQ(entries, std::vector<fs::path>{home});
+}
+
+TEST_F(TempHome, AHomeThatDoesNotExistLeavesTheDatabaseInTheCurrentFolder) {
+  const fs::path missing = home_ / "nonexistent";
+  const fs::path current = home_ / "current";
+  ASSERT_TRUE(fs::create_directory(current));
+  AppProcess app({{"HOME", missing.string()}, {"QT_QPA_PLATFORM", "offscreen"}}, current.string());
+  ASSERT_TRUE(app.started());
+  ASSERT_TRUE(loaded(current / "quorvanta.db", app)) << app.error_output();
+  app.stop();
+  EXPECT_FALSE(fs::exists(missing));
+}
+
+// A display that refuses the connection: an X display over TCP on the loopback at a port this
+// test holds bound but never listens on, so that Qt gets past its own checks and then fails
+// to connect. The port is ours alone, so no real display is ever touched (libxcb finds local
+// sockets only under /tmp/.X11-unix, shared by every display of the machine).
 class RefusingDisplay {
  public:
   RefusingDisplay() {
-    fs::create_directories("/tmp/.X11-unix");
-    number_ = 900 + getpid() % 90;
-    path_ = fmt::format("/tmp/.X11-unix/X{}", number_);
-    fs::remove(path_);
-    fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    path_.copy(addr.sun_path, sizeof addr.sun_path - 1);
-    bound_ = bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof addr;
+    if (bind(fd_, reinterpret_cast<sockaddr*>(&addr), size) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &size) != 0)
+      return;
+    port_ = ntohs(addr.sin_port);
   }
-  ~RefusingDisplay() {
-    close(fd_);
-    fs::remove(path_);
-  }
-  bool ready() const { return bound_; }
-  std::string display() const { return fmt::format(":{}", number_); }
+  ~RefusingDisplay() { close(fd_); }
+  // X displays over TCP start at port 6000.
+  bool ready() const { return port_ > 6000; }
+  std::string display() const { return fmt::format("127.0.0.1:{}", port_ - 6000); }
 
  private:
-  int number_ = 0;
-  std::string path_;
   int fd_ = -1;
-  bool bound_ = false;
+  int port_ = 0;
 };
 
 TEST_F(TempHome, WithoutAUsableDisplayReportsTheErrorAndExitsWithStatusOne) {

@@ -143,7 +143,9 @@ TEST(Tasks, PerformRunsInlineAndWindowOpsAreListed) {
 TEST(Windows, IdsAreUniqueAndHashable) {
   ui::WindowId a = ui::WindowId::unique(), b = ui::WindowId::unique();
   EXPECT_NE(a, b);
-  EXPECT_EQ(a, a);
+  const ui::WindowId copy = a;
+  EXPECT_EQ(copy, a);
+  EXPECT_EQ(std::hash<ui::WindowId>{}(copy), std::hash<ui::WindowId>{}(a));
   EXPECT_NE(std::hash<ui::WindowId>{}(a), std::hash<ui::WindowId>{}(b));
 }
 

@@ -1,6 +1,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -71,10 +72,12 @@ TEST_F(LayoutTest, AWindowWhosePngDoesNotDecodeHasNoIcon) {
   EXPECT_TRUE(program.runtime().window(id)->windowIcon().isNull());
 }
 
-TEST(ProgramEntry, RunIsAvailableForAnyStateAndMessage) {
-  // Instantiated here so that a change of its signature shows in the tests.
-  auto* entry = &ui::qt::run<State, Msg>;
-  EXPECT_NE(entry, nullptr);
-}
+// The program's entry, instantiated for a state and message of the tests: a change of its
+// signature fails the build here.
+using Entry = ui::qt::Program<State, Msg>;
+static_assert(std::is_same_v<decltype(&ui::qt::run<State, Msg>),
+                             int (*)(int, char**, const ui::qt::Settings&, State, Entry::Update,
+                                     Entry::View, Entry::Title, Entry::Subscribe, ui::Task<Msg>,
+                                     ui::WindowId, ui::WindowSettings)>);
 
 }  // namespace

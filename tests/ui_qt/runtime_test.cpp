@@ -13,15 +13,19 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextLayout>
 #include <QThread>
 
 #include "application.h"
@@ -51,7 +55,8 @@ struct SetKind {
 struct Compute {};
 struct Computed {
   int value;
-  bool on_main;
+  bool job_on_main;
+  bool delivered_on_main = false;
 };
 struct Picked {
   std::string option;
@@ -79,13 +84,14 @@ ui::Task<Msg> update(State& s, Msg m) {
   if (std::holds_alternative<Compute>(m)) {
     auto main = QCoreApplication::instance()->thread();
     return ui::Task<Msg>::perform([main] { return QThread::currentThread() == main; },
-                                  [](bool pool_is_main) {
-                                    return Computed{42, pool_is_main};
+                                  [](bool job_on_main) {
+                                    return Computed{42, job_on_main};
                                   });
   }
   if (auto* c = std::get_if<Computed>(&m)) {
     s.computed = *c;
-    s.computed->on_main = QThread::currentThread() == QCoreApplication::instance()->thread();
+    s.computed->delivered_on_main =
+        QThread::currentThread() == QCoreApplication::instance()->thread();
   }
   return ui::Task<Msg>::none();
 }
@@ -187,6 +193,25 @@ TEST_F(RuntimeTest, WindowHasItsTitleSizeAndDarkFusionLook) {
   EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
   EXPECT_LT(window()->palette().color(QPalette::Window).lightness(), 100);
   EXPECT_EQ(QApplication::font().pixelSize(), 16);
+}
+
+TEST_F(RuntimeTest, ContentWiderThanTheWindowNeitherGrowsItNorKeepsItFromShrinking) {
+  program.send(SetLabel{std::string(200, 'W')});  // one word, far wider than the window
+  settle();
+  ASSERT_GT(widget<QLabel>("label")->minimumSizeHint().width(), 640);
+  EXPECT_EQ(window()->size(), QSize(640, 480));
+  window()->resize(200, 150);
+  settle();
+  EXPECT_EQ(window()->size(), QSize(200, 150));
+  program.send(SetLabel{std::string(400, 'W')});
+  settle();
+  EXPECT_EQ(window()->size(), QSize(200, 150));
+  EXPECT_EQ(window()->minimumSize(), QSize(0, 0));
+  // What does not fit is clipped at the window's edge, not squeezed.
+  settle();
+  QLabel* label = widget<QLabel>("label");
+  EXPECT_GE(label->width(), label->minimumSizeHint().width());
+  EXPECT_EQ(label->mapTo(window(), QPoint(0, 0)).x(), 10);
 }
 
 TEST_F(RuntimeTest, ClickOnAButtonDeliversItsMessage) {
@@ -345,7 +370,7 @@ TEST_F(RuntimeTest, OpeningAnOpenWindowAgainStillEndsInItsMessage) {
   EXPECT_EQ(window(), main);
 }
 
-TEST_F(RuntimeTest, ATaskMessageArrivesOnTheMainThread) {
+TEST_F(RuntimeTest, ATaskRunsOffTheMainThreadAndItsMessageArrivesOnIt) {
   program.send(Compute{});
   QElapsedTimer timer;
   timer.start();
@@ -355,14 +380,46 @@ TEST_F(RuntimeTest, ATaskMessageArrivesOnTheMainThread) {
   }
   ASSERT_TRUE(program.state().computed);
   EXPECT_EQ(program.state().computed->value, 42);
-  EXPECT_TRUE(program.state().computed->on_main);
+  EXPECT_FALSE(program.state().computed->job_on_main);
+  EXPECT_TRUE(program.state().computed->delivered_on_main);
 }
 
-TEST(Fonts, TheEmbeddedLaoFontLoadsByDefault) {
+// The family that draws each run of `text` in `font`.
+std::vector<std::string> drawn_by(const QFont& font, const QString& text) {
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  std::vector<std::string> out;
+  for (const QGlyphRun& run : layout.glyphRuns())
+    out.push_back(run.rawFont().familyName().toStdString());
+  return out;
+}
+
+TEST(Fonts, TheEmbeddedFontsLoadAndTheInterfaceFontIsTheDefault) {
   auto families = ui::qt::apply_settings(test_application(), ui::qt::Settings{});
-  EXPECT_NE(std::find(families.begin(), families.end(), "Noto Sans Lao"), families.end());
-  EXPECT_TRUE(QFontDatabase::hasFamily("Noto Sans Lao"));
+  for (const char* family : {"Noto Sans", "Noto Sans Symbols2", "Noto Sans Lao"}) {
+    EXPECT_NE(std::find(families.begin(), families.end(), family), families.end()) << family;
+    EXPECT_TRUE(QFontDatabase::hasFamily(family)) << family;
+  }
   EXPECT_TRUE(ui::qt::register_font(":/quorvanta/missing.ttf").empty());
+
+  QFont font = QApplication::font();
+  EXPECT_EQ(QFontInfo(font).family().toStdString(), "Noto Sans");
+  EXPECT_EQ(font.pixelSize(), 16);
+  QFont bold = font;
+  bold.setBold(true);
+  EXPECT_EQ(QFontInfo(bold).styleName().toStdString(), "Bold");
+}
+
+TEST(Fonts, MissingGlyphsComeFromTheShippedFontsNotTheMachines) {
+  test_application();
+  using Runs = std::vector<std::string>;
+  EXPECT_EQ(drawn_by(QApplication::font(), "POS"), (Runs{"Noto Sans"}));
+  EXPECT_EQ(drawn_by(QApplication::font(), "●✓✕"), (Runs{"Noto Sans Symbols2"}));
+  QFont lao("Noto Sans Lao");
+  EXPECT_EQ(drawn_by(lao, "ລາວ"), (Runs{"Noto Sans Lao"}));
+  EXPECT_EQ(drawn_by(lao, "✓"), (Runs{"Noto Sans Symbols2"}));
 }
 
 TEST(KeyEvents, ModifierKeysAloneGiveNoEvent) {

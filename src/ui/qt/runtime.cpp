@@ -5,12 +5,12 @@
 
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QLayout>
 #include <QLibraryInfo>
 #include <QPalette>
 #include <QPixmap>
 #include <QStyleFactory>
 #include <QThreadPool>
-#include <QVBoxLayout>
 #include <QWindow>
 
 namespace ui::qt {
@@ -192,13 +192,23 @@ std::vector<std::string> apply_settings(QApplication& app, const Settings& setti
     app.setStyle(QStyleFactory::create("Fusion"));
     app.setPalette(dark_palette());
   }
+  std::vector<std::string> loaded;
+  for (const auto& font : settings.fonts)
+    for (auto& family : register_font(font)) loaded.push_back(std::move(family));
+  QStringList families;
+  for (const auto& family : settings.families)
+    if (QFontDatabase::hasFamily(QString::fromStdString(family)))
+      families.push_back(QString::fromStdString(family));
   QFont f = QApplication::font();
+  if (!families.isEmpty()) f.setFamilies(families);
   f.setPixelSize(int(settings.default_text_size));
   QApplication::setFont(f);
-  std::vector<std::string> families;
-  for (const auto& font : settings.fonts)
-    for (auto& family : register_font(font)) families.push_back(std::move(family));
-  return families;
+  // A text in another family (the Lao one) takes its missing glyphs from the same fonts, so
+  // digits and marks in it measure alike on every machine too.
+  for (const auto& family : loaded)
+    if (!families.contains(QString::fromStdString(family)))
+      QFont::insertSubstitutions(QString::fromStdString(family), families);
+  return loaded;
 }
 
 std::optional<KeyEvent> key_event(const QKeyEvent& e, bool captured, WindowId window) {
@@ -240,12 +250,49 @@ bool Application::notify(QObject* receiver, QEvent* e) {
   return handled;
 }
 
+// The window's size is the user's: its content neither grows it nor keeps it from shrinking.
+// The content fills the window and is never made smaller than its minimum, so what does not
+// fit is clipped at the window's edge (or scrolls, inside a scrollable) instead of being
+// squeezed over itself.
+class ClipLayout : public QLayout {
+ public:
+  explicit ClipLayout(QWidget* parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
+  ~ClipLayout() override {
+    while (QLayoutItem* item = takeAt(0)) delete item;
+  }
+  void addItem(QLayoutItem* item) override { items_.push_back(item); }
+  int count() const override { return int(items_.size()); }
+  QLayoutItem* itemAt(int i) const override {
+    return i >= 0 && i < count() ? items_[size_t(i)] : nullptr;
+  }
+  QLayoutItem* takeAt(int i) override {
+    if (i < 0 || i >= count()) return nullptr;
+    QLayoutItem* item = items_[size_t(i)];
+    items_.erase(items_.begin() + i);
+    return item;
+  }
+  QSize sizeHint() const override {
+    QSize hint;
+    for (QLayoutItem* item : items_) hint = hint.expandedTo(item->sizeHint());
+    return hint;
+  }
+  QSize minimumSize() const override { return {0, 0}; }
+  Qt::Orientations expandingDirections() const override { return Qt::Horizontal | Qt::Vertical; }
+  void setGeometry(const QRect& r) override {
+    QLayout::setGeometry(r);
+    for (QLayoutItem* item : items_)
+      item->setGeometry(QRect(r.topLeft(), r.size().expandedTo(item->minimumSize())));
+  }
+
+ private:
+  std::vector<QLayoutItem*> items_;
+};
+
 class RootWindow : public QWidget {
  public:
   RootWindow(Runtime* rt, WindowId id) : runtime_(rt), id_(id) {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
+    new ClipLayout(this);
   }
   // Tab moves no focus by itself: it reaches the key listeners like any other key.
   void move_focus(bool next) { QWidget::focusNextPrevChild(next); }

@@ -26,7 +26,11 @@ namespace ui::qt {
 struct Settings {
   float default_text_size = 16;
   // Fonts registered at start-up: Qt resource paths or files.
-  std::vector<std::string> fonts = {resources::kLaoFontResource};
+  std::vector<std::string> fonts = {resources::kUiFontResource, resources::kUiBoldFontResource,
+                                    resources::kSymbolsFontResource, resources::kLaoFontResource};
+  // The default font's families, first choice first. The later ones supply the glyphs the
+  // earlier lack, also for every other family, before the machine's own fonts are tried.
+  std::vector<std::string> families = {resources::kUiFamily, resources::kSymbolsFamily};
   bool dark_theme = true;
 };
 
@@ -41,8 +45,9 @@ std::optional<std::string> gui_unavailable(int argc, char** argv);
 // did not load. Needs the application.
 std::vector<std::string> register_font(const std::string& path);
 
-// Fusion, the dark palette, the default text size and the fonts; gives the font families
-// that loaded (Qt draws missing glyphs silently, so callers can check).
+// Fusion, the dark palette, the fonts and the default font (its families, when they loaded,
+// and its text size); gives the font families that loaded (Qt draws missing glyphs silently,
+// so callers can check).
 std::vector<std::string> apply_settings(QApplication& app, const Settings& settings);
 
 // The application object: it sees each key press before and after the widgets, which tells
