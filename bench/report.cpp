@@ -1,6 +1,9 @@
 // The sales report on a file with a restaurant's year of sales, beside the same twelve
 // statements stepped through the bare SQLite C API on one fresh connection. Goal: the report
 // under 300 ms and within 1.5 times the bare statements.
+// The export of the report's 50 recent sales: the PDF (shaping, font subset, qpdf writer, the
+// file written and flushed) beside the CSV of the same rows written the same way. Goal: the PDF
+// under 50 ms.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -17,6 +20,8 @@
 #include "database/access/statement.h"
 #include "database/access/transaction.h"
 #include "database/reports.h"
+#include "export/csv.h"
+#include "export/pdf.h"
 #include "side_by_side.h"
 
 namespace {
@@ -171,7 +176,61 @@ void BM_ReportBesideBareStatements(benchmark::State& state) {
       });
 }
 
+// Every third cashier and every fourth payment label in Lao, so that the embedded font is used.
+std::vector<RecentSale> recent_sales() {
+  std::vector<RecentSale> sales;
+  for (int64_t i = 0; i < 50; ++i) {
+    RecentSale sale;
+    sale.id = kSales - i;
+    sale.total_cents = 1250 + 37 * i;
+    sale.service_type = i % 2 == 0 ? "Dine in" : "Takeaway";
+    if (i % 2 == 0) sale.table_number = static_cast<TableNumber>(i % 20 + 1);
+    sale.cashier = i % 3 == 0 ? "ສົມໃຈ ແກ້ວມະນີ" : "Bob \"The Boss\" Smith";
+    sale.payment_method = i % 4 == 0 ? "ເງິນສົດ" : "Card";
+    sale.refunded_cents = i % 10 == 0 ? 250 : 0;
+    sale.created_at = "2024-05-01 12:30:45";
+    sales.push_back(sale);
+  }
+  return sales;
+}
+
+void BM_PdfExportBesideCsvExport(benchmark::State& state) {
+  const auto sales = recent_sales();
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("qv-bench-export-" + std::to_string(getpid()));
+  run_side_by_side(
+      state, "pdf_export",
+      [&] {
+        auto path = export_sales_pdf(folder, sales);
+        if (!path) state.SkipWithError(path.error().c_str());
+        benchmark::DoNotOptimize(path);
+      },
+      "csv_export",
+      [&] {
+        auto path = export_sales_csv(folder, sales);
+        if (!path) state.SkipWithError(path.error().c_str());
+        benchmark::DoNotOptimize(path);
+      });
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+
+// The same files built in memory only: what the PDF costs without the disk.
+void BM_PdfBytesBesideCsvBytes(benchmark::State& state) {
+  const auto sales = recent_sales();
+  run_side_by_side(
+      state, "pdf_bytes",
+      [&] {
+        auto bytes = sales_pdf(sales);
+        if (!bytes) state.SkipWithError(bytes.error().c_str());
+        benchmark::DoNotOptimize(bytes);
+      },
+      "csv_bytes", [&] { benchmark::DoNotOptimize(sales_csv(sales)); });
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReportBesideBareStatements)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_PdfExportBesideCsvExport)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PdfBytesBesideCsvBytes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_MAIN();

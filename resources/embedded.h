@@ -7,6 +7,9 @@ namespace resources {
 // The 512 x 512 PNG logo, compiled into the program.
 std::span<const unsigned char> logo_png();
 
+// Noto Sans Lao (TrueType), embedded in PDF exports as a subset.
+std::span<const unsigned char> lao_font_ttf();
+
 // Qt resource paths of the same files, for the runtime.
 inline constexpr const char* kLogoResource = ":/quorvanta/logo.png";
 inline constexpr const char* kLaoFontResource = ":/quorvanta/NotoSansLao-Regular.ttf";

@@ -5,14 +5,15 @@ set -euo pipefail
 PACKAGES=(
   g++ cmake ninja-build pkg-config make
   qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
-  libsqlite3-dev libargon2-dev libicu-dev libexpected-dev libfmt-dev libqpdf-dev
+  libsqlite3-dev libargon2-dev libicu-dev libexpected-dev libfmt-dev libqpdf-dev libharfbuzz-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  qpdf poppler-utils
   fonts-dejavu-core
 )
 
 if [ "$(uname -s)" = "Darwin" ]; then
   echo "On macOS install the dependencies with Homebrew:"
-  echo "  brew install cmake ninja pkg-config qt@6 sqlite argon2 icu4c tl-expected fmt qpdf googletest google-benchmark"
+  echo "  brew install cmake ninja pkg-config qt@6 sqlite argon2 icu4c tl-expected fmt qpdf harfbuzz poppler googletest google-benchmark"
   exit 0
 fi
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "models/records.h"
+#include "util/result.h"
+
+// The text in double quotes with every double quote doubled; line breaks stay inside.
+std::string csv_field(std::string_view text);
+
+// The whole file: the header line, then one line per sale in the order given.
+std::string sales_csv(const std::vector<RecentSale>& sales);
+
+// Writes the file into the export folder; the written file's path or the error text.
+Result<std::string> export_sales_csv(const std::filesystem::path& folder,
+                                     const std::vector<RecentSale>& sales);
