@@ -7,7 +7,7 @@
 #include <fmt/core.h>
 #include <QtGlobal>
 
-#include "app/load.h"
+#include "app/session/startup_tasks.h"
 #include "app/message.h"
 #include "app/startup.h"
 #include "app/state.h"

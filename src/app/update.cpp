@@ -1,113 +1,62 @@
 #include "app/update.h"
 
-#include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
-#include "app/update/auth.h"
-#include "app/update/menu.h"
-#include "app/update/orders.h"
-#include "app/update/reports.h"
-#include "app/update/route.h"
-#include "app/update/settings.h"
-#include "app/update/tables.h"
-#include "app/update/users.h"
-#include "app/update/windows.h"
-#include "app/users.h"
+#include "app/auth/update_auth.h"
+#include "app/menu/update_menu.h"
+#include "app/message_areas.h"
+#include "app/orders/update_orders.h"
+#include "app/reports/update_reports.h"
+#include "app/session/update_session.h"
+#include "app/settings/update_settings.h"
+#include "app/tables/update_tables.h"
+#include "app/users/update_users.h"
+#include "app/windows/update_windows.h"
 
 namespace {
 
 using Task = ui::Task<Message>;
 
-Task take_initial_data(App& app, Message::InitialDataLoaded m) {
-  app.busy = false;
-  if (!m.result) {
-    app.auth_error = "Database error: " + m.result.error();
-    app.status = *app.auth_error;
-    return Task::none();
-  }
-  InitialData& data = *m.result;
-  app.menu_items = std::move(data.menu_items);
-  app.categories = std::move(data.categories);
-  app.tables = std::move(data.tables);
-  apply_financial_settings(app, data.financial);
-  app.schema_version = data.schema_version;
-  // A stored host wins; without one the start-up host stays in effect. An empty stored text
-  // counts as no host.
-  const std::optional<std::string>& stored_host = data.printer.printer_host;
-  if (stored_host && !stored_host->empty()) app.printer_host_input = *stored_host;
-  app.printer_port_input = std::to_string(data.printer.printer_port);
-  app.printer_host = app.printer_host_input.empty()
-                         ? std::nullopt
-                         : std::optional<std::string>(app.printer_host_input);
-  app.printer_port = data.printer.printer_port;
-  if (!app.tables.empty()) app.selected_table = app.tables.front().number;
-  app.restaurant_name = data.restaurant_name.value_or("");
-  app.restaurant_phone = std::move(data.restaurant_phone);
-  app.auth_mode = data.users_exist ? AuthMode::SignIn : AuthMode::Setup;
-  app.status = "Ready — sign in to open the register";
-  return Task::none();
+// One handler per area, chosen by the area's message type.
+Task handle(App& app, SessionMessage m) {
+  return update_session(app, std::move(m));
 }
-
-Task select_language(App& app, Message::LanguageSelected m) {
-  app.language = m.language;
-  return Task::none();
+Task handle(App& app, AuthMessage m) {
+  return update_auth(app, std::move(m));
 }
-
-Task select_screen(App& app, Message::ScreenSelected m) {
-  if (!app.current_user) return Task::none();
-  if (app.current_user->role == UserRole::Staff && !staff_may_open(m.screen)) return Task::none();
-  app.screen = m.screen;
-  app.menu_search.clear();
-  app.category_filter = "All";
-  switch (m.screen) {
-    case Screen::Pos:
-    case Screen::Menu:
-    case Screen::Settings:
-      return Task::none();
-    case Screen::Users:
-      app.busy = true;
-      return load_users_task(app.db_path);
-    case Screen::Report:
-      return start_report_load(app);
-    case Screen::Tables:
-      return start_tables_reload(app);
-    case Screen::Receipts:
-      return start_receipts_load(app);
-    case Screen::Shifts:
-      return start_shifts_load(app);
-  }
-  return Task::none();
+Task handle(App& app, UsersMessage m) {
+  return update_users(app, std::move(m));
+}
+Task handle(App& app, ReportsMessage m) {
+  return update_reports(app, std::move(m));
+}
+Task handle(App& app, SettingsMessage m) {
+  return update_settings(app, std::move(m));
+}
+Task handle(App& app, MenuMessage m) {
+  return update_menu(app, std::move(m));
+}
+Task handle(App& app, OrdersMessage m) {
+  return update_orders(app, std::move(m));
+}
+Task handle(App& app, TablesMessage m) {
+  return update_tables(app, std::move(m));
+}
+Task handle(App& app, WindowsMessage m) {
+  return update_windows(app, std::move(m));
 }
 
 }  // namespace
 
+// The only visit over the whole catalogue: each kind is rewrapped as its area's message, so a
+// handler is never given another area's kind.
 ui::Task<Message> update(App& app, Message message) {
-  switch (area_of(message.index())) {
-    case Area::Startup:
-      return take_initial_data(app, std::get<Message::InitialDataLoaded>(std::move(message)));
-    case Area::Language:
-      return select_language(app, std::get<Message::LanguageSelected>(std::move(message)));
-    case Area::Navigation:
-      return select_screen(app, std::get<Message::ScreenSelected>(std::move(message)));
-    case Area::WindowOpened:
-      return Task::none();
-    case Area::Auth:
-      return update_auth(app, std::move(message));
-    case Area::Users:
-      return update_users(app, std::move(message));
-    case Area::Reports:
-      return update_reports(app, std::move(message));
-    case Area::Settings:
-      return update_settings(app, std::move(message));
-    case Area::Menu:
-      return update_menu(app, std::move(message));
-    case Area::Orders:
-      return update_orders(app, std::move(message));
-    case Area::Tables:
-      return update_tables(app, std::move(message));
-    case Area::Windows:
-      return update_windows(app, std::move(message));
-  }
-  return misrouted();
+  return std::visit(
+      [&app]<class K>(K&& kind) {
+        using Kind = std::remove_cvref_t<K>;
+        return handle(app, AreaMessageOf<Kind>(std::in_place_type<Kind>, std::forward<K>(kind)));
+      },
+      std::move(message.as_variant()));
 }

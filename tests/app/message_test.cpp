@@ -1,8 +1,16 @@
 #include "app/message.h"
 
+#include <array>
+#include <cstddef>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
 #include <gtest/gtest.h>
 
-// The routing of updates goes by tag, so the borders of every area must sit where they belong.
+#include "app/message_areas.h"
+
+// The catalogue's tags are fixed, so the borders of every area must sit where they belong.
 static_assert(message_tag<Message::InitialDataLoaded>() == 0);
 static_assert(message_tag<Message::LanguageSelected>() == 1);
 static_assert(message_tag<Message::SetupRestaurantNameChanged>() == 2);
@@ -39,7 +47,9 @@ TEST(Message, IndexIsTheTag) {
   Message m = Message::TipChanged{"2.50"};
   ASSERT_TRUE(std::holds_alternative<Message::TipChanged>(m));
   EXPECT_EQ(std::get<Message::TipChanged>(m).text, "2.50");
-  EXPECT_EQ(std::visit([](const auto& kind) { return sizeof(kind) > 0; }, m), true);
+  // A visit reaches the kind the message holds.
+  EXPECT_EQ(std::visit([]<class Kind>(const Kind&) { return message_tag<Kind>(); }, m),
+            message_tag<Message::TipChanged>());
 }
 
 TEST(Message, ACopyOwnsItsPayload) {
@@ -54,4 +64,45 @@ TEST(Message, ACopyOwnsItsPayload) {
   ASSERT_EQ(kept->size(), 1u);
   EXPECT_EQ(kept->front().name, "Sticky rice");
   EXPECT_NE(copy, original);
+}
+
+namespace {
+
+// The areas by their place in MessageAreas.
+enum Area : size_t { Session, Auth, Users, Reports, Settings, Menu, Orders, Tables, Windows };
+
+template <class Kind, class... Areas>
+constexpr size_t place_of_area(KindList<Areas...>) {
+  size_t place = 0;
+  ((std::is_same_v<AreaMessageOf<Kind>, Areas> ? false : (++place, true)) && ...);
+  return place;
+}
+
+template <size_t... Tag>
+constexpr std::array<size_t, sizeof...(Tag)> area_by_tag(std::index_sequence<Tag...>) {
+  return {place_of_area<std::variant_alternative_t<Tag, Message::Variant>>(MessageAreas{})...};
+}
+
+// Which area each tag goes to, as the catalogue's routing table gives it by tag ranges.
+constexpr size_t routed_area(size_t tag) {
+  struct Range {
+    size_t first, last;
+    Area area;
+  };
+  constexpr Range table[] = {
+      {0, 1, Session},     {2, 12, Auth},     {13, 23, Users},      {24, 43, Reports},
+      {44, 48, Settings},  {49, 49, Session}, {50, 63, Menu},       {64, 86, Orders},
+      {87, 95, Tables},    {96, 117, Orders}, {118, 129, Settings}, {130, 132, Orders},
+      {133, 137, Windows},
+  };
+  for (const Range& r : table)
+    if (r.first <= tag && tag <= r.last) return r.area;
+  return sizeof table;
+}
+
+}  // namespace
+
+TEST(Message, EachTagGoesToTheAreaOfItsRange) {
+  constexpr auto areas = area_by_tag(std::make_index_sequence<kMessageKinds>{});
+  for (size_t tag = 0; tag < kMessageKinds; ++tag) EXPECT_EQ(areas[tag], routed_area(tag)) << tag;
 }

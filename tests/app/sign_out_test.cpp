@@ -5,7 +5,7 @@
 
 #include "app/state.h"
 #include "app/update.h"
-#include "app/update/auth.h"
+#include "app/auth/update_auth.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "app/load.h"
+#include "app/session/startup_tasks.h"
 #include "app/startup.h"
 #include "app/state.h"
 #include "app/update.h"

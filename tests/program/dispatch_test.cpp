@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "app/auth/update_auth.h"
 #include "app/update.h"
-#include "app/update/auth.h"
-#include "app/update/users.h"
+#include "app/users/update_users.h"
 #include "database/access/statement.h"
 #include "database/schema/migrations.h"
 #include "database/user_accounts.h"
@@ -176,7 +177,7 @@ TEST_F(DispatchTest, SetupErrorsOfTheStoreReachTheForm) {
   d.send(M::SetupConfirmPasswordChanged{"short"});
   d.send(M::SetupSubmitted{});
   ASSERT_TRUE(d.app().auth_error);
-  EXPECT_NE(d.app().auth_error->find("8"), std::string::npos) << *d.app().auth_error;
+  EXPECT_EQ(*d.app().auth_error, "Password must be at least 8 characters");
   EXPECT_EQ(d.app().auth_mode, AuthMode::Setup);
   EXPECT_FALSE(d.app().busy);
 }
@@ -334,11 +335,9 @@ TEST_F(DispatchTest, UsersScreenSavesAccountsEndToEnd) {
   EXPECT_FALSE(d.app().user_form_open);
   auto users = load_users(db_path());
   ASSERT_TRUE(users);
-  for (const User& u : *users) {
-    if (u.username == "kham") {
-      EXPECT_EQ(u.role, UserRole::Admin);
-    }
-  }
+  auto stored = std::ranges::find(*users, std::string("kham"), &User::username);
+  ASSERT_NE(stored, users->end());
+  EXPECT_EQ(stored->role, UserRole::Admin);
   Driver kham_session = start();
   sign_in(kham_session, "kham", kPassword);
   EXPECT_EQ(kham_session.app().auth_mode, AuthMode::SignedIn);
@@ -584,16 +583,10 @@ TEST(ResultErrors, GoToTheirAreasErrorLine) {
   EXPECT_EQ(app.tables, before.tables);
 }
 
-// A handler given another area's message changes nothing and starts nothing.
-TEST(Routing, AHandlerRefusesAnotherAreasMessage) {
-  App app;
-  const App before = app;
-  testing::internal::CaptureStderr();
-  EXPECT_TRUE(update_auth(app, M::UsersLoaded{std::vector<User>{}}).is_none());
-  EXPECT_TRUE(update_users(app, M::SignInSubmitted{}).is_none());
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("message routed to the wrong update handler"), std::string::npos);
-  EXPECT_EQ(app, before);
-}
+// A handler takes only its own area's messages: another area's kind does not even convert.
+static_assert(std::is_invocable_v<decltype(&update_auth), App&, M::SignInSubmitted>);
+static_assert(!std::is_invocable_v<decltype(&update_auth), App&, M::UsersLoaded>);
+static_assert(std::is_invocable_v<decltype(&update_users), App&, M::UsersLoaded>);
+static_assert(!std::is_invocable_v<decltype(&update_users), App&, M::SignInSubmitted>);
 
 }  // namespace

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/load.h"
 #include "app/message.h"
+#include "app/session/startup_tasks.h"
 #include "app/state.h"
 #include "app/update.h"
 #include "app/windows.h"

@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/load.h"
 #include "app/message.h"
+#include "app/session/startup_tasks.h"
 #include "app/state.h"
 #include "app/update.h"
 #include "driver.h"
@@ -30,7 +30,7 @@ template <size_t... I>
 std::vector<Message> every_kind(ui::WindowId window, std::index_sequence<I...>) {
   std::vector<Message> out;
   auto add = [&]<size_t Tag>(std::integral_constant<size_t, Tag>) {
-    using Kind = std::variant_alternative_t<Tag, MessageKinds::Variant>;
+    using Kind = std::variant_alternative_t<Tag, Message::Variant>;
     if constexpr (std::is_same_v<Kind, Message::WindowClosed>)
       out.push_back(Kind{window});
     else if constexpr (std::is_same_v<Kind, Message::KeyPressed>)

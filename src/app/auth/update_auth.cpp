@@ -1,0 +1,133 @@
+#include "app/auth/update_auth.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "app/auth/auth_tasks.h"
+#include "app/orders/order_tasks.h"
+#include "app/windows.h"
+
+namespace {
+
+using Task = ui::Task<Message>;
+
+Task edit(App& app, std::string& field, std::string text) {
+  field = std::move(text);
+  app.auth_error.reset();
+  return Task::none();
+}
+
+Task on(App& app, Message::SetupRestaurantNameChanged m) {
+  return edit(app, app.restaurant_name, std::move(m.text));
+}
+Task on(App& app, Message::SetupRestaurantPhoneChanged m) {
+  return edit(app, app.restaurant_phone, std::move(m.text));
+}
+Task on(App& app, Message::SetupAdminNameChanged m) {
+  return edit(app, app.admin_name_input, std::move(m.text));
+}
+Task on(App& app, Message::AuthUsernameChanged m) {
+  return edit(app, app.username_input, std::move(m.text));
+}
+Task on(App& app, Message::AuthPasswordChanged m) {
+  return edit(app, app.password_input, std::move(m.text));
+}
+Task on(App& app, Message::SetupConfirmPasswordChanged m) {
+  return edit(app, app.confirm_password_input, std::move(m.text));
+}
+
+Task on(App& app, Message::SetupSubmitted) {
+  if (app.busy) return Task::none();
+  if (app.password_input != app.confirm_password_input) {
+    app.auth_error = "Passwords do not match";
+    return Task::none();
+  }
+  app.busy = true;
+  app.auth_error.reset();
+  return setup_restaurant_task(app.db_path, app.restaurant_name, app.restaurant_phone,
+                               app.admin_name_input, app.username_input, app.password_input);
+}
+
+Task on(App& app, Message::SignInSubmitted) {
+  if (app.busy) return Task::none();
+  app.busy = true;
+  app.auth_error.reset();
+  return sign_in_task(app.db_path, app.username_input, app.password_input);
+}
+
+// The end of a setup or a sign-in: the register opens and the customer display with it.
+Task signed_in(App& app, Result<User> result) {
+  app.busy = false;
+  if (!result) {
+    app.auth_error = std::move(result.error());
+    return Task::none();
+  }
+  app.current_user = std::move(*result);
+  app.auth_mode = AuthMode::SignedIn;
+  app.password_input.clear();
+  app.confirm_password_input.clear();
+  app.auth_error.reset();
+  app.screen = Screen::Pos;
+  app.status = "Ready — select a menu item";
+
+  app.busy = true;
+  std::vector<Task> tasks{load_open_orders_task(app.db_path)};
+  if (!app.customer_display_window) {
+    auto [id, open] = open_display_window(kCustomerDisplayWidth, kCustomerDisplayHeight);
+    app.customer_display_window = id;
+    tasks.push_back(std::move(open));
+  }
+  return Task::batch(std::move(tasks));
+}
+
+Task on(App& app, Message::SetupDone m) {
+  return signed_in(app, std::move(m.result));
+}
+Task on(App& app, Message::SignInDone m) {
+  return signed_in(app, std::move(m.result));
+}
+
+Task on(App& app, Message::SignOutPressed) {
+  if (!app.cart.empty()) {
+    app.status = "Hold, pay, or void the current order before signing out";
+    return Task::none();
+  }
+  sign_out(app);
+  return Task::none();
+}
+
+}  // namespace
+
+ui::Task<Message> update_auth(App& app, AuthMessage message) {
+  return std::visit([&app](auto&& kind) { return on(app, std::move(kind)); }, std::move(message));
+}
+
+void sign_out(App& app) {
+  if (app.busy) return;
+  app.current_user.reset();
+  app.auth_mode = AuthMode::SignIn;
+  app.admin_name_input.clear();
+  app.username_input.clear();
+  app.password_input.clear();
+  app.confirm_password_input.clear();
+  app.auth_error.reset();
+  app.cart.clear();
+  app.active_order_id.reset();
+  app.active_order_status = OrderStatus::Open;
+  app.open_orders.clear();
+  app.merge_source_order_id.reset();
+  app.menu_item_form.reset();
+  app.users.clear();
+  app.user_form = UserForm{};
+  app.user_form_open = false;
+  app.report.reset();
+  app.report_error.reset();
+  app.void_dialog_order_id.reset();
+  app.void_reason_input.clear();
+  app.void_error.reset();
+  app.refund_dialog.reset();
+  app.screen = Screen::Pos;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/message.h"
+#include "app/reports/messages.h"
+#include "app/state.h"
+#include "ui/task.h"
+
+// Report, exports, receipts and shifts.
+ui::Task<Message> update_reports(App& app, ReportsMessage message);
+
+// The loads that opening a back-office screen starts.
+ui::Task<Message> start_report_load(App& app);
+ui::Task<Message> start_receipts_load(App& app);
+ui::Task<Message> start_shifts_load(App& app);

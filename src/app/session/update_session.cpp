@@ -1,0 +1,82 @@
+#include "app/session/update_session.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+
+#include "app/reports/update_reports.h"
+#include "app/settings/update_settings.h"
+#include "app/tables/update_tables.h"
+#include "app/users/user_tasks.h"
+
+namespace {
+
+using Task = ui::Task<Message>;
+
+Task on(App& app, Message::InitialDataLoaded m) {
+  app.busy = false;
+  if (!m.result) {
+    app.auth_error = "Database error: " + m.result.error();
+    app.status = *app.auth_error;
+    return Task::none();
+  }
+  InitialData& data = *m.result;
+  app.menu_items = std::move(data.menu_items);
+  app.categories = std::move(data.categories);
+  app.tables = std::move(data.tables);
+  apply_financial_settings(app, data.financial);
+  app.schema_version = data.schema_version;
+  // A stored host wins; without one the start-up host stays in effect. An empty stored text
+  // counts as no host.
+  const std::optional<std::string>& stored_host = data.printer.printer_host;
+  if (stored_host && !stored_host->empty()) app.printer_host_input = *stored_host;
+  app.printer_port_input = std::to_string(data.printer.printer_port);
+  app.printer_host = app.printer_host_input.empty()
+                         ? std::nullopt
+                         : std::optional<std::string>(app.printer_host_input);
+  app.printer_port = data.printer.printer_port;
+  if (!app.tables.empty()) app.selected_table = app.tables.front().number;
+  app.restaurant_name = data.restaurant_name.value_or("");
+  app.restaurant_phone = std::move(data.restaurant_phone);
+  app.auth_mode = data.users_exist ? AuthMode::SignIn : AuthMode::Setup;
+  app.status = "Ready — sign in to open the register";
+  return Task::none();
+}
+
+Task on(App& app, Message::LanguageSelected m) {
+  app.language = m.language;
+  return Task::none();
+}
+
+Task on(App& app, Message::ScreenSelected m) {
+  if (!app.current_user) return Task::none();
+  if (app.current_user->role == UserRole::Staff && !staff_may_open(m.screen)) return Task::none();
+  app.screen = m.screen;
+  app.menu_search.clear();
+  app.category_filter = "All";
+  switch (m.screen) {
+    case Screen::Pos:
+    case Screen::Menu:
+    case Screen::Settings:
+      return Task::none();
+    case Screen::Users:
+      app.busy = true;
+      return load_users_task(app.db_path);
+    case Screen::Report:
+      return start_report_load(app);
+    case Screen::Tables:
+      return start_tables_reload(app);
+    case Screen::Receipts:
+      return start_receipts_load(app);
+    case Screen::Shifts:
+      return start_shifts_load(app);
+  }
+  return Task::none();
+}
+
+}  // namespace
+
+ui::Task<Message> update_session(App& app, SessionMessage message) {
+  return std::visit([&app](auto&& kind) { return on(app, std::move(kind)); }, std::move(message));
+}

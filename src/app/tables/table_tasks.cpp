@@ -1,0 +1,13 @@
+#include "app/tables/table_tasks.h"
+
+#include <utility>
+#include <vector>
+
+#include "database/dining_tables.h"
+
+ui::Task<Message> load_tables_task(std::string db_path) {
+  return ui::Task<Message>::perform([db_path = std::move(db_path)] { return load_tables(db_path); },
+                                    [](Result<std::vector<DiningTable>> result) {
+                                      return Message::TablesLoaded{std::move(result)};
+                                    });
+}

@@ -1,8 +1,0 @@
-#pragma once
-
-#include "app/message.h"
-#include "app/state.h"
-#include "ui/task.h"
-
-// The menu screen and the menu filters.
-ui::Task<Message> update_menu(App& app, Message message);

@@ -1,8 +1,0 @@
-#pragma once
-
-#include "app/message.h"
-#include "app/state.h"
-#include "ui/task.h"
-
-// The users screen: the list and the account form.
-ui::Task<Message> update_users(App& app, Message message);

@@ -1,8 +1,0 @@
-#pragma once
-
-#include "app/message.h"
-#include "app/state.h"
-#include "ui/task.h"
-
-// The display windows, window closes and key presses.
-ui::Task<Message> update_windows(App& app, Message message);

@@ -1,0 +1,104 @@
+#include "app/users/update_users.h"
+
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "app/users/user_tasks.h"
+
+namespace {
+
+using Task = ui::Task<Message>;
+
+bool signed_in_admin(const App& app) {
+  return app.current_user && app.current_user->role == UserRole::Admin;
+}
+
+// A list result: the form shows the error, and the list stays as it was.
+void take_list(App& app, Result<std::vector<User>> result) {
+  app.busy = false;
+  if (result)
+    app.users = std::move(*result);
+  else
+    app.user_form.error = std::move(result.error());
+}
+
+template <class Field>
+Task edit(App& app, Field UserForm::*field, Field value) {
+  app.user_form.*field = std::move(value);
+  app.user_form.error.reset();
+  return Task::none();
+}
+
+Task on(App& app, Message::UsersLoaded m) {
+  take_list(app, std::move(m.result));
+  return Task::none();
+}
+Task on(App& app, Message::UserFormNameChanged m) {
+  return edit(app, &UserForm::name, std::move(m.text));
+}
+Task on(App& app, Message::UserFormUsernameChanged m) {
+  return edit(app, &UserForm::username, std::move(m.text));
+}
+Task on(App& app, Message::UserFormPasswordChanged m) {
+  return edit(app, &UserForm::password, std::move(m.text));
+}
+Task on(App& app, Message::UserFormRoleSelected m) {
+  return edit(app, &UserForm::role, m.role);
+}
+Task on(App& app, Message::UserFormStatusSelected m) {
+  return edit(app, &UserForm::status, m.status);
+}
+
+Task on(App& app, Message::NewUserPressed) {
+  app.user_form = UserForm{};
+  app.user_form_open = true;
+  return Task::none();
+}
+
+Task on(App& app, Message::EditUserPressed m) {
+  if (!signed_in_admin(app) || app.current_user->id == m.user.id) return Task::none();
+  app.user_form = UserForm{.editing_user_id = m.user.id,
+                           .name = std::move(m.user.name),
+                           .username = std::move(m.user.username),
+                           .password = {},
+                           .error = std::nullopt,
+                           .role = m.user.role,
+                           .status = m.user.status};
+  app.user_form_open = true;
+  return Task::none();
+}
+
+Task on(App& app, Message::UserFormCancelled) {
+  if (app.busy) return Task::none();
+  app.user_form = UserForm{};
+  app.user_form_open = false;
+  return Task::none();
+}
+
+Task on(App& app, Message::UserFormSubmitted) {
+  if (app.busy || !signed_in_admin(app)) return Task::none();
+  if (app.user_form.editing_user_id == app.current_user->id) {
+    app.user_form.error = "You cannot edit the account currently signed in";
+    return Task::none();
+  }
+  app.busy = true;
+  return save_user_task(app.db_path, app.user_form);
+}
+
+Task on(App& app, Message::UserSaved m) {
+  const bool saved = m.result.has_value();
+  take_list(app, std::move(m.result));
+  if (saved) {
+    app.user_form = UserForm{};
+    app.user_form_open = false;
+  }
+  return Task::none();
+}
+
+}  // namespace
+
+ui::Task<Message> update_users(App& app, UsersMessage message) {
+  return std::visit([&app](auto&& kind) { return on(app, std::move(kind)); }, std::move(message));
+}
