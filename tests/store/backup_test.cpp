@@ -1,0 +1,293 @@
+#include "database/backup.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "database/schema/migrations.h"
+#include "store/sql_dump.h"
+#include "store/store_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string bytes_of(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Every file of a folder by name with its bytes; empty when there is no folder.
+std::map<std::string, std::string> folder_contents(const fs::path& folder) {
+  std::map<std::string, std::string> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec))
+    out[e.path().filename().string()] = bytes_of(e.path());
+  return out;
+}
+
+void make_database(const std::string& path, const std::string& restaurant) {
+  auto c = db::connect(path);
+  ASSERT_TRUE(c) << c.error();
+  ASSERT_TRUE(run_migrations(*c));
+  ASSERT_TRUE(db::execute(*c, "INSERT INTO restaurant (id, name) VALUES (1, ?)", {restaurant}));
+}
+
+void run_sql(const std::string& path, const std::string& sql) {
+  auto c = db::connect(path);
+  ASSERT_TRUE(c) << c.error();
+  auto r = db::execute_batch(*c, sql);
+  ASSERT_TRUE(r) << sql << ": " << r.error();
+}
+
+std::string restaurant_of(const std::string& path) {
+  auto c = db::connect_read_only(path);
+  if (!c) return "error: " + c.error();
+  auto r = db::query_value<std::string>(*c, "SELECT name FROM restaurant WHERE id = 1");
+  return r ? *r : "error: " + r.error();
+}
+
+std::string integrity_of(const std::string& path) {
+  auto c = db::connect(path);
+  if (!c) return "error: " + c.error();
+  auto r = db::query_value<std::string>(*c, "PRAGMA integrity_check");
+  return r ? *r : "error: " + r.error();
+}
+
+class BackupTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    exec("INSERT INTO restaurant (id, name) VALUES (1, 'Live')");
+  }
+  fs::path backups() const { return dir_ / "quorvanta-backups"; }
+  std::string other(const std::string& name) const { return (dir_ / name).string(); }
+
+  struct Snapshot {
+    std::string live;
+    std::map<std::string, std::string> folder;
+    bool operator==(const Snapshot&) const = default;
+  };
+  Snapshot snapshot() const { return {bytes_of(path_), folder_contents(backups())}; }
+};
+
+TEST_F(BackupTest, ABackupIsACheckedCopyRecordedInTheHistory) {
+  auto made = create_backup(path_);
+  ASSERT_TRUE(made) << made.error();
+  const fs::path file = *made;
+  EXPECT_EQ(file.parent_path(), backups());
+  EXPECT_TRUE(file.filename().string().starts_with("quorvanta-v10-"));
+  EXPECT_EQ(integrity_of(*made), "ok");
+  EXPECT_EQ(restaurant_of(*made), "Live");
+  EXPECT_EQ(folder_contents(backups()).size(), 1u);  // no partial file left beside it
+  EXPECT_EQ(value<std::string>("SELECT action || '|' || path || '|' || schema_version FROM "
+                               "backup_history"),
+            "backup|" + *made + "|10");
+}
+
+TEST_F(BackupTest, TwoBackupsInOneSecondGiveOneFileAndTwoRows) {
+  // The seconds are read twice; retry when a second boundary falls between the backups.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    exec("DELETE FROM backup_history");
+    auto first = create_backup(path_);
+    auto second = create_backup(path_);
+    ASSERT_TRUE(first && second);
+    if (*first != *second) continue;
+    EXPECT_EQ(folder_contents(backups()).size() - 1, 0u + attempt);
+    EXPECT_EQ(value<int64_t>("SELECT COUNT(*) FROM backup_history WHERE path = ?", {*first}), 2);
+    return;
+  }
+  FAIL() << "no two backups fell into one second";
+}
+
+TEST_F(BackupTest, RefusedRestoresLeaveEverythingAsItWas) {
+  ASSERT_TRUE(create_backup(path_));  // the folder and the history both hold something
+  const std::string good = other("good.db");
+  make_database(good, "Good");
+
+  fs::create_directory(dir_ / "folder.db");
+  fs::create_symlink(path_, dir_ / "link.db");
+  fs::create_directory(dir_ / "sub");
+  { std::ofstream(dir_ / "notes.db") << "not a database, only some text that is long enough\n"; }
+  // A real database with its second page overwritten.
+  const std::string broken = other("broken.db");
+  make_database(broken, "Broken");
+  {
+    std::fstream f(broken, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(4096);
+    f << std::string(4096, '\x5a');
+  }
+  const std::string no_sales = other("no-sales.db");
+  make_database(no_sales, "NoSales");
+  run_sql(no_sales, "PRAGMA foreign_keys = OFF; DROP TABLE sales");
+  const std::string newer = other("newer.db");
+  make_database(newer, "Newer");
+  run_sql(newer, "INSERT INTO schema_migrations (version, name) VALUES (11, 'later')");
+
+  const std::string choose = "Choose an existing Quorvanta backup file";
+  const std::string live = "The restore file cannot be the live database";
+  const struct {
+    std::string typed;
+    std::string error_start;
+  } cases[] = {
+      {"", choose},
+      {"   ", choose},
+      {(dir_ / "folder.db").string(), choose},
+      {other("missing.db"), choose},
+      {(dir_ / "link.db").string(), live},
+      {(dir_ / "." / "quorvanta.db").string(), live},
+      {(dir_ / "sub" / ".." / "quorvanta.db").string(), live},
+      {"  " + path_ + " ", live},
+      {other("notes.db"), "error returned from database: (code: 26)"},
+      {broken, ""},  // the check's own text or the engine's, whichever finds it first
+      {no_sales, "The selected database is not a compatible Quorvanta backup"},
+      {newer, "Backup schema v11 is newer than this app supports (v10)"},
+  };
+  const Snapshot before = snapshot();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    auto r = restore_backup(path_, c.typed);
+    ASSERT_FALSE(r);
+    EXPECT_TRUE(r.error().starts_with(c.error_start)) << r.error();
+    EXPECT_TRUE(snapshot() == before);
+    EXPECT_FALSE(fs::exists(path_ + "-journal"));
+  }
+  EXPECT_EQ(restaurant_of(path_), "Live");
+}
+
+TEST_F(BackupTest, ARestoreKeepsTheOldFileAsItWasAndLoadsTheChosenOne) {
+  const std::string chosen = other("chosen.db");
+  make_database(chosen, "Chosen");
+  const std::string old_bytes = bytes_of(path_);
+  auto r = restore_backup(path_, "  " + chosen + "  ");
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r->restaurant_name, "Chosen");
+  EXPECT_EQ(restaurant_of(path_), "Chosen");
+  const auto folder = folder_contents(backups());
+  ASSERT_EQ(folder.size(), 1u);
+  EXPECT_TRUE(folder.begin()->first.starts_with("pre-restore-")) << folder.begin()->first;
+  EXPECT_TRUE(folder.begin()->first.ends_with(".db"));
+  EXPECT_TRUE(folder.begin()->second == old_bytes);
+  EXPECT_EQ(value<int64_t>("SELECT COUNT(*) FROM backup_history"), 0);
+  EXPECT_FALSE(fs::exists(path_ + ".part"));
+}
+
+TEST_F(BackupTest, OlderBackupsAreMigratedByTheLoad) {
+  const std::string unversioned = other("unversioned.db");
+  make_database(unversioned, "Zero");
+  run_sql(unversioned, "DELETE FROM schema_migrations");
+  const std::string nine = other("nine.db");
+  make_database(nine, "Nine");
+  run_sql(nine, "DELETE FROM schema_migrations WHERE version = 10");
+  for (const auto& [file, name] : {std::pair{unversioned, "Zero"}, std::pair{nine, "Nine"}}) {
+    SCOPED_TRACE(name);
+    auto r = restore_backup(path_, file);
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->schema_version, 10);
+    EXPECT_EQ(r->restaurant_name, name);
+    EXPECT_EQ(value<int64_t>("SELECT MAX(version) FROM schema_migrations"), 10);
+  }
+}
+
+TEST_F(BackupTest, ABackupTakenWhileAnotherConnectionWritesIsWholeAndRestores) {
+  exec("CREATE TABLE churn (n INTEGER, filler TEXT)");
+  std::atomic<bool> stop = false;
+  std::atomic<int> written = 0;
+  std::thread writer([&] {
+    auto c = db::connect(path_);
+    if (!c) return;
+    while (!stop) {
+      if (db::execute(*c, "INSERT INTO churn VALUES (?, hex(randomblob(2000)))",
+                      {int64_t{written}}))
+        ++written;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  });
+  while (written < 50) std::this_thread::yield();
+  auto made = create_backup(path_);
+  while (written < 100) std::this_thread::yield();
+  stop = true;
+  writer.join();
+  ASSERT_TRUE(made) << made.error();
+  EXPECT_EQ(integrity_of(*made), "ok");
+  const std::string copy = other("copy.db");
+  fs::copy_file(*made, copy);
+  auto restored = restore_backup(path_, copy);
+  ASSERT_TRUE(restored) << restored.error();
+  EXPECT_GE(value<int64_t>("SELECT COUNT(*) FROM churn"), 50);
+  EXPECT_EQ(integrity_of(path_), "ok");
+}
+
+// A child restores one of two files over the live one, again and again, and is killed at a
+// random moment; the live file is then always one whole database.
+TEST_F(BackupTest, AKilledRestoreLeavesEitherTheOldOrTheNewDatabase) {
+  const std::string a = other("a.db"), b = other("b.db");
+  make_database(a, "Alpha");
+  make_database(b, "Beta");
+  run_sql(b,
+          "CREATE TABLE bulk (x TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+          "FROM n WHERE i < 200) INSERT INTO bulk SELECT hex(randomblob(5000)) FROM n");
+  // The kills spread over one and a half restores, however fast this machine is.
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(restore_backup(path_, a));
+  ASSERT_TRUE(restore_backup(path_, b));
+  const auto one_restore = std::chrono::duration_cast<std::chrono::microseconds>(
+                               std::chrono::steady_clock::now() - start) /
+                           2;
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<int64_t> delay_us(0, one_restore.count() * 3 / 2);
+  int restored_seen = 0;
+  for (int kill = 0; kill < 20; ++kill) {
+    SCOPED_TRACE(kill);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; ++i) (void)restore_backup(path_, i % 2 == 0 ? a : b);
+    }
+    usleep(static_cast<useconds_t>(delay_us(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(integrity_of(path_), "ok");
+    const std::string name = restaurant_of(path_);
+    EXPECT_TRUE(name == "Alpha" || name == "Beta") << name;
+    if (name == "Alpha") ++restored_seen;
+    auto c = db::connect(path_);
+    ASSERT_TRUE(c);
+    const auto has_bulk =
+        db::query_value<bool>(*c, "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE name = 'bulk')");
+    ASSERT_TRUE(has_bulk);
+    EXPECT_EQ(*has_bulk, name == "Beta");
+    if (*has_bulk) {
+      EXPECT_EQ(db::query_value<int64_t>(*c, "SELECT COUNT(*) FROM bulk"), 200);
+    }
+  }
+  EXPECT_GT(restored_seen, 0);  // the kills did not all fall before the first rename
+}
+
+TEST(UnixNowSecs, ReadsTheSystemClock) {
+  const auto now = unix_now_secs();
+  ASSERT_TRUE(now);
+  EXPECT_GT(*now, 1'700'000'000u);
+}
+
+TEST(IoErrorText, GivesTheSystemsText) {
+  EXPECT_TRUE(io_error_text({}));
+  EXPECT_EQ(error_of(io_error_text(std::make_error_code(std::errc::no_such_file_or_directory))),
+            "No such file or directory");
+}
+
+}  // namespace
