@@ -1,0 +1,59 @@
+#include "app/reports/report_tasks.h"
+
+#include <utility>
+#include <vector>
+
+#include "database/receipts.h"
+#include "database/reports.h"
+#include "database/shifts.h"
+
+using Task = ui::Task<Message>;
+
+Task load_report_task(std::string db_path) {
+  return Task::perform([db_path = std::move(db_path)] { return load_report_data(db_path); },
+                       [](Result<ReportData> r) { return Message::ReportLoaded{std::move(r)}; });
+}
+
+Task load_receipts_task(std::string db_path) {
+  return Task::perform(
+      [db_path = std::move(db_path)] { return load_receipt_history(db_path); },
+      [](Result<std::vector<SaleSummary>> r) { return Message::ReceiptsLoaded{std::move(r)}; });
+}
+
+Task preview_receipt_task(std::string db_path, int64_t sale_id) {
+  return Task::perform(
+      [db_path = std::move(db_path), sale_id] { return preview_receipt(db_path, sale_id); },
+      [sale_id](Result<Receipt> r) {
+        return Message::ReceiptPreviewLoaded{std::move(r), sale_id};
+      });
+}
+
+Task prepare_reprint_task(std::string db_path, int64_t sale_id, int64_t actor_user_id) {
+  return Task::perform([db_path = std::move(db_path), sale_id,
+                        actor_user_id] { return prepare_reprint(db_path, sale_id, actor_user_id); },
+                       [sale_id](Result<Receipt> r) {
+                         return Message::ReprintLoaded{std::move(r), sale_id};
+                       });
+}
+
+Task load_shifts_task(std::string db_path, int64_t cashier_user_id) {
+  return Task::perform([db_path = std::move(db_path),
+                        cashier_user_id] { return load_shift_data(db_path, cashier_user_id); },
+                       [](Result<ShiftData> r) { return Message::ShiftsLoaded{std::move(r)}; });
+}
+
+Task open_shift_task(std::string db_path, int64_t cashier_user_id, int64_t opening_float_cents) {
+  return Task::perform(
+      [db_path = std::move(db_path), cashier_user_id, opening_float_cents] {
+        return open_shift(db_path, cashier_user_id, opening_float_cents);
+      },
+      [](Result<ShiftData> r) { return Message::ShiftSaved{std::move(r)}; });
+}
+
+Task close_shift_task(std::string db_path, int64_t cashier_user_id, int64_t counted_cash_cents) {
+  return Task::perform(
+      [db_path = std::move(db_path), cashier_user_id, counted_cash_cents] {
+        return close_shift(db_path, cashier_user_id, counted_cash_cents);
+      },
+      [](Result<ShiftData> r) { return Message::ShiftSaved{std::move(r)}; });
+}

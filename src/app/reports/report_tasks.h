@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/message.h"
+#include "ui/task.h"
+
+// The report's, receipts' and shifts' tasks: each runs its store operation on the pool and
+// ends in exactly one message.
+
+ui::Task<Message> load_report_task(std::string db_path);
+ui::Task<Message> load_receipts_task(std::string db_path);
+ui::Task<Message> preview_receipt_task(std::string db_path, int64_t sale_id);
+// The store audits the reprint before the receipt comes back to be printed.
+ui::Task<Message> prepare_reprint_task(std::string db_path, int64_t sale_id, int64_t actor_user_id);
+
+ui::Task<Message> load_shifts_task(std::string db_path, int64_t cashier_user_id);
+ui::Task<Message> open_shift_task(std::string db_path, int64_t cashier_user_id,
+                                  int64_t opening_float_cents);
+ui::Task<Message> close_shift_task(std::string db_path, int64_t cashier_user_id,
+                                   int64_t counted_cash_cents);
