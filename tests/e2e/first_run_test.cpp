@@ -20,9 +20,10 @@
 #include "app/startup.h"
 #include "app/state.h"
 #include "app/update.h"
-#include "screens/view.h"
 #include "app/windows.h"
+#include "application.h"
 #include "screens/common/widgets.h"
+#include "screens/view.h"
 #include "temp_folder.h"
 #include "ui/qt/program.h"
 
@@ -51,18 +52,6 @@ class FirstRun : public ::testing::Test {
 };
 
 namespace {
-
-ui::qt::Application& application() {
-  static int argc = 1;
-  static char name[] = "test_e2e";
-  static char* argv[] = {name, nullptr};
-  static auto* app = [] {
-    auto* a = new ui::qt::Application(argc, argv);
-    ui::qt::apply_settings(*a, ui::qt::Settings{});
-    return a;
-  }();
-  return *app;
-}
 
 // Runs the event loop until `done` holds or 30 seconds pass.
 bool pump_until(const std::function<bool()>& done) {

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/print_task.h"
 #include "database/open_orders.h"
 
 ui::Task<Message> load_open_orders_task(std::string db_path) {
@@ -11,4 +12,18 @@ ui::Task<Message> load_open_orders_task(std::string db_path) {
       [](Result<std::vector<Order>> result) {
         return Message::OpenOrdersLoaded{std::move(result)};
       });
+}
+
+ui::Task<Message> print_sale_receipt_task(Receipt receipt, std::optional<std::string> printer_host,
+                                          uint16_t printer_port, int64_t sale_id,
+                                          std::chrono::milliseconds timeout) {
+  return print_task<Message::ReceiptPrinted>(std::move(receipt), std::move(printer_host),
+                                             printer_port, sale_id, timeout);
+}
+
+ui::Task<Message> print_split_receipt_task(Receipt receipt, std::optional<std::string> printer_host,
+                                           uint16_t printer_port, int64_t sale_id,
+                                           std::chrono::milliseconds timeout) {
+  return print_sale_receipt_task(std::move(receipt), std::move(printer_host), printer_port, sale_id,
+                                 timeout);
 }

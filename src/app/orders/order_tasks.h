@@ -1,10 +1,25 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/message.h"
+#include "models/records.h"
+#include "printer/connection.h"
 #include "ui/task.h"
 
 // The open orders' tasks.
 
 ui::Task<Message> load_open_orders_task(std::string db_path);
+
+// A paid sale's receipt, printed on the pool; ends in Message::ReceiptPrinted with the sale id.
+ui::Task<Message> print_sale_receipt_task(
+    Receipt receipt, std::optional<std::string> printer_host, uint16_t printer_port,
+    int64_t sale_id, std::chrono::milliseconds timeout = escpos::kDefaultTimeout);
+
+// A split sale's receipt is answered like a checkout's.
+ui::Task<Message> print_split_receipt_task(
+    Receipt receipt, std::optional<std::string> printer_host, uint16_t printer_port,
+    int64_t sale_id, std::chrono::milliseconds timeout = escpos::kDefaultTimeout);

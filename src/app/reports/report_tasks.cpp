@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/print_task.h"
 #include "database/receipts.h"
 #include "database/reports.h"
 #include "database/shifts.h"
@@ -56,4 +57,10 @@ Task close_shift_task(std::string db_path, int64_t cashier_user_id, int64_t coun
         return close_shift(db_path, cashier_user_id, counted_cash_cents);
       },
       [](Result<ShiftData> r) { return Message::ShiftSaved{std::move(r)}; });
+}
+
+Task print_reprint_task(Receipt receipt, std::optional<std::string> printer_host,
+                        uint16_t printer_port, int64_t sale_id, std::chrono::milliseconds timeout) {
+  return print_task<Message::ReprintPrinted>(std::move(receipt), std::move(printer_host),
+                                             printer_port, sale_id, timeout);
 }

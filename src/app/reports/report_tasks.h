@@ -1,9 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/message.h"
+#include "models/records.h"
+#include "printer/connection.h"
 #include "ui/task.h"
 
 // The report's, receipts' and shifts' tasks: each runs its store operation on the pool and
@@ -20,3 +24,8 @@ ui::Task<Message> open_shift_task(std::string db_path, int64_t cashier_user_id,
                                   int64_t opening_float_cents);
 ui::Task<Message> close_shift_task(std::string db_path, int64_t cashier_user_id,
                                    int64_t counted_cash_cents);
+
+// A stored receipt printed again on the pool; ends in Message::ReprintPrinted with the sale id.
+ui::Task<Message> print_reprint_task(Receipt receipt, std::optional<std::string> printer_host,
+                                     uint16_t printer_port, int64_t sale_id,
+                                     std::chrono::milliseconds timeout = escpos::kDefaultTimeout);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "ui/qt/runtime.h"
+
+// The one application object of the test process, set up as main() sets it up.
+inline ui::qt::Application& application() {
+  static int argc = 1;
+  static char name[] = "test_e2e";
+  static char* argv[] = {name, nullptr};
+  static auto* app = [] {
+    auto* a = new ui::qt::Application(argc, argv);
+    ui::qt::apply_settings(*a, ui::qt::Settings{});
+    return a;
+  }();
+  return *app;
+}
