@@ -101,6 +101,26 @@ TEST(PrintFailure, APrinterThatNeverReadsEndsWithinTheTimeoutAndIsHungUpOn) {
   EXPECT_LT(received->size(), 60000 * name.size()) << "the receipt was not sent whole";
 }
 
+TEST(PrintFailure, APrinterThatHangsUpMidReceiptGivesTheSystemsText) {
+  Listener listener({.receive_buffer = 4096});
+  ASSERT_TRUE(listener.ok());
+  // Hung up with a reset while the receipt is still being sent.
+  std::thread printer([&] {
+    const Fd connection = listener.accept();
+    std::this_thread::sleep_for(100ms);
+    const linger reset{1, 0};
+    ::setsockopt(connection.get(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+  });
+  Receipt big;
+  big.lines.assign(60000, order_line(std::string(150, 'n'), 100, 1));
+  const auto result = print_receipt(big, "127.0.0.1", listener.port(), 1, 5s);
+  printer.join();
+  ASSERT_FALSE(result);
+  EXPECT_TRUE(result.error() == "IO error: " + system_text(ECONNRESET) ||
+              result.error() == "IO error: " + system_text(EPIPE))
+      << result.error();
+}
+
 TEST(PrintFailure, RefusedTextSendsNothing) {
   Listener listener;
   ASSERT_TRUE(listener.ok());
