@@ -18,17 +18,20 @@ std::optional<std::string> startup_printer_host(const std::optional<std::string>
   return value;
 }
 
-uint16_t startup_printer_port(const std::optional<std::string>& value) {
-  if (!value) return kDefaultPrinterPort;
-  std::string_view digits = *value;
+std::optional<uint16_t> read_port_number(std::string_view text) {
+  std::string_view digits = text;
   if (digits.starts_with('+')) digits.remove_prefix(1);
   auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
-  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), is_digit))
-    return kDefaultPrinterPort;
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), is_digit)) return std::nullopt;
   uint16_t port = 0;
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
-  if (ec != std::errc() || end != digits.data() + digits.size()) return kDefaultPrinterPort;
+  if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
   return port;
+}
+
+uint16_t startup_printer_port(const std::optional<std::string>& value) {
+  if (!value) return kDefaultPrinterPort;
+  return read_port_number(*value).value_or(kDefaultPrinterPort);
 }
 
 std::optional<std::string> environment_value(const char* name) {

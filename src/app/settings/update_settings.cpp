@@ -1,17 +1,169 @@
 #include "app/settings/update_settings.h"
 
+#include <string>
 #include <utility>
 #include <variant>
 
+#include "app/auth/update_auth.h"
+#include "app/settings/settings_tasks.h"
+#include "app/startup.h"
 #include "util/money.h"
+#include "util/text.h"
 
 namespace {
 
 using Task = ui::Task<Message>;
 
-// Not built yet: the settings screen brings a handler for each kind of this area; until then
-// every kind changes nothing, and this catch-all goes when they come.
-Task on(App&, const auto&) {
+constexpr const char* kPortText = "Printer port must be between 1 and 65535";
+
+bool signed_in_admin(const App& app) {
+  return app.current_user && app.current_user->role == UserRole::Admin;
+}
+
+bool may_start(const App& app) {
+  return !app.busy && signed_in_admin(app);
+}
+
+// An edit of a settings field clears the screen's error line.
+Task edit(App& app, std::string App::*field, std::string text) {
+  app.*field = std::move(text);
+  app.settings_error.reset();
+  return Task::none();
+}
+
+void take_restored(App& app, InitialData data) {
+  sign_out(app);
+  app.menu_items = std::move(data.menu_items);
+  app.categories = std::move(data.categories);
+  app.tables = std::move(data.tables);
+  app.restaurant_name = data.restaurant_name.value_or("");
+  app.restaurant_phone = std::move(data.restaurant_phone);
+  app.schema_version = data.schema_version;
+  apply_financial_settings(app, data.financial);
+  // Unlike at start-up, the start-up host does not outlive a restored file without one.
+  app.printer_host_input = data.printer.printer_host.value_or("");
+  app.printer_port_input = std::to_string(data.printer.printer_port);
+  app.printer_host = app.printer_host_input.empty()
+                         ? std::nullopt
+                         : std::optional<std::string>(app.printer_host_input);
+  app.printer_port = data.printer.printer_port;
+  app.auth_mode = data.users_exist ? AuthMode::SignIn : AuthMode::Setup;
+  app.backup_status = "Restore complete. Sign in using the restored database.";
+}
+
+Task on(App& app, Message::BackupPressed) {
+  if (!may_start(app)) return Task::none();
+  app.busy = true;
+  app.backup_status = "Creating verified database snapshot…";
+  return create_backup_task(app.db_path);
+}
+Task on(App& app, Message::BackupDone m) {
+  app.busy = false;
+  app.backup_status =
+      m.result ? "Backup created: " + *m.result : "Backup failed: " + m.result.error();
+  return Task::none();
+}
+Task on(App& app, Message::RestorePathChanged m) {
+  app.restore_path_input = std::move(m.text);
+  app.backup_status.reset();
+  return Task::none();
+}
+Task on(App& app, Message::RestorePressed) {
+  if (!may_start(app)) return Task::none();
+  if (trim_white_space(app.restore_path_input).empty()) {
+    app.backup_status = "Enter the path to a Quorvanta backup";
+    return Task::none();
+  }
+  app.busy = true;
+  app.backup_status = "Validating backup and creating a safety snapshot…";
+  return restore_backup_task(app.db_path, app.restore_path_input);
+}
+Task on(App& app, Message::RestoreDone m) {
+  app.busy = false;
+  if (!m.result)
+    app.backup_status = "Restore rejected: " + m.result.error();
+  else
+    take_restored(app, std::move(*m.result));
+  return Task::none();
+}
+
+Task on(App& app, Message::TaxRateChanged m) {
+  return edit(app, &App::tax_rate_input, std::move(m.text));
+}
+Task on(App& app, Message::TaxInclusiveSelected m) {
+  app.financial_settings.tax_inclusive = m.inclusive;
+  return Task::none();
+}
+Task on(App& app, Message::ServiceChargeChanged m) {
+  return edit(app, &App::service_charge_input, std::move(m.text));
+}
+Task on(App& app, Message::StaffDiscountLimitChanged m) {
+  return edit(app, &App::staff_discount_limit_input, std::move(m.text));
+}
+Task on(App& app, Message::FinancialSettingsSubmitted) {
+  if (!may_start(app)) return Task::none();
+  FinancialSettings next = app.financial_settings;
+  for (auto [input, bps] :
+       {std::pair{&app.tax_rate_input, &next.tax_rate_bps},
+        std::pair{&app.service_charge_input, &next.service_charge_bps},
+        std::pair{&app.staff_discount_limit_input, &next.staff_discount_limit_bps}}) {
+    auto read = parse_percent_bps(*input);
+    if (!read) {
+      app.settings_error = std::move(read.error());
+      return Task::none();
+    }
+    *bps = *read;
+  }
+  app.busy = true;
+  return save_financial_settings_task(app.db_path, next);
+}
+Task on(App& app, Message::FinancialSettingsSaved m) {
+  app.busy = false;
+  if (!m.result) {
+    app.settings_error = std::move(m.result.error());
+    return Task::none();
+  }
+  apply_financial_settings(app, *m.result);
+  app.status = "Financial settings saved";
+  return Task::none();
+}
+
+Task on(App& app, Message::RestaurantNameChanged m) {
+  return edit(app, &App::restaurant_name, std::move(m.text));
+}
+Task on(App& app, Message::RestaurantPhoneChanged m) {
+  return edit(app, &App::restaurant_phone, std::move(m.text));
+}
+Task on(App& app, Message::PrinterHostChanged m) {
+  return edit(app, &App::printer_host_input, std::move(m.text));
+}
+Task on(App& app, Message::PrinterPortChanged m) {
+  return edit(app, &App::printer_port_input, std::move(m.text));
+}
+Task on(App& app, Message::GeneralSettingsSubmitted) {
+  if (!may_start(app)) return Task::none();
+  const auto port = read_port_number(trim_white_space_view(app.printer_port_input));
+  if (!port || *port == 0) {
+    app.settings_error = kPortText;
+    return Task::none();
+  }
+  app.busy = true;
+  return save_general_settings_task(app.db_path,
+                                    {.restaurant_name = app.restaurant_name,
+                                     .restaurant_phone = app.restaurant_phone,
+                                     .printer_host = trim_white_space(app.printer_host_input),
+                                     .printer_port = *port});
+}
+Task on(App& app, Message::GeneralSettingsSaved m) {
+  app.busy = false;
+  if (!m.result) {
+    app.settings_error = m.result.error();
+    return Task::none();
+  }
+  app.printer_host =
+      m.printer_host.empty() ? std::nullopt : std::optional<std::string>(m.printer_host);
+  app.printer_port = m.printer_port;
+  app.status = "General settings saved";
   return Task::none();
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/message.h"
+#include "models/records.h"
+#include "ui/task.h"
+
+// The settings screen's store operations, each ending in its own message.
+
+struct GeneralSettingsInput {
+  std::string restaurant_name;
+  std::string restaurant_phone;
+  std::string printer_host;
+  uint16_t printer_port = 0;
+};
+
+ui::Task<Message> create_backup_task(std::string db_path);
+ui::Task<Message> restore_backup_task(std::string db_path, std::string typed_path);
+ui::Task<Message> save_financial_settings_task(std::string db_path, FinancialSettings settings);
+ui::Task<Message> save_general_settings_task(std::string db_path, GeneralSettingsInput input);

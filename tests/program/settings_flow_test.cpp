@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "database/access/statement.h"
+#include "database/initial_load.h"
+#include "database/setup_and_sign_in.h"
+#include "driver.h"
+#include "screens/common/cart_totals.h"
+#include "ui/query.h"
+
+namespace {
+
+using M = Message;
+
+class SettingsFlowTest : public TempFolderTest {
+ protected:
+  // A first start that creates the administrator; the driver is left signed in.
+  Driver signed_in_admin() {
+    Driver d(loading_app());
+    d.boot();
+    d.send(M::SetupRestaurantNameChanged{"Lanxang Kitchen"});
+    d.send(M::SetupAdminNameChanged{"Noy Admin"});
+    d.send(M::AuthUsernameChanged{"admin"});
+    d.send(M::AuthPasswordChanged{"correct horse"});
+    d.send(M::SetupConfirmPasswordChanged{"correct horse"});
+    d.send(M::SetupSubmitted{});
+    EXPECT_EQ(d.app().auth_mode, AuthMode::SignedIn) << d.app().auth_error.value_or("");
+    return d;
+  }
+
+  static void put_in_cart(Driver& d, int64_t price_cents) {
+    MenuItem item;
+    item.id = 1;
+    item.name = "Laap";
+    item.price_cents = price_cents;
+    d.app().cart = {OrderLine{item, "", 1}};
+  }
+
+  std::string stored(const std::string& sql) {
+    auto c = db::connect(db_path());
+    auto v = db::query_value<std::string>(*c, sql);
+    return v ? *v : "error: " + v.error();
+  }
+};
+
+TEST_F(SettingsFlowTest, ASavedTaxRateChangesTheCartAtOnce) {
+  Driver d = signed_in_admin();
+  put_in_cart(d, 10000);
+  const int64_t before = cart_totals(d.app()).total_cents;
+  d.send(M::TaxRateChanged{"10"});
+  EXPECT_EQ(cart_totals(d.app()).total_cents, before);  // typed, not yet saved
+  d.send(M::FinancialSettingsSubmitted{});
+  EXPECT_EQ(d.app().status, "Financial settings saved");
+  EXPECT_EQ(d.app().tax_rate_input, "10.00");
+  EXPECT_EQ(cart_totals(d.app()).total_cents, before + 1000);
+  EXPECT_EQ(stored("SELECT CAST(tax_rate_bps AS TEXT) FROM financial_settings"), "1000");
+
+  d.send(M::TaxInclusiveSelected{true});  // in effect before any save
+  EXPECT_EQ(cart_totals(d.app()).total_cents, before);
+}
+
+TEST_F(SettingsFlowTest, RateAndPortErrorsStartNothing) {
+  Driver d = signed_in_admin();
+  d.send(M::TaxRateChanged{"5"});
+  d.send(M::ServiceChargeChanged{"abc"});
+  d.send(M::StaffDiscountLimitChanged{"101"});
+  d.send(M::FinancialSettingsSubmitted{});
+  EXPECT_EQ(d.app().settings_error, "Enter valid percentages");
+  EXPECT_FALSE(d.app().busy);
+  d.send(M::ServiceChargeChanged{"0"});
+  EXPECT_EQ(d.app().settings_error, std::nullopt);
+
+  for (const char* port : {"0", "65536", "+", "-5", "", " "}) {
+    SCOPED_TRACE(port);
+    d.send(M::PrinterPortChanged{port});
+    EXPECT_TRUE(d.send_only(M::GeneralSettingsSubmitted{}).is_none());
+    EXPECT_EQ(d.app().settings_error, "Printer port must be between 1 and 65535");
+    EXPECT_FALSE(d.app().busy);
+  }
+  for (const auto& [typed, port] : {std::pair{" 9100 ", 9100}, std::pair{"+631", 631}}) {
+    d.send(M::PrinterPortChanged{typed});
+    d.send(M::PrinterHostChanged{"  192.168.1.50 "});
+    d.send(M::GeneralSettingsSubmitted{});
+    EXPECT_EQ(d.app().status, "General settings saved");
+    EXPECT_EQ(d.app().printer_port, port);
+    EXPECT_EQ(d.app().printer_host, "192.168.1.50");
+  }
+  d.send(M::PrinterHostChanged{"   "});
+  d.send(M::GeneralSettingsSubmitted{});
+  EXPECT_EQ(d.app().printer_host, std::nullopt);
+  EXPECT_EQ(stored("SELECT quote(printer_host) FROM pos_settings"), "NULL");
+  // A store refusal keeps the printer in effect as it was.
+  d.send(M::PrinterHostChanged{"10.0.0.9"});
+  d.send(M::RestaurantNameChanged{" "});
+  d.send(M::GeneralSettingsSubmitted{});
+  EXPECT_EQ(d.app().settings_error, "Restaurant name is required");
+  EXPECT_EQ(d.app().printer_host, std::nullopt);
+}
+
+TEST_F(SettingsFlowTest, ARestoreSignsOutEmptiesTheCartAndShowsTheRestoredName) {
+  const std::string other = (dir_ / "other.db").string();
+  ASSERT_TRUE(load_initial(other));  // migrated, as every file the program made
+  ASSERT_TRUE(setup_restaurant(other, "Mekong Grill", "", "Kham", "kham", "correct horse"));
+  Driver d = signed_in_admin();
+  put_in_cart(d, 2500);
+
+  d.send(M::RestorePressed{});
+  EXPECT_EQ(d.app().backup_status, "Enter the path to a Quorvanta backup");
+  d.send(M::RestorePathChanged{db_path()});
+  d.send(M::RestorePressed{});
+  EXPECT_EQ(d.app().backup_status,
+            "Restore rejected: The restore file cannot be the live database");
+  EXPECT_TRUE(d.app().current_user);
+
+  d.send(M::RestorePathChanged{other});
+  d.send(M::RestorePressed{});
+  EXPECT_EQ(d.app().backup_status, "Restore complete. Sign in using the restored database.");
+  EXPECT_FALSE(d.app().current_user);
+  EXPECT_TRUE(d.app().cart.empty());
+  EXPECT_EQ(d.app().auth_mode, AuthMode::SignIn);
+  EXPECT_EQ(d.app().restaurant_name, "Mekong Grill");
+  EXPECT_TRUE(ui::find_by_text(d.main_view(), "Mekong Grill"));
+  d.send(M::AuthUsernameChanged{"kham"});
+  d.send(M::AuthPasswordChanged{"correct horse"});
+  d.send(M::SignInSubmitted{});
+  EXPECT_EQ(d.app().auth_mode, AuthMode::SignedIn) << d.app().auth_error.value_or("");
+}
+
+TEST_F(SettingsFlowTest, ABackupShowsItsPath) {
+  Driver d = signed_in_admin();
+  d.send(M::BackupPressed{});
+  ASSERT_TRUE(d.app().backup_status);
+  EXPECT_TRUE(d.app().backup_status->starts_with("Backup created: " + dir_.string() +
+                                                 "/quorvanta-backups/quorvanta-v10-"))
+      << *d.app().backup_status;
+  EXPECT_FALSE(d.app().busy);
+}
+
+}  // namespace
