@@ -1,6 +1,8 @@
 #include "database/menu_catalogue.h"
 
+#include "database/access/errors.h"
 #include "database/access/statement.h"
+#include "util/text.h"
 
 namespace {
 
@@ -11,6 +13,15 @@ constexpr std::string_view kMenuItems =
     "menu_items m JOIN menu_categories c ON c.id = m.category_id ORDER BY c.name, m.name";
 constexpr std::string_view kCategories =
     "SELECT id, name FROM menu_categories ORDER BY name COLLATE NOCASE";
+
+constexpr std::string_view kInsertCategory = "INSERT INTO menu_categories (name) VALUES (?)";
+constexpr std::string_view kUpdateItem =
+    "UPDATE menu_items SET name = ?, category_id = ?, category = ?, price_cents = ?, status = ? "
+    "WHERE id = ?";
+constexpr std::string_view kInsertItem =
+    "INSERT INTO menu_items (name, category_id, category, price_cents, status) VALUES (?, ?, ?, "
+    "?, ?)";
+constexpr size_t kMaxCategoryChars = 50;
 
 Result<MenuItem> read_menu_item(const Row& r) {
   MenuItem m;
@@ -39,4 +50,34 @@ Result<std::vector<MenuItem>> fetch_menu_items(db::Connection& conn) {
 
 Result<std::vector<MenuCategory>> fetch_categories(db::Connection& conn) {
   return db::query_all(conn, kCategories, {}, read_category);
+}
+
+Result<MenuCategory> create_category(const std::string& db_path, std::string_view name) {
+  std::string trimmed = trim_white_space(name);
+  if (trimmed.empty()) return fail("Category name is required");
+  if (char_count(trimmed) > kMaxCategoryChars)
+    return fail("Category name cannot exceed 50 characters");
+  QV_TRY(auto conn, db::connect(db_path));
+  auto inserted = db::execute(conn, kInsertCategory, {trimmed});
+  if (!inserted)
+    return fail(db::map_unique_error(inserted.error(), "That category already exists"));
+  return MenuCategory{.id = conn.last_insert_rowid(), .name = std::move(trimmed)};
+}
+
+Result<std::vector<MenuItem>> save_menu_item(const std::string& db_path, std::optional<int64_t> id,
+                                             std::string_view name, int64_t category_id,
+                                             std::string_view category_name, int64_t price_cents,
+                                             MenuItemStatus status) {
+  QV_TRY(auto conn, db::connect(db_path));
+  const std::string status_text(stored_text(status));
+  if (id) {
+    QV_CHECK(db::execute(conn, kUpdateItem,
+                         {std::string(name), category_id, std::string(category_name), price_cents,
+                          status_text, *id}));
+  } else {
+    QV_CHECK(db::execute(
+        conn, kInsertItem,
+        {std::string(name), category_id, std::string(category_name), price_cents, status_text}));
+  }
+  return fetch_menu_items(conn);
 }
