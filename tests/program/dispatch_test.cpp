@@ -22,31 +22,13 @@ const char* kPassword = "correct horse";
 
 class DispatchTest : public TempFolderTest {
  protected:
-  Driver start() {
-    Driver d(loading_app());
-    d.boot();
-    return d;
-  }
-
   db::Connection open() {
     auto c = db::connect(db_path());
     EXPECT_TRUE(c) << c.error();
     return std::move(*c);
   }
 
-  // A first start that creates the administrator; the driver is left signed in.
-  Driver set_up_restaurant() {
-    Driver d = start();
-    d.send(M::SetupRestaurantNameChanged{"Lanxang Kitchen"});
-    d.send(M::SetupRestaurantPhoneChanged{"020 5555 1234"});
-    d.send(M::SetupAdminNameChanged{"Noy Admin"});
-    d.send(M::AuthUsernameChanged{"admin"});
-    d.send(M::AuthPasswordChanged{kPassword});
-    d.send(M::SetupConfirmPasswordChanged{kPassword});
-    d.send(M::SetupSubmitted{});
-    EXPECT_EQ(d.app().auth_mode, AuthMode::SignedIn) << d.app().auth_error.value_or("");
-    return d;
-  }
+  Driver set_up_restaurant() { return TempFolderTest::set_up_restaurant(kPassword); }
 
   void add_staff(const std::string& username) {
     auto saved = save_user(db_path(), std::nullopt, "Staff " + username, username, kPassword,

@@ -136,6 +136,25 @@ class TempFolderTest : public ::testing::Test {
   void SetUp() override { ASSERT_FALSE(dir_.empty()); }
 
   std::string db_path() const { return (dir_ / "quorvanta.db").string(); }
+  // A first start that creates the administrator "admin"; the driver is left signed in.
+  Driver set_up_restaurant(const std::string& password) const {
+    Driver d = start();
+    d.send(Message::SetupRestaurantNameChanged{"Lanxang Kitchen"});
+    d.send(Message::SetupRestaurantPhoneChanged{"020 5555 1234"});
+    d.send(Message::SetupAdminNameChanged{"Noy Admin"});
+    d.send(Message::AuthUsernameChanged{"admin"});
+    d.send(Message::AuthPasswordChanged{password});
+    d.send(Message::SetupConfirmPasswordChanged{password});
+    d.send(Message::SetupSubmitted{});
+    EXPECT_EQ(d.app().auth_mode, AuthMode::SignedIn) << d.app().auth_error.value_or("");
+    return d;
+  }
+  // A booted program on this folder's file.
+  Driver start() const {
+    Driver d(loading_app());
+    d.boot();
+    return d;
+  }
   App loading_app(std::optional<std::string> printer_host = std::nullopt,
                   uint16_t printer_port = 9100) const {
     return loading_app_at(db_path(), std::move(printer_host), printer_port);

@@ -1,15 +1,174 @@
 #include "app/menu/update_menu.h"
 
+#include <algorithm>
+#include <optional>
+#include <string>
 #include <utility>
 #include <variant>
+
+#include "app/menu/menu_tasks.h"
+#include "util/decimal.h"
+#include "util/money.h"
+#include "util/text.h"
 
 namespace {
 
 using Task = ui::Task<Message>;
 
-// Not built yet: the menu screen brings a handler for each kind of this area; until then
-// every kind changes nothing, and this catch-all goes when they come.
-Task on(App&, const auto&) {
+constexpr int64_t kMaxPriceCents = 10'000'000;
+
+bool signed_in_admin(const App& app) {
+  return app.current_user && app.current_user->role == UserRole::Admin;
+}
+
+// An edit of the open form clears its error; with the form closed it is dropped.
+template <class Field>
+Task edit_form(App& app, Field MenuItemForm::*field, Field value) {
+  if (!app.menu_item_form) return Task::none();
+  (*app.menu_item_form).*field = std::move(value);
+  app.menu_item_form->error.reset();
+  return Task::none();
+}
+
+std::optional<MenuCategory> category_with_id(const App& app, int64_t id) {
+  auto it = std::ranges::find(app.categories, id, &MenuCategory::id);
+  if (it == app.categories.end()) return std::nullopt;
+  return *it;
+}
+
+void sort_categories(std::vector<MenuCategory>& categories) {
+  std::ranges::stable_sort(categories, {},
+                           [](const MenuCategory& c) { return to_lower_unicode(c.name); });
+}
+
+Task on(App& app, Message::MenuSearchChanged m) {
+  app.menu_search = std::move(m.text);
+  return Task::none();
+}
+Task on(App& app, Message::CategoryFilterSelected m) {
+  app.category_filter = std::move(m.category);
+  return Task::none();
+}
+
+Task on(App& app, Message::NewMenuItemPressed) {
+  if (!signed_in_admin(app)) return Task::none();
+  app.menu_item_form = MenuItemForm{
+      .mode = FormModeNew{},
+      .category = app.categories.empty() ? std::nullopt
+                                         : std::optional<MenuCategory>(app.categories.front())};
+  return Task::none();
+}
+
+Task on(App& app, Message::EditMenuItemPressed m) {
+  if (!signed_in_admin(app)) return Task::none();
+  app.menu_item_form = MenuItemForm{.mode = FormModeEdit{m.item.id},
+                                    .name = std::move(m.item.name),
+                                    .category = category_with_id(app, m.item.category_id),
+                                    .price_text = format_cents_plain(m.item.price_cents),
+                                    .error = std::nullopt,
+                                    .status = m.item.status};
+  return Task::none();
+}
+
+Task on(App& app, Message::MenuItemNameChanged m) {
+  return edit_form(app, &MenuItemForm::name, std::move(m.text));
+}
+Task on(App& app, Message::MenuItemCategorySelected m) {
+  return edit_form(app, &MenuItemForm::category,
+                   std::optional<MenuCategory>(std::move(m.category)));
+}
+Task on(App& app, Message::MenuItemPriceChanged m) {
+  return edit_form(app, &MenuItemForm::price_text, std::move(m.text));
+}
+Task on(App& app, Message::MenuItemStatusSelected m) {
+  return edit_form(app, &MenuItemForm::status, m.status);
+}
+
+Task on(App& app, Message::NewCategoryNameChanged m) {
+  app.new_category_input = std::move(m.text);
+  app.category_error.reset();
+  return Task::none();
+}
+
+Task on(App& app, Message::AddCategoryPressed) {
+  if (app.busy || !signed_in_admin(app)) return Task::none();
+  app.busy = true;
+  app.category_error.reset();
+  return create_category_task(app.db_path, app.new_category_input);
+}
+
+Task on(App& app, Message::CategoryAdded m) {
+  app.busy = false;
+  if (!m.result) {
+    app.category_error = std::move(m.result.error());
+    return Task::none();
+  }
+  app.categories.push_back(*m.result);
+  sort_categories(app.categories);
+  if (app.menu_item_form) {
+    app.menu_item_form->category = std::move(*m.result);
+    app.menu_item_form->error.reset();
+  }
+  app.new_category_input.clear();
+  app.category_error.reset();
+  return Task::none();
+}
+
+Task on(App& app, Message::MenuItemFormCancelled) {
+  app.menu_item_form.reset();
+  return Task::none();
+}
+
+// The price as typed, in cents, or the text that says why it is refused.
+Result<int64_t> read_price(std::string_view text) {
+  const std::optional<Decimal> price = read_decimal(text);
+  if (!price) return fail("Enter a valid price");
+  if (price->negative || price->scale > 2)
+    return fail("Price must be positive with no more than 2 decimals");
+  const std::optional<int64_t> cents = decimal_hundredths(*price);
+  if (!cents) return fail("Price is too large");
+  if (*cents > kMaxPriceCents) return fail("Price cannot exceed $100,000.00");
+  return *cents;
+}
+
+Task on(App& app, Message::MenuItemFormSubmitted) {
+  if (!signed_in_admin(app) || !app.menu_item_form) return Task::none();
+  MenuItemForm& form = *app.menu_item_form;
+  std::string name = trim_white_space(form.name);
+  if (name.empty()) {
+    form.error = "Name is required";
+    return Task::none();
+  }
+  if (!form.category) {
+    form.error = "Select a category";
+    return Task::none();
+  }
+  Result<int64_t> cents = read_price(form.price_text);
+  if (!cents) {
+    form.error = std::move(cents.error());
+    return Task::none();
+  }
+  const FormModeEdit* editing = std::get_if<FormModeEdit>(&form.mode);
+  app.busy = true;
+  return save_menu_item_task(app.db_path,
+                             editing ? std::optional<int64_t>(editing->id) : std::nullopt,
+                             MenuItem{.id = 0,
+                                      .name = std::move(name),
+                                      .category_id = form.category->id,
+                                      .category = form.category->name,
+                                      .price_cents = *cents,
+                                      .status = form.status});
+}
+
+Task on(App& app, Message::MenuItemSaved m) {
+  app.busy = false;
+  if (!m.result) {
+    if (app.menu_item_form) app.menu_item_form->error = std::move(m.result.error());
+    return Task::none();
+  }
+  app.menu_items = std::move(*m.result);
+  app.menu_item_form.reset();
+  app.status = "Menu item saved";
   return Task::none();
 }
 
