@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "screens/menu.h"
 #include "screens/placeholder.h"
 
 namespace {
@@ -48,6 +49,7 @@ View navigation_bar(const App& app, const User& user) {
 }
 
 View screen_view(const App& app) {
+  if (app.screen == Screen::Menu) return menu_view(app);
   return placeholder_screen(app.screen);
 }
 

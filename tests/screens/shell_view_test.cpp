@@ -80,10 +80,13 @@ TEST(NavigationBarView, BrandUserAndRoleInTheDefaultFont) {
 
 TEST(ShellView, PlaceholderTitleOfTheCurrentScreen) {
   for (Screen s : kScreens) {
+    if (s == Screen::Menu) continue;  // built: its own title
     App app = signed_in(UserRole::Admin, s);
     View root = view(app, app.main_window);
     EXPECT_EQ(text_node(root, screen_label(s)).node().text_size, 28.f);
   }
+  App menu = signed_in(UserRole::Admin, Screen::Menu);
+  EXPECT_EQ(text_node(view(menu, menu.main_window), "Restaurant Menu").node().text_size, 28.f);
 }
 
 TEST(WindowView, PicksTheWindowByItsId) {

@@ -1,0 +1,242 @@
+#include "screens/menu.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "screens/common/menu_filter.h"
+#include "screens/common/ui_text.h"
+#include "util/money.h"
+#include "util/text.h"
+
+namespace {
+
+struct Words {
+  std::string_view en, lo;
+};
+
+constexpr Words kTitle{"Restaurant Menu", "ເມນູຮ້ານອາຫານ"};
+constexpr Words kItemsWord{"items", "ລາຍການ"};
+constexpr Words kActiveWord{"active", "ລາຍການເປີດໃຊ້ງານ"};
+constexpr Words kOpenOrder{"Open current order", "ເປີດລາຍການສັ່ງປັດຈຸບັນ"};
+constexpr Words kNewItem{"+ New menu item", "+ ເພີ່ມລາຍການເມນູ"};
+constexpr Words kSearch{"Search menu items…", "ຄົ້ນຫາລາຍການອາຫານ…"};
+constexpr Words kActive{"Active", "ເປີດໃຊ້ງານ"};
+constexpr Words kInactive{"Inactive", "ປິດໃຊ້ງານ"};
+constexpr Words kAddToOrder{"Add to order", "ເພີ່ມໃສ່ລາຍການສັ່ງ"};
+constexpr Words kEdit{"Edit", "ແກ້ໄຂ"};
+constexpr Words kEditTitle{"Edit menu item", "ແກ້ໄຂລາຍການເມນູ"};
+constexpr Words kNewTitle{"Add menu item", "ເພີ່ມລາຍການເມນູ"};
+constexpr Words kEditSubtitle{"Update this item's name, category, price, or availability.",
+                              "ປ່ຽນຊື່, ໝວດໝູ່, ລາຄາ ຫຼື ສະຖານະຂອງລາຍການນີ້."};
+constexpr Words kNewSubtitle{"Add a new item to the restaurant menu.", "ເພີ່ມລາຍການໃໝ່ໃສ່ເມນູຮ້ານອາຫານ."};
+constexpr Words kName{"Name", "ຊື່"};
+constexpr Words kNamePlaceholder{"Chicken soup", "ແກງໄກ່"};
+constexpr Words kCategory{"Category", "ໝວດໝູ່"};
+constexpr Words kSelectCategory{"Select category", "ເລືອກໝວດໝູ່"};
+constexpr Words kNewCategory{"Add missing category…", "ເພີ່ມໝວດໝູ່ໃໝ່…"};
+constexpr Words kAddCategory{"+ Add category", "+ ເພີ່ມໝວດໝູ່"};
+constexpr Words kAdding{"Adding…", "ກຳລັງເພີ່ມ…"};
+constexpr Words kPrice{"Price", "ລາຄາ"};
+constexpr Words kStatus{"Status", "ສະຖານະ"};
+constexpr Words kCancel{"Cancel", "ຍົກເລີກ"};
+constexpr Words kSaveChanges{"Save changes", "ບັນທຶກການແກ້ໄຂ"};
+constexpr Words kAddItem{"Add item", "ເພີ່ມລາຍການ"};
+constexpr Words kSaving{"Saving…", "ກຳລັງບັນທຶກ…"};
+
+// The screen's words and their font, for the current language.
+struct Sheet {
+  explicit Sheet(const App& a) : app(a), lao(a.language == Language::Lao), font(font_for(lao)) {}
+  std::string words(Words w) const { return std::string(pick(app.language, w.en, w.lo)); }
+  View text(std::string content) const { return ui::text<Message>(std::move(content)).font(font); }
+  View text(Words w) const { return text(words(w)); }
+  View button(std::string label, std::optional<Message> press) const {
+    return ui::button<Message>(text(std::move(label))).on_press(std::move(press));
+  }
+  // No press while a task runs.
+  std::optional<Message> unless_busy(Message m) const {
+    if (app.busy) return std::nullopt;
+    return m;
+  }
+
+  const App& app;
+  bool lao;
+  ui::Font font;
+};
+
+template <class Kind>
+std::function<Message(std::string)> sends() {
+  return [](std::string text) { return Message(Kind{std::move(text)}); };
+}
+
+View header(const Sheet& s) {
+  const auto& items = s.app.menu_items;
+  const auto active = std::ranges::count(items, MenuItemStatus::Active, &MenuItem::status);
+  std::string counts =
+      fmt::format("{} {} · {} {}", items.size(), s.words(kItemsWord), active, s.words(kActiveWord));
+  View titles = ui::column<Message>({s.text(kTitle).size(28), s.text(std::move(counts))})
+                    .spacing(4)
+                    .width(ui::Fill);
+  return ui::row<Message>(
+             {std::move(titles),
+              s.button(s.words(kOpenOrder), Message::ScreenSelected{Screen::Pos}).padding(10, 16),
+              s.button(s.words(kNewItem), s.unless_busy(Message::NewMenuItemPressed{}))
+                  .padding(10, 16)})
+      .spacing(8)
+      .align_y(ui::Align::Center);
+}
+
+View chips(const Sheet& s) {
+  std::vector<View> row = {segment_button(
+      s.app.category_filter, "All", std::string(ui_text(s.app.language, UiText::All)), s.font)};
+  for (std::string& name : category_chip_names(s.app.menu_items)) {
+    std::string label = name;
+    row.push_back(segment_button(s.app.category_filter, std::move(name), std::move(label), s.font));
+  }
+  return ui::scrollable<Message>(ui::row<Message>(std::move(row)).spacing(8))
+      .direction(ui::Direction::Horizontal)
+      .height(ui::Shrink);
+}
+
+View item_row(const Sheet& s, const MenuItem& item) {
+  const bool active = item.status == MenuItemStatus::Active;
+  std::optional<Message> add;
+  if (active) add = s.unless_busy(Message::AddItemPressed{item});
+  return ui::container<Message>(
+             ui::row<Message>(
+                 {ui::column<Message>({s.text(item.name).size(18), s.text(item.category).size(12)})
+                      .spacing(5)
+                      .width(ui::Fill),
+                  ui::column<Message>({s.text(format_money(item.price_cents)).size(18),
+                                       s.text(active ? kActive : kInactive).size(12)})
+                      .spacing(5)
+                      .width(130),
+                  s.button(s.words(kAddToOrder), std::move(add)).padding(9, 12),
+                  s.button(s.words(kEdit), s.unless_busy(Message::EditMenuItemPressed{item}))
+                      .padding(9, 12)})
+                 .spacing(12)
+                 .align_y(ui::Align::Center))
+      .padding(12);
+}
+
+View item_list(const Sheet& s) {
+  const MenuFilter filter(s.app.category_filter, s.app.menu_search);
+  std::vector<View> rows;
+  for (const MenuItem& item : s.app.menu_items)
+    if (filter.shows(item)) rows.push_back(item_row(s, item));
+  return ui::scrollable<Message>(ui::column<Message>(std::move(rows)).spacing(10).width(ui::Fill));
+}
+
+View page(const Sheet& s) {
+  View search = ui::text_input<Message>(s.words(kSearch), s.app.menu_search)
+                    .on_input(sends<Message::MenuSearchChanged>())
+                    .padding(12)
+                    .font(s.font);
+  return ui::column<Message>({header(s), std::move(search), chips(s), item_list(s)})
+      .spacing(14)
+      .padding(20)
+      .width(ui::Fill)
+      .height(ui::Fill);
+}
+
+View category_pick(const Sheet& s, const MenuItemForm& form) {
+  std::vector<std::string> names;
+  names.reserve(s.app.categories.size());
+  for (const MenuCategory& c : s.app.categories) names.push_back(c.name);
+  std::optional<std::string> selected;
+  if (form.category) selected = form.category->name;
+  auto choose = [categories = s.app.categories](std::string name) {
+    auto it = std::ranges::find(categories, name, &MenuCategory::name);
+    return Message(
+        Message::MenuItemCategorySelected{it == categories.end() ? MenuCategory{} : *it});
+  };
+  View pick = ui::pick_list<Message>(std::move(names), std::move(selected), std::move(choose))
+                  .placeholder(s.words(kSelectCategory))
+                  .font(s.font)
+                  .width(ui::Fill);
+  return ui::column<Message>({s.text(kCategory).size(12), std::move(pick)})
+      .spacing(5)
+      .width(ui::Fill);
+}
+
+View new_category_row(const Sheet& s) {
+  View input = ui::text_input<Message>(s.words(kNewCategory), s.app.new_category_input)
+                   .on_input(sends<Message::NewCategoryNameChanged>())
+                   .padding(10)
+                   .font(s.font);
+  std::optional<Message> add;
+  if (!s.app.busy && !trim_white_space_view(s.app.new_category_input).empty())
+    add = Message::AddCategoryPressed{};
+  View button = s.button(s.words(s.app.busy ? kAdding : kAddCategory), std::move(add));
+  return ui::row<Message>({std::move(input), std::move(button).padding(5, 10)}).spacing(10);
+}
+
+View status_choice(const Sheet& s, const MenuItemForm& form) {
+  auto option = [&](MenuItemStatus status, Words label) {
+    return choice_button(s.words(label), form.status == status,
+                         Message::MenuItemStatusSelected{status}, s.font)
+        .padding(5, 10);
+  };
+  return ui::column<Message>({s.text(kStatus).size(12),
+                              ui::row<Message>({option(MenuItemStatus::Active, kActive),
+                                                option(MenuItemStatus::Inactive, kInactive)})
+                                  .spacing(8)})
+      .spacing(5);
+}
+
+View item_form(const Sheet& s, const MenuItemForm& form) {
+  const bool editing = std::holds_alternative<FormModeEdit>(form.mode);
+  View title_row =
+      ui::row<Message>({s.text(editing ? kEditTitle : kNewTitle).size(24).width(ui::Fill),
+                        ui::button<Message>("✕").padding(5, 10).on_press(
+                            s.unless_busy(Message::MenuItemFormCancelled{}))})
+          .align_y(ui::Align::Center);
+  std::string save_label = s.words(s.app.busy ? kSaving : editing ? kSaveChanges : kAddItem);
+  View actions =
+      ui::row<Message>(
+          {s.button(s.words(kCancel), s.unless_busy(Message::MenuItemFormCancelled{}))
+               .padding(10, 18),
+           s.button(std::move(save_label), s.unless_busy(Message::MenuItemFormSubmitted{}))
+               .padding(10, 18)})
+          .spacing(10)
+          .align_y(ui::Align::Center);
+  return ui::column<Message>(
+             {std::move(title_row), s.text(editing ? kEditSubtitle : kNewSubtitle),
+              ui::row<Message>(
+                  {menu_form_field(s.words(kName), s.words(kNamePlaceholder), form.name,
+                                   sends<Message::MenuItemNameChanged>(), s.lao),
+                   category_pick(s, form)})
+                  .spacing(10),
+              new_category_row(s), error_line(s.app.category_error),
+              menu_form_field(s.words(kPrice), "0.00", form.price_text,
+                              sends<Message::MenuItemPriceChanged>(), s.lao),
+              status_choice(s, form), error_line(form.error), std::move(actions)})
+      .spacing(14)
+      .width(500);
+}
+
+}  // namespace
+
+View menu_form_field(std::string label, std::string placeholder, std::string value,
+                     std::function<Message(std::string)> on_input, bool lao) {
+  const ui::Font font = font_for(lao);
+  return ui::column<Message>({ui::text<Message>(std::move(label)).size(12).font(font),
+                              ui::text_input<Message>(std::move(placeholder), std::move(value))
+                                  .on_input(std::move(on_input))
+                                  .padding(10)
+                                  .font(font)})
+      .spacing(5)
+      .width(ui::Fill);
+}
+
+View menu_view(const App& app) {
+  const Sheet s(app);
+  View screen = page(s);
+  if (!app.menu_item_form) return screen;
+  return modal(std::move(screen), item_form(s, *app.menu_item_form),
+               Message::MenuItemFormCancelled{});
+}
