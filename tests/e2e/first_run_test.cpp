@@ -22,6 +22,7 @@
 #include "app/update.h"
 #include "app/windows.h"
 #include "application.h"
+#include "qt_driving.h"
 #include "screens/common/widgets.h"
 #include "screens/view.h"
 #include "temp_folder.h"
@@ -51,68 +52,7 @@ class FirstRun : public ::testing::Test {
   fs::path home_ = folder_.path();
 };
 
-namespace {
-
-// Runs the event loop until `done` holds or 30 seconds pass.
-bool pump_until(const std::function<bool()>& done) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < deadline) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (done()) return true;
-  }
-  return false;
-}
-
-QString qs(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
-QLabel* label(QWidget* window, const std::string& text) {
-  if (!window) return nullptr;
-  for (QLabel* l : window->findChildren<QLabel*>())
-    if (l->isVisible() && l->text() == qs(text)) return l;
-  return nullptr;
-}
-
-QPushButton* button(QWidget* window, const std::string& text) {
-  if (!window) return nullptr;
-  for (QPushButton* b : window->findChildren<QPushButton*>()) {
-    if (!b->isVisible()) continue;
-    if (b->text() == qs(text)) return b;
-    for (QLabel* l : b->findChildren<QLabel*>())
-      if (l->text() == qs(text)) return b;
-  }
-  return nullptr;
-}
-
-QLineEdit* input(QWidget* window, const std::string& placeholder) {
-  for (QLineEdit* e : window->findChildren<QLineEdit*>())
-    if (e->isVisible() && e->placeholderText() == qs(placeholder)) return e;
-  return nullptr;
-}
-
-// A press and release in the middle of the button, as the window system delivers them.
-void click(QPushButton* b) {
-  QPointF at = QRectF(b->rect()).center();
-  QMouseEvent press(QEvent::MouseButtonPress, at, b->mapToGlobal(at), Qt::LeftButton,
-                    Qt::LeftButton, {});
-  QApplication::sendEvent(b, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, b->mapToGlobal(at), Qt::LeftButton, {}, {});
-  QApplication::sendEvent(b, &release);
-}
-
-void type(QLineEdit* e, const std::string& text) {
-  e->setFocus();
-  for (QChar c : qs(text)) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(e, &press);
-    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(e, &release);
-    QApplication::processEvents();
-  }
-}
-
-}  // namespace
+using namespace qt_driving;
 
 TEST_F(FirstRun, SetupSignsTheAdministratorInAndOpensTheCustomerDisplay) {
   application();

@@ -1,0 +1,192 @@
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+
+#include "app/session/startup_tasks.h"
+#include "app/startup.h"
+#include "app/state.h"
+#include "app/update.h"
+#include "app/windows.h"
+#include "qt_driving.h"
+#include "screens/common/widgets.h"
+#include "screens/view.h"
+#include "temp_folder.h"
+#include "ui/qt/program.h"
+
+namespace fs = std::filesystem;
+using namespace qt_driving;
+
+namespace {
+
+using MainProgram = ui::qt::Program<App, Message>;
+
+// The program as main() builds it, started on the data folder of `home`.
+struct Running {
+  explicit Running(const fs::path& home) {
+    application();
+    setenv("HOME", home.c_str(), 1);
+    fs::path folder = data_folder(home_folder());
+    fs::create_directories(folder);
+    App initial = initial_app({.db_path = database_path(folder),
+                               .main_window = ui::WindowId::unique(),
+                               .printer_host = std::nullopt,
+                               .printer_port = kDefaultPrinterPort});
+    main_id = initial.main_window;
+    ui::Task<Message> boot = boot_task(initial);
+    program = std::make_unique<MainProgram>(std::move(initial), update, view, title, subscription);
+    program->start(main_id, window_settings(kMainWindowWidth, kMainWindowHeight), std::move(boot));
+    main = program->runtime().window(main_id);
+  }
+  ~Running() {
+    if (QWidget* w = program->runtime().window(main_id)) w->close();
+    program.reset();
+    QApplication::processEvents();
+  }
+  const App& state() const { return program->state(); }
+  bool idle() const { return !state().busy; }
+
+  std::unique_ptr<MainProgram> program;
+  ui::WindowId main_id = ui::WindowId::unique();
+  QWidget* main = nullptr;
+};
+
+class MenuFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(home_.empty());
+    if (const char* home = getenv("HOME")) saved_home_ = home;
+  }
+  void TearDown() override {
+    if (saved_home_)
+      setenv("HOME", saved_home_->c_str(), 1);
+    else
+      unsetenv("HOME");
+  }
+
+  std::optional<std::string> saved_home_;
+  TempFolder folder_{"qv-menu-flow"};
+  fs::path home_ = folder_.path();
+};
+
+void fill(QWidget* window, const std::string& placeholder, const std::string& text) {
+  QLineEdit* e = input(window, placeholder);
+  ASSERT_NE(e, nullptr) << placeholder;
+  type(e, text);
+  EXPECT_EQ(e->text().toStdString(), text);
+}
+
+void press(QWidget* window, const std::string& label) {
+  QPushButton* b = button(window, label);
+  ASSERT_NE(b, nullptr) << label;
+  click(b);
+}
+
+}  // namespace
+
+TEST_F(MenuFlow, AnItemWithALaoNameMadeInTheFormIsStillThereAfterARestart) {
+  const std::string dish = "ເຝີງົວ";
+  {
+    Running app(home_);
+    ASSERT_TRUE(pump_until([&] { return label(app.main, "Set up your restaurant"); }));
+    fill(app.main, "My Restaurant", "Mekong Grill");
+    fill(app.main, "Owner name", "Ann Vongsa");
+    fill(app.main, "owner", "ann");
+    fill(app.main, "At least 8 characters", "secret123");
+    fill(app.main, "Repeat password", "secret123");
+    press(app.main, "Create restaurant");
+    ASSERT_TRUE(pump_until([&] { return button(app.main, "Sign out") && app.idle(); }));
+
+    press(app.main, "Menu");
+    ASSERT_TRUE(pump_until([&] { return label(app.main, "Restaurant Menu"); }));
+    press(app.main, "+ New menu item");
+    ASSERT_TRUE(pump_until([&] { return label(app.main, "Add menu item"); }));
+    fill(app.main, "Add missing category…", "Noodles");
+    press(app.main, "+ Add category");
+    ASSERT_TRUE(pump_until([&] {
+      const auto& form = app.state().menu_item_form;
+      return app.idle() && form && form->category && form->category->name == "Noodles";
+    })) << app.state().category_error.value_or("");
+    fill(app.main, "Chicken soup", dish);
+    fill(app.main, "0.00", "45.50");
+    press(app.main, "Add item");
+    ASSERT_TRUE(pump_until([&] { return app.idle() && !app.state().menu_item_form; }))
+        << app.state().menu_item_form->error.value_or("");
+    ASSERT_TRUE(pump_until([&] { return label(app.main, dish); }));
+    EXPECT_EQ(app.state().status, "Menu item saved");
+  }
+  {
+    Running again(home_);
+    ASSERT_TRUE(pump_until([&] { return label(again.main, "Sign in to open the register"); }));
+    fill(again.main, "Username", "ann");
+    fill(again.main, "Password", "secret123");
+    press(again.main, "Sign in");
+    ASSERT_TRUE(pump_until([&] { return button(again.main, "Sign out") && again.idle(); }));
+    press(again.main, "Menu");
+    ASSERT_TRUE(pump_until([&] { return label(again.main, "Restaurant Menu"); }));
+    ASSERT_TRUE(pump_until([&] { return label(again.main, dish); }));
+    const auto& items = again.state().menu_items;
+    auto it = std::ranges::find(items, dish, &MenuItem::name);
+    ASSERT_NE(it, items.end());
+    EXPECT_EQ(it->price_cents, 4550);
+    EXPECT_EQ(it->category, "Noodles");
+    fill(again.main, "Search menu items…", dish);
+    ASSERT_TRUE(
+        pump_until([&] { return label(again.main, "$45.50") && label(again.main, "Noodles"); }));
+  }
+}
+
+// Pictures of the screen as a user sees it, for looking at: written only when
+// QV_PICTURE_DIR names a folder.
+TEST(MenuPictures, TwoHundredItemsWithTheFormOpenInEnglishAndLao) {
+  const char* out = getenv("QV_PICTURE_DIR");
+  if (!out) GTEST_SKIP() << "QV_PICTURE_DIR not set";
+  application();
+  const std::string categories[] = {"Bakery", "Coffee", "Drinks", "Main dishes", "ເຂົ້າໜຽວ"};
+  const std::string names[] = {"Chicken soup", "ເຝີງົວ", "Iced coffee with condensed milk", "ລາບໄກ່",
+                               "Croissant"};
+  for (Language language : {Language::English, Language::Lao}) {
+    App app = initial_app({.db_path = "/nonexistent/unused.db",
+                           .main_window = ui::WindowId::unique(),
+                           .printer_host = std::nullopt,
+                           .printer_port = kDefaultPrinterPort});
+    app.busy = false;
+    app.language = language;
+    app.auth_mode = AuthMode::SignedIn;
+    app.current_user = User{.id = 1,
+                            .name = "Ann Vongsa",
+                            .username = "ann",
+                            .role = UserRole::Admin,
+                            .status = UserStatus::Active};
+    app.screen = Screen::Menu;
+    for (int i = 0; i < 5; ++i) app.categories.push_back({i + 1, categories[i]});
+    for (int i = 0; i < 200; ++i)
+      app.menu_items.push_back(
+          MenuItem{.id = i + 1,
+                   .name = names[i % 5] + " " + std::to_string(i + 1),
+                   .category_id = i % 5 + 1,
+                   .category = categories[i % 5],
+                   .price_cents = 250 + 125 * i,
+                   .status = i % 7 == 3 ? MenuItemStatus::Inactive : MenuItemStatus::Active});
+    const std::string lang = language == Language::Lao ? "lo" : "en";
+    const ui::WindowId id = app.main_window;
+    MainProgram program(app, update, view, title, subscription);
+    program.start(id, window_settings(kMainWindowWidth, kMainWindowHeight),
+                  ui::Task<Message>::none());
+    QWidget* main = program.runtime().window(id);
+    pump_until([] { return false; }, std::chrono::milliseconds(300));
+    main->grab().save(QString::fromStdString(std::string(out) + "/menu_list_" + lang + ".png"));
+    program.send(Message::EditMenuItemPressed{app.menu_items[1]});
+    program.send(Message::NewCategoryNameChanged{"Soups"});
+    program.send(Message::MenuItemPriceChanged{"2.500"});
+    program.send(Message::MenuItemFormSubmitted{});
+    pump_until([] { return false; }, std::chrono::milliseconds(300));
+    main->grab().save(QString::fromStdString(std::string(out) + "/menu_form_" + lang + ".png"));
+    main->close();
+  }
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "application.h"
+
+// Driving the real widgets of a program running in this process, as a user would.
+namespace qt_driving {
+
+// Runs the event loop until `done` holds or the time passes.
+inline bool pump_until(const std::function<bool()>& done,
+                       std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (done()) return true;
+  }
+  return false;
+}
+
+inline QString qs(const std::string& s) {
+  return QString::fromStdString(s);
+}
+
+inline QLabel* label(QWidget* window, const std::string& text) {
+  if (!window) return nullptr;
+  for (QLabel* l : window->findChildren<QLabel*>())
+    if (l->isVisible() && l->text() == qs(text)) return l;
+  return nullptr;
+}
+
+inline QPushButton* button(QWidget* window, const std::string& text) {
+  if (!window) return nullptr;
+  for (QPushButton* b : window->findChildren<QPushButton*>()) {
+    if (!b->isVisible()) continue;
+    if (b->text() == qs(text)) return b;
+    for (QLabel* l : b->findChildren<QLabel*>())
+      if (l->text() == qs(text)) return b;
+  }
+  return nullptr;
+}
+
+inline QLineEdit* input(QWidget* window, const std::string& placeholder) {
+  if (!window) return nullptr;
+  for (QLineEdit* e : window->findChildren<QLineEdit*>())
+    if (e->isVisible() && e->placeholderText() == qs(placeholder)) return e;
+  return nullptr;
+}
+
+// A press and release in the middle of the button, as the window system delivers them.
+inline void click(QPushButton* b) {
+  QPointF at = QRectF(b->rect()).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, b->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, {});
+  QApplication::sendEvent(b, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, b->mapToGlobal(at), Qt::LeftButton, {}, {});
+  QApplication::sendEvent(b, &release);
+}
+
+inline void type(QLineEdit* e, const std::string& text) {
+  e->setFocus();
+  for (QChar c : qs(text)) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(e, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(e, &release);
+    QApplication::processEvents();
+  }
+}
+
+}  // namespace qt_driving
