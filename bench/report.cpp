@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "database/initial_load.h"
 #include "database/access/statement.h"
 #include "database/access/transaction.h"
+#include "database/initial_load.h"
 #include "database/reports.h"
 #include "export/csv.h"
 #include "export/pdf.h"

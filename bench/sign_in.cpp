@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <string>
 
+#include "database/access/statement.h"
+#include "database/schema/migrations.h"
 #include "database/setup_and_sign_in.h"
 #include "security/password_hash.h"
-#include "database/schema/migrations.h"
-#include "database/access/statement.h"
 #include "side_by_side.h"
 
 namespace {

@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include <QVBoxLayout>
-#include <QWidget>
-
+#include "qt_host.h"
 #include "ui/qt/reconciler.h"
 #include "ui/qt/runtime.h"
 #include "ui/ui.h"
@@ -51,22 +49,6 @@ std::size_t count(const ui::Node& n) {
   for (const auto& k : n.children) c += count(*k);
   return c;
 }
-
-struct Host {
-  ui::qt::Sink sink = [](ui::ErasedMessage) {};
-  ui::qt::Reconciler reconciler{&sink};
-  QWidget window;
-  Host() {
-    new QVBoxLayout(&window);
-    window.resize(1280, 800);
-    window.show();
-  }
-  std::unique_ptr<ui::qt::Mounted> mount(const ui::NodePtr& n) {
-    auto m = reconciler.build(n);
-    window.layout()->addWidget(m->widget);
-    return m;
-  }
-};
 
 void BM_PatchAfterOneTextChange(benchmark::State& state) {
   Host host;
