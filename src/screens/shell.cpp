@@ -5,6 +5,9 @@
 
 #include "screens/menu.h"
 #include "screens/placeholder.h"
+#include "screens/receipts.h"
+#include "screens/report.h"
+#include "screens/shifts.h"
 
 namespace {
 
@@ -49,8 +52,18 @@ View navigation_bar(const App& app, const User& user) {
 }
 
 View screen_view(const App& app) {
-  if (app.screen == Screen::Menu) return menu_view(app);
-  return placeholder_screen(app.screen);
+  switch (app.screen) {
+    case Screen::Menu:
+      return menu_view(app);
+    case Screen::Report:
+      return report_view(app);
+    case Screen::Receipts:
+      return receipts_view(app);
+    case Screen::Shifts:
+      return shifts_view(app);
+    default:
+      return placeholder_screen(app.screen);
+  }
 }
 
 View signed_in_shell(const App& app) {

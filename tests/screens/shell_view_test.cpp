@@ -78,12 +78,15 @@ TEST(NavigationBarView, BrandUserAndRoleInTheDefaultFont) {
   EXPECT_GT(logo[0].node().png->size(), 8u);
 }
 
-TEST(ShellView, PlaceholderTitleOfTheCurrentScreen) {
+TEST(ShellView, TitleOfTheCurrentScreen) {
   for (Screen s : kScreens) {
     if (s == Screen::Menu) continue;  // built: its own title
     App app = signed_in(UserRole::Admin, s);
     View root = view(app, app.main_window);
-    EXPECT_EQ(text_node(root, screen_label(s)).node().text_size, 28.f);
+    const std::string_view title = s == Screen::Receipts ? "Receipt History"
+                                   : s == Screen::Shifts ? "Shift Reconciliation"
+                                                         : screen_label(s);
+    EXPECT_EQ(text_node(root, title).node().text_size, 28.f);
   }
   App menu = signed_in(UserRole::Admin, Screen::Menu);
   EXPECT_EQ(text_node(view(menu, menu.main_window), "Restaurant Menu").node().text_size, 28.f);

@@ -7,12 +7,31 @@
 #include "database/receipts.h"
 #include "database/reports.h"
 #include "database/shifts.h"
+#include "export/csv.h"
+#include "export/pdf.h"
+#include "export/write.h"
 
 using Task = ui::Task<Message>;
 
 Task load_report_task(std::string db_path) {
   return Task::perform([db_path = std::move(db_path)] { return load_report_data(db_path); },
                        [](Result<ReportData> r) { return Message::ReportLoaded{std::move(r)}; });
+}
+
+Task export_csv_task(std::string db_path, std::vector<RecentSale> sales) {
+  return Task::perform(
+      [db_path = std::move(db_path), sales = std::move(sales)] {
+        return export_sales_csv(export_folder(db_path), sales);
+      },
+      [](Result<std::string> r) { return Message::ExportDone{std::move(r)}; });
+}
+
+Task export_pdf_task(std::string db_path, std::vector<RecentSale> sales) {
+  return Task::perform(
+      [db_path = std::move(db_path), sales = std::move(sales)] {
+        return export_sales_pdf(export_folder(db_path), sales);
+      },
+      [](Result<std::string> r) { return Message::ExportDone{std::move(r)}; });
 }
 
 Task load_receipts_task(std::string db_path) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/message.h"
 #include "models/records.h"
@@ -14,6 +15,11 @@
 // ends in exactly one message.
 
 ui::Task<Message> load_report_task(std::string db_path);
+// The recent sales written to the export folder beside the database; each ends in
+// Message::ExportDone with the written path or the error.
+ui::Task<Message> export_csv_task(std::string db_path, std::vector<RecentSale> sales);
+ui::Task<Message> export_pdf_task(std::string db_path, std::vector<RecentSale> sales);
+
 ui::Task<Message> load_receipts_task(std::string db_path);
 ui::Task<Message> preview_receipt_task(std::string db_path, int64_t sale_id);
 // The store audits the reprint before the receipt comes back to be printed.

@@ -1,16 +1,183 @@
 #include "app/reports/update_reports.h"
 
+#include <string>
 #include <utility>
 #include <variant>
+
+#include "app/reports/report_tasks.h"
+#include "util/money.h"
 
 namespace {
 
 using Task = ui::Task<Message>;
 
-// Not built yet: the report, receipts and shifts screens bring a handler for each kind of this area; until then
-// every kind changes nothing, and this catch-all goes when they come.
-Task on(App&, const auto&) {
+bool signed_in(const App& app) {
+  return app.current_user.has_value();
+}
+
+Task on(App& app, Message::ReportRefreshPressed) {
+  return start_report_load(app);
+}
+
+Task on(App& app, Message::ReportLoaded m) {
+  app.busy = false;
+  if (m.result) {
+    app.report = std::move(*m.result);
+    app.report_error.reset();
+  } else {
+    app.report_error = std::move(m.result.error());  // a report already shown stays
+  }
   return Task::none();
+}
+
+template <class StartExport>
+Task start_export(App& app, const char* writing, StartExport&& export_task) {
+  // Checked before busy: the refusal shows even while another task runs.
+  if (!app.report) {
+    app.export_status = "Load the report before exporting";
+    return Task::none();
+  }
+  if (app.busy) return Task::none();
+  app.busy = true;
+  app.export_status = writing;
+  return export_task(app.db_path, app.report->recent_sales);
+}
+
+Task on(App& app, Message::ExportCsvPressed) {
+  return start_export(app, "Writing CSV export…", export_csv_task);
+}
+Task on(App& app, Message::ExportPdfPressed) {
+  return start_export(app, "Writing PDF export…", export_pdf_task);
+}
+
+Task on(App& app, Message::ExportDone m) {
+  app.busy = false;
+  app.export_status =
+      m.result ? "Export saved to " + *m.result : "Export failed: " + m.result.error();
+  return Task::none();
+}
+
+Task on(App& app, Message::ReceiptsLoaded m) {
+  app.busy = false;
+  if (m.result) {
+    app.receipts = std::move(*m.result);
+    app.receipts_error.reset();
+  } else {
+    app.receipts_error = std::move(m.result.error());
+  }
+  return Task::none();
+}
+
+Task on(App& app, Message::ReceiptSearchChanged m) {
+  app.receipt_search = std::move(m.text);
+  return Task::none();
+}
+
+Task on(App& app, Message::ReceiptPreviewPressed m) {
+  if (app.busy || !signed_in(app)) return Task::none();
+  app.busy = true;
+  app.receipts_error.reset();
+  return preview_receipt_task(app.db_path, m.sale_id);
+}
+
+Task on(App& app, Message::ReceiptPreviewLoaded m) {
+  app.busy = false;
+  if (m.result) {
+    app.receipt_preview.emplace(m.sale_id, std::move(*m.result));
+    app.receipts_error.reset();
+  } else {
+    app.receipts_error = std::move(m.result.error());
+  }
+  return Task::none();
+}
+
+Task on(App& app, Message::ReceiptPreviewClosed) {
+  if (!app.busy) app.receipt_preview.reset();
+  return Task::none();
+}
+
+Task on(App& app, Message::PreviewPrintPressed m) {
+  app.receipt_preview.reset();  // also while busy, when the reprint itself cannot start
+  return start_reprint(app, m.sale_id);
+}
+
+Task on(App& app, Message::ReprintPressed m) {
+  return start_reprint(app, m.sale_id);
+}
+
+Task on(App& app, Message::ReprintLoaded m) {
+  if (!m.result) {
+    app.busy = false;
+    app.receipts_error = std::move(m.result.error());
+    return Task::none();
+  }
+  // busy stays set until the print's own result.
+  return print_reprint_task(std::move(*m.result), app.printer_host, app.printer_port, m.sale_id);
+}
+
+Task on(App& app, Message::ReprintPrinted m) {
+  app.busy = false;
+  if (m.result) {
+    app.status = "Receipt #" + std::to_string(m.sale_id) + " reprinted";
+  } else {
+    app.status = "Receipt #" + std::to_string(m.sale_id) + " reprint failed: " + m.result.error();
+    app.receipts_error = std::move(m.result.error());
+  }
+  return Task::none();
+}
+
+void take_shifts(App& app, Result<ShiftData> result) {
+  app.busy = false;
+  if (result) {
+    app.shift_data = std::move(*result);
+    app.opening_float_input.clear();
+    app.counted_cash_input.clear();
+    app.shift_error.reset();
+  } else {
+    app.shift_error = std::move(result.error());  // the inputs stay for another try
+  }
+}
+
+Task on(App& app, Message::ShiftsLoaded m) {
+  take_shifts(app, std::move(m.result));
+  return Task::none();
+}
+Task on(App& app, Message::ShiftSaved m) {
+  take_shifts(app, std::move(m.result));
+  return Task::none();
+}
+
+Task on(App& app, Message::OpeningFloatChanged m) {
+  app.opening_float_input = std::move(m.text);
+  app.shift_error.reset();
+  return Task::none();
+}
+Task on(App& app, Message::CountedCashChanged m) {
+  app.counted_cash_input = std::move(m.text);
+  app.shift_error.reset();
+  return Task::none();
+}
+
+Task on(App& app, Message::OpenShiftPressed) {
+  if (!signed_in(app)) return Task::none();
+  const auto cents = parse_cents(app.opening_float_input);
+  if (!cents) {
+    app.shift_error = "Enter a valid opening float";
+    return Task::none();
+  }
+  app.busy = true;
+  return open_shift_task(app.db_path, app.current_user->id, *cents);
+}
+
+Task on(App& app, Message::CloseShiftPressed) {
+  if (!signed_in(app)) return Task::none();
+  const auto cents = parse_cents(app.counted_cash_input);
+  if (!cents) {
+    app.shift_error = "Enter a valid counted cash amount";
+    return Task::none();
+  }
+  app.busy = true;
+  return close_shift_task(app.db_path, app.current_user->id, *cents);
 }
 
 }  // namespace
@@ -19,14 +186,29 @@ ui::Task<Message> update_reports(App& app, ReportsMessage message) {
   return std::visit([&app](auto&& kind) { return on(app, std::move(kind)); }, std::move(message));
 }
 
-// These loads start nothing until their store operations exist; they leave `busy` alone so
-// that no flag is left set without a result to clear it.
-ui::Task<Message> start_report_load(App&) {
-  return Task::none();
+ui::Task<Message> start_report_load(App& app) {
+  if (app.busy || !app.current_user || app.current_user->role != UserRole::Admin)
+    return Task::none();
+  app.busy = true;
+  app.report_error.reset();
+  return load_report_task(app.db_path);
 }
-ui::Task<Message> start_receipts_load(App&) {
-  return Task::none();
+
+// No busy test: opening the screen always loads, and the first result to come back clears busy.
+ui::Task<Message> start_receipts_load(App& app) {
+  if (!app.current_user) return Task::none();
+  app.busy = true;
+  return load_receipts_task(app.db_path);
 }
-ui::Task<Message> start_shifts_load(App&) {
-  return Task::none();
+ui::Task<Message> start_shifts_load(App& app) {
+  if (!app.current_user) return Task::none();
+  app.busy = true;
+  return load_shifts_task(app.db_path, app.current_user->id);
+}
+
+ui::Task<Message> start_reprint(App& app, int64_t sale_id) {
+  if (app.busy || !app.current_user) return Task::none();
+  app.busy = true;
+  app.receipts_error.reset();
+  return prepare_reprint_task(app.db_path, sale_id, app.current_user->id);
 }

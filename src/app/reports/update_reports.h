@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "app/message.h"
 #include "app/reports/messages.h"
 #include "app/state.h"
@@ -12,3 +14,6 @@ ui::Task<Message> update_reports(App& app, ReportsMessage message);
 ui::Task<Message> start_report_load(App& app);
 ui::Task<Message> start_receipts_load(App& app);
 ui::Task<Message> start_shifts_load(App& app);
+
+// Audits and prints a stored receipt again, unless a task runs or nobody is signed in.
+ui::Task<Message> start_reprint(App& app, int64_t sale_id);

@@ -1,0 +1,260 @@
+#include "screens/report.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "models/enums.h"
+#include "util/money.h"
+#include "util/timestamp.h"
+
+namespace {
+
+View title(std::string t) {
+  return ui::text<Message>(std::move(t)).size(28);
+}
+
+std::string service_text(const std::string& service_type, std::optional<TableNumber> table) {
+  if (!table) return service_type;
+  return service_type + " · Table " + std::to_string(*table);
+}
+
+View loading_view(const App& app) {
+  View line =
+      app.report_error ? error_text(*app.report_error) : ui::text<Message>("Loading sales report…");
+  std::optional<Message> retry;
+  if (!app.busy) retry = Message::ReportRefreshPressed{};
+  return ui::column<Message>({title("Report"), std::move(line),
+                              ui::button<Message>("Retry").padding(5, 10).on_press(retry)})
+      .spacing(14)
+      .padding(20)
+      .width(ui::Fill);
+}
+
+View header(const App& app) {
+  std::optional<Message> refresh;
+  if (!app.busy) refresh = Message::ReportRefreshPressed{};
+  return ui::row<Message>(
+             {ui::column<Message>(
+                  {title("Report"), ui::text<Message>("Sales performance and order history")})
+                  .spacing(4)
+                  .width(ui::Fill),
+              ui::button<Message>(app.busy ? "Refreshing…" : "Refresh")
+                  .padding(9, 15)
+                  .on_press(refresh)})
+      .align_y(ui::Align::Center)
+      .width(ui::Fill);
+}
+
+View review_banner(const std::vector<RecentSale>& sales) {
+  const int64_t count = review_count(sales);
+  if (count == 0) return ui::text<Message>("");
+  return ui::container<Message>(ui::text<Message>("Review recommended: " + std::to_string(count) +
+                                                  " recent sale(s) total $10,000 or more."))
+      .padding(10);
+}
+
+View best_sellers_table(const std::vector<BestSeller>& sellers) {
+  std::vector<View> rows{report_table_header("Menu item", "Qty")};
+  for (const BestSeller& b : sellers)
+    rows.push_back(
+        report_table_row(b.name, std::to_string(b.quantity), format_money(b.revenue_cents)));
+  return titled_card("Best sellers", ui::column<Message>(std::move(rows)).spacing(6));
+}
+
+View sale_cells(View sale, View date, View service, View cashier, View total, View action) {
+  return ui::row<Message>({std::move(sale).width(70), std::move(date).width(160),
+                           std::move(service).width(ui::Fill), std::move(cashier).width(170),
+                           std::move(total).width(120), std::move(action)})
+      .spacing(10)
+      .align_y(ui::Align::Center)
+      .width(ui::Fill);
+}
+
+View refund_button(const RecentSale& sale) {
+  std::optional<Message> press;
+  if (sale.refunded_cents < sale.total_cents)
+    press = Message::RefundPressed{sale.id, sale.total_cents, sale.refunded_cents};
+  return ui::button<Message>(sale.refunded_cents != 0 ? "Refund more" : "Refund")
+      .padding(5, 10)
+      .on_press(std::move(press));
+}
+
+View recent_sales_table(const std::vector<RecentSale>& sales) {
+  std::vector<View> rows{sale_cells(ui::text<Message>("Sale"), ui::text<Message>("Date"),
+                                    ui::text<Message>("Service"), ui::text<Message>("Cashier"),
+                                    ui::text<Message>("Total"), ui::text<Message>("Action"))};
+  for (const RecentSale& s : sales)
+    rows.push_back(sale_cells(ui::text<Message>(fmt::format("#{}", s.id)),
+                              ui::text<Message>(format_timestamp(s.created_at)),
+                              ui::text<Message>(service_text(s.service_type, s.table_number)),
+                              ui::text<Message>(s.cashier),
+                              ui::text<Message>(recent_sale_total_text(s)), refund_button(s)));
+  return ui::scrollable<Message>(ui::column<Message>(std::move(rows)).spacing(6).width(ui::Fill))
+      .height(ui::Length::fill_portion(2));
+}
+
+View audit_table(const std::vector<AuditEntry>& entries) {
+  std::vector<View> rows;
+  rows.reserve(entries.size());
+  for (const AuditEntry& e : entries)
+    rows.push_back(
+        ui::row<Message>(
+            {ui::text<Message>(format_timestamp(e.created_at)).width(155),
+             ui::text<Message>(e.action + " " + e.entity_type + " #" + std::to_string(e.entity_id))
+                 .width(170),
+             ui::text<Message>(e.actor).width(130), ui::text<Message>(e.details).width(ui::Fill)})
+            .spacing(8)
+            .width(ui::Fill));
+  return ui::scrollable<Message>(ui::column<Message>(std::move(rows)).spacing(6).width(ui::Fill))
+      .height(ui::Fill);
+}
+
+View report_page(const App& app, const ReportData& report) {
+  std::optional<Message> csv, pdf;
+  if (!app.busy) {
+    csv = Message::ExportCsvPressed{};
+    pdf = Message::ExportPdfPressed{};
+  }
+  return ui::column<Message>(
+             {header(app),
+              ui::row<Message>({report_summary_card("Today", report.today),
+                                report_summary_card("All time", report.all_time)})
+                  .spacing(14)
+                  .width(ui::Fill),
+              review_banner(report.recent_sales),
+              ui::row<Message>(
+                  {report_breakdown_table("Sales by service", report.by_service_type),
+                   report_breakdown_table("Sales by cashier", report.by_cashier),
+                   report_breakdown_table("Sales by payment method", report.by_payment_method),
+                   best_sellers_table(report.best_sellers)})
+                  .spacing(14)
+                  .width(ui::Fill),
+              ui::row<Message>(
+                  {ui::text<Message>("Recent sales").size(22).width(ui::Fill),
+                   ui::button<Message>("Export CSV").padding(8, 14).on_press(std::move(csv)),
+                   ui::button<Message>("Export PDF").padding(8, 14).on_press(std::move(pdf))})
+                  .spacing(8)
+                  .align_y(ui::Align::Center)
+                  .width(ui::Fill),
+              ui::text<Message>(app.export_status.value_or("")).size(12),
+              recent_sales_table(report.recent_sales), ui::text<Message>("Audit log").size(22),
+              audit_table(report.audit_log)})
+      .spacing(14)
+      .padding(20)
+      .width(ui::Fill)
+      .height(ui::Fill);
+}
+
+View labelled(std::string label, View control) {
+  return ui::column<Message>({ui::text<Message>(std::move(label)).size(12), std::move(control)})
+      .spacing(5);
+}
+
+View refund_dialog(const App& app, const RefundDialog& dialog) {
+  std::vector<std::string> methods;
+  for (PaymentMethod m : kPaymentMethods) methods.emplace_back(payment_method_label(m));
+  auto method_of = [](std::string label) {
+    PaymentMethod chosen = PaymentMethod::Cash;
+    for (PaymentMethod m : kPaymentMethods)
+      if (payment_method_label(m) == label) chosen = m;
+    return Message(Message::RefundMethodSelected{chosen});
+  };
+  std::optional<Message> cancel;
+  if (!app.busy) cancel = Message::RefundDialogCancelled{};
+  return ui::column<Message>(
+             {ui::text<Message>("Refund sale #" + std::to_string(dialog.sale_id)).size(24),
+              ui::text<Message>("Remaining refundable amount: " +
+                                format_money(dialog.total_cents - dialog.refunded_cents)),
+              labelled("Amount", ui::text_input<Message>("0.00", dialog.amount_text)
+                                     .padding(10)
+                                     .on_input([](std::string t) {
+                                       return Message(Message::RefundAmountChanged{std::move(t)});
+                                     })),
+              labelled("Refund method",
+                       ui::pick_list<Message>(std::move(methods),
+                                              std::string(payment_method_label(dialog.method)),
+                                              method_of)
+                           .padding(10)),
+              labelled("Reason", ui::text_input<Message>("Required refund reason…", dialog.reason)
+                                     .padding(10)
+                                     .on_input([](std::string t) {
+                                       return Message(Message::RefundReasonChanged{std::move(t)});
+                                     })),
+              error_line(dialog.error),
+              ui::row<Message>(
+                  {ui::button<Message>("Cancel").padding(10, 18).on_press(cancel),
+                   task_button("Confirm refund", "Refunding…", app.busy, Message::RefundConfirmed{})
+                       .padding(10, 18)})
+                  .spacing(10)})
+      .spacing(12)
+      .width(480);
+}
+
+}  // namespace
+
+int64_t report_average_cents(const ReportSummary& summary) {
+  return summary.orders == 0 ? 0 : summary.revenue_cents / summary.orders;
+}
+
+int64_t review_count(const std::vector<RecentSale>& sales) {
+  return std::ranges::count_if(
+      sales, [](const RecentSale& s) { return s.total_cents > kReviewThresholdCents; });
+}
+
+std::string recent_sale_total_text(const RecentSale& sale) {
+  if (sale.refunded_cents > 0) return format_money(sale.total_cents - sale.refunded_cents) + " net";
+  if (sale.total_cents > kReviewThresholdCents) return "⚠ " + format_money(sale.total_cents);
+  return format_money(sale.total_cents);
+}
+
+View report_table_row(std::string first, std::string second, std::string third) {
+  return ui::row<Message>({ui::text<Message>(std::move(first)).width(ui::Fill),
+                           ui::text<Message>(std::move(second)).width(65),
+                           ui::text<Message>(std::move(third)).width(105)})
+      .spacing(8)
+      .width(ui::Fill);
+}
+
+View report_table_header(std::string first, std::string second) {
+  return report_table_row(std::move(first), std::move(second), "Revenue");
+}
+
+View report_breakdown_table(std::string title, const std::vector<ReportRow>& rows) {
+  std::vector<View> lines{report_table_header("Type", "Orders")};
+  for (const ReportRow& r : rows)
+    lines.push_back(
+        report_table_row(r.label, std::to_string(r.orders), format_money(r.revenue_cents)));
+  return titled_card(std::move(title), ui::column<Message>(std::move(lines)).spacing(6));
+}
+
+View report_summary_card(std::string title, const ReportSummary& s) {
+  return ui::container<Message>(
+             ui::column<Message>(
+                 {ui::text<Message>(std::move(title)).size(18),
+                  ui::text<Message>(format_money(s.revenue_cents)).size(27),
+                  ui::text<Message>(std::to_string(s.orders) + " orders · " +
+                                    std::to_string(s.items_sold) + " items · " +
+                                    format_money(report_average_cents(s)) + " average")
+                      .size(13),
+                  ui::text<Message>("Gross " + format_money(s.gross_cents) + " · discounts -" +
+                                    format_money(s.discount_cents) + " · service " +
+                                    format_money(s.service_charge_cents) + " · tax " +
+                                    format_money(s.tax_cents) + " · tips " +
+                                    format_money(s.tip_cents) + " · refunds -" +
+                                    format_money(s.refunds_cents))
+                      .size(12)})
+                 .spacing(6))
+      .padding(14)
+      .width(ui::Fill);
+}
+
+View report_view(const App& app) {
+  if (!app.report) return loading_view(app);
+  View page = report_page(app, *app.report);
+  if (!app.refund_dialog) return page;
+  return modal(std::move(page), refund_dialog(app, *app.refund_dialog),
+               Message::RefundDialogCancelled{});
+}
