@@ -100,7 +100,7 @@ Result<int64_t> insert_sale(db::Connection& conn, const CheckoutRequest& req, in
 
 Result<int64_t> checkout(const std::string& db_path, const CheckoutRequest& req) {
   QV_TRY(auto conn, db::connect(db_path));
-  QV_TRY(auto tx, db::Transaction::begin(conn));
+  QV_TRY(auto tx, db::Transaction::begin_immediate(conn));
   QV_TRY(auto shift_id, open_shift_of(conn, req.cashier_user_id));
   QV_CHECK(check_sale(conn, req));
   QV_TRY(int64_t order_id, write_paid_order(conn, req));

@@ -41,6 +41,10 @@ Result<std::string> read_first_text(const Row& r) {
 
 }  // namespace
 
+Result<FinancialSettings> fetch_financial_settings(db::Connection& conn) {
+  return db::query_one(conn, kFinancialSettings, {}, read_financial_settings);
+}
+
 Result<InitialData> load_initial(const std::string& db_path) {
   QV_TRY(auto conn, db::connect(db_path));
   // A newer release's file is left exactly as found: its data may not survive our steps.
@@ -55,7 +59,7 @@ Result<InitialData> load_initial(const std::string& db_path) {
   QV_TRY(auto phone, db::query_optional(conn, kRestaurantPhone, {}, read_first_text));
   d.restaurant_phone = phone.value_or("");
   QV_TRY(d.users_exist, db::query_value<bool>(conn, kUsersExist));
-  QV_TRY(d.financial, db::query_one(conn, kFinancialSettings, {}, read_financial_settings));
+  QV_TRY(d.financial, fetch_financial_settings(conn));
   QV_TRY(d.printer, db::query_one(conn, kPrinterSettings, {}, read_printer_settings));
   QV_TRY(d.schema_version, fetch_recorded_schema_version(conn));
   return d;

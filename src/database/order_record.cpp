@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "database/access/statement.h"
+#include "database/initial_load.h"
+#include "util/totals.h"
 
 namespace {
 
@@ -14,6 +16,12 @@ constexpr std::string_view kOrderLinesSql =
     "SELECT m.id, m.name, m.category_id, c.name AS category, oi.unit_price_cents, m.status, "
     "oi.quantity, oi.modifiers FROM order_items oi JOIN menu_items m ON m.id = oi.menu_item_id "
     "JOIN menu_categories c ON c.id = m.category_id WHERE oi.order_id = ? ORDER BY m.name";
+
+constexpr std::string_view kLinesSubtotalSql =
+    "SELECT COALESCE(SUM(quantity*unit_price_cents),0) FROM order_items WHERE order_id=?";
+constexpr std::string_view kWriteTotalsSql =
+    "UPDATE orders SET subtotal_cents=?, discount_cents=?, service_charge_cents=?, tax_cents=?, "
+    "tip_cents=?, total_cents=?, updated_at=CURRENT_TIMESTAMP WHERE id=?";
 
 // The order row as read by its query. Its values are taken, and fail, only after the
 // order's lines are read, field by field in the record's order.
@@ -86,4 +94,18 @@ Result<Order> fetch_order(db::Connection& conn, int64_t order_id) {
   if (!found) return fail("Order was not found");
   QV_TRY(auto lines, db::query_all(conn, kOrderLinesSql, {order_id}, read_order_line));
   return order_from_row(std::move(*found), std::move(lines));
+}
+
+Result<int64_t> fetch_lines_subtotal(db::Connection& conn, int64_t order_id) {
+  return db::query_value<int64_t>(conn, kLinesSubtotalSql, {order_id});
+}
+
+Status write_order_totals(db::Connection& conn, int64_t order_id, int64_t subtotal_cents,
+                          int64_t discount_cents, int64_t tip_cents) {
+  QV_TRY(auto settings, fetch_financial_settings(conn));
+  const OrderTotals t = compute_totals(subtotal_cents, discount_cents, tip_cents, settings);
+  QV_CHECK(db::execute(conn, kWriteTotalsSql,
+                       {t.subtotal_cents, t.discount_cents, t.service_charge_cents, t.tax_cents,
+                        t.tip_cents, t.total_cents, order_id}));
+  return {};
 }

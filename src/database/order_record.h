@@ -15,3 +15,11 @@ Result<Order> fetch_order(db::Connection& conn, int64_t order_id);
 // line's own price, quantity and modifiers (columns id, name, category_id, category,
 // unit_price_cents, status, quantity, modifiers).
 Result<OrderLine> read_order_line(const db::Row& r);
+
+// What an order's stored lines add up to (quantity times their own unit price).
+Result<int64_t> fetch_lines_subtotal(db::Connection& conn, int64_t order_id);
+
+// The order's six money columns from the subtotal, discount and tip with the settings in
+// force; the order's status is left as it is.
+Status write_order_totals(db::Connection& conn, int64_t order_id, int64_t subtotal_cents,
+                          int64_t discount_cents, int64_t tip_cents);

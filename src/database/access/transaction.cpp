@@ -13,6 +13,11 @@ Result<Transaction> Transaction::begin(Connection& conn) {
   return Transaction(conn);
 }
 
+Result<Transaction> Transaction::begin_immediate(Connection& conn) {
+  QV_CHECK(execute(conn, "BEGIN IMMEDIATE"));
+  return Transaction(conn);
+}
+
 Transaction::Transaction(Transaction&& other) noexcept
     : conn_(other.conn_), open_(std::exchange(other.open_, false)) {}
 

@@ -9,6 +9,9 @@ namespace db {
 class Transaction {
  public:
   static Result<Transaction> begin(Connection& conn);
+  // Takes the write lock at once, so that a writer that has read waits for another writer
+  // instead of failing with "database is locked" when it comes to write.
+  static Result<Transaction> begin_immediate(Connection& conn);
 
   Transaction(Transaction&& other) noexcept;
   Transaction& operator=(Transaction&&) = delete;

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "database/split_checkout.h"
+#include "store/open_orders_fixture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+SaleItem part(int64_t item_id, int64_t quantity, int64_t unit_price_cents,
+              const std::string& modifiers = "") {
+  return {.menu_item_id = item_id,
+          .quantity = quantity,
+          .unit_price_cents = unit_price_cents,
+          .modifiers = modifiers};
+}
+
+// Not what the lines add up to: the split part's totals are stored as given.
+OrderTotals split_totals(int64_t subtotal) {
+  return {.subtotal_cents = subtotal,
+          .discount_cents = 0,
+          .service_charge_cents = 7,
+          .tax_cents = 8,
+          .tip_cents = 9,
+          .total_cents = subtotal + 24};
+}
+
+class SplitCheckoutTest : public OpenOrdersTest {
+ protected:
+  void SetUp() override {
+    OpenOrdersTest::SetUp();
+    exec("UPDATE financial_settings SET tax_rate_bps = 1000 WHERE id = 1");
+    // Three espressos with oat milk and a croissant on table 3, with a discount and a tip.
+    order_ = add_order(
+        3,
+        {{.menu_item_id = 1, .quantity = 3, .unit_price_cents = 250, .modifiers = "oat milk"},
+         {.menu_item_id = 3, .quantity = 1, .unit_price_cents = 320}},
+        "billing", 100, 50);
+  }
+
+  SplitCheckoutRequest request(std::vector<SaleItem> lines, int64_t subtotal) {
+    return {.order_id = order_,
+            .cashier_user_id = staff_,
+            .lines = std::move(lines),
+            .totals = split_totals(subtotal),
+            .payment_method = PaymentMethod::Card};
+  }
+
+  std::vector<std::string> sale_of(int64_t sale_id) {
+    return texts(
+        "SELECT total_cents || '|' || subtotal_cents || '|' || discount_cents || '|' || "
+        "service_charge_cents || '|' || tax_cents || '|' || tip_cents || '|' || service_type || "
+        "'|' || quote(table_number) || '|' || cashier_user_id || '|' || order_id || '|' || "
+        "quote(shift_id) || '|' || payment_method FROM sales WHERE id = ?",
+        {sale_id});
+  }
+
+  std::vector<std::string> sale_lines(int64_t sale_id) {
+    return texts(
+        "SELECT menu_item_id || 'x' || quantity || '@' || unit_price_cents || ' ' || modifiers "
+        "FROM sale_items WHERE sale_id = ? ORDER BY rowid",
+        {sale_id});
+  }
+
+  int64_t order_ = 0;
+};
+
+}  // namespace
+
+TEST_F(TempDbTest, SplitWithNothingChosenIsRefusedBeforeOpeningTheFile) {
+  SplitCheckoutRequest nothing;
+  nothing.order_id = 1;
+  EXPECT_EQ(error_of(split_checkout(path_, nothing)), "Select at least one item to split off");
+  EXPECT_FALSE(std::filesystem::exists(path_));
+}
+
+TEST_F(SplitCheckoutTest, PartOfALineIsSoldAndTheRestRecomputedWithoutDiscountOrTip) {
+  auto r = split_checkout(path_, request({part(1, 1, 250, "oat milk")}, 250));
+  ASSERT_TRUE(r) << r.error();
+  const int64_t sale = r->first;
+  const std::string who = std::to_string(staff_);
+  const std::string ids = who + "|" + std::to_string(order_);
+  EXPECT_EQ(sale_of(sale), Lines{"274|250|0|7|8|9|Dine in|3|" + ids + "|NULL|card"});
+  EXPECT_EQ(sale_lines(sale), Lines{"1x1@250 oat milk"});
+  EXPECT_EQ(lines_of(order_), (Lines{"1x2@250 oat milk", "3x1@320 "}));
+  // 820 with 10 % added tax; the order's discount of 100 and tip of 50 are dropped.
+  EXPECT_EQ(order_row(order_), Lines{"billing|3|820|0|0|82|0|902|NULL|NULL"});
+  EXPECT_EQ(audit_rows(), Lines{who + "|split_checkout|order|" + std::to_string(order_) +
+                                "|Split sale #" + std::to_string(sale) + " for 2.74"});
+  ASSERT_EQ(r->second.size(), 1u);
+  EXPECT_EQ(r->second.front().totals.total_cents, 902);
+}
+
+TEST_F(SplitCheckoutTest, AWholeLineLeavesTheOrderAndTheSaleBelongsToTheOpenShift) {
+  exec("INSERT INTO shifts (cashier_user_id, opening_float_cents) VALUES (?, 0)", {staff_});
+  const int64_t shift = value<int64_t>("SELECT id FROM shifts");
+  auto r = split_checkout(path_, request({part(3, 1, 320)}, 320));
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(lines_of(order_), Lines{"1x3@250 oat milk"});
+  EXPECT_EQ(order_row(order_), Lines{"billing|3|750|0|0|75|0|825|NULL|NULL"});
+  EXPECT_EQ(value<int64_t>("SELECT shift_id FROM sales WHERE id = ?", {r->first}), shift);
+}
+
+TEST_F(SplitCheckoutTest, SplittingEverythingClosesTheOrderAsPaid) {
+  auto r = split_checkout(path_, request({part(3, 1, 320), part(1, 3, 250, "oat milk")}, 1070));
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_TRUE(r->second.empty());
+  EXPECT_EQ(lines_of(order_), Lines{});
+  EXPECT_EQ(order_row(order_), Lines{"paid|3|0|0|0|0|0|0|NULL|NULL"});
+  EXPECT_EQ(sale_lines(r->first), (Lines{"3x1@320 ", "1x3@250 oat milk"}));
+  EXPECT_EQ(add_order(3, {}), order_ + 1);  // the table is free again
+}
+
+TEST_F(SplitCheckoutTest, RefusalsChangeNothing) {
+  const int64_t voided = add_order(5, {{.menu_item_id = 1}}, "cancelled");
+  exec("UPDATE menu_items SET status = 'inactive' WHERE id = 4");
+  exec(
+      "INSERT INTO order_items (order_id, menu_item_id, quantity, unit_price_cents) VALUES (?, 4, "
+      "1, 450)",
+      {order_});
+  const Lines before = whole_file();
+  struct Case {
+    SplitCheckoutRequest req;
+    std::string text;
+  };
+  auto other_order = request({part(1, 1, 250)}, 250);
+  other_order.order_id = voided;
+  auto big_discount = request({part(1, 1, 250)}, 250);
+  big_discount.totals.discount_cents = 100;
+  const std::vector<Case> cases{
+      {request({part(1, 4, 250)}, 1000), "Cannot split more than the remaining quantity"},
+      {request({part(1, 0, 250)}, 0), "Cannot split more than the remaining quantity"},
+      {request({part(1, -1, 250)}, 0), "Cannot split more than the remaining quantity"},
+      {request({part(3, 1, 320), part(1, 4, 250)}, 1320),
+       "Cannot split more than the remaining quantity"},
+      {request({part(5, 1, 600)}, 600), "Item is no longer part of this order"},
+      {request({part(4, 1, 450)}, 450), "menu item 4 is inactive"},
+      {other_order, "Order is no longer active"},
+      {big_discount, "Administrator approval is required for this discount"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(error_of(split_checkout(path_, c.req)), c.text);
+    EXPECT_EQ(whole_file(), before) << c.text;
+  }
+}
