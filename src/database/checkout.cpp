@@ -6,12 +6,11 @@
 
 #include "database/access/statement.h"
 #include "database/access/transaction.h"
+#include "database/sale_writing.h"
 #include "database/shared_checks.h"
 
 namespace {
 
-constexpr std::string_view kOpenShiftSql =
-    "SELECT id FROM shifts WHERE cashier_user_id=? AND closed_at IS NULL ORDER BY id DESC LIMIT 1";
 constexpr std::string_view kPayHeldOrderSql =
     "UPDATE orders SET status='paid', service_type=?, table_number=?, cashier_user_id=?, "
     "subtotal_cents=?, discount_cents=?, service_charge_cents=?, tax_cents=?, tip_cents=?, "
@@ -24,19 +23,6 @@ constexpr std::string_view kInsertPaidOrderSql =
 constexpr std::string_view kInsertPaidOrderLineSql =
     "INSERT INTO order_items (order_id, menu_item_id, quantity, unit_price_cents, modifiers) "
     "VALUES (?, ?, ?, ?, ?)";
-constexpr std::string_view kInsertSaleSql =
-    "INSERT INTO sales (total_cents, subtotal_cents, discount_cents, service_charge_cents, "
-    "tax_cents, tip_cents, service_type, table_number, cashier_user_id, order_id, shift_id, "
-    "payment_method) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-constexpr std::string_view kInsertSaleLineSql =
-    "INSERT INTO sale_items (sale_id, menu_item_id, quantity, unit_price_cents, modifiers) VALUES "
-    "(?,?,?,?,?)";
-
-// A sale needs no shift: without an open one it belongs to none.
-Result<std::optional<int64_t>> open_shift_of(db::Connection& conn, int64_t cashier_user_id) {
-  return db::query_optional(conn, kOpenShiftSql, {cashier_user_id},
-                            [](const db::Row& r) { return r.get<int64_t>("id"); });
-}
 
 // The checks made again inside the transaction, since the cart may be older than the file.
 Status check_sale(db::Connection& conn, const CheckoutRequest& req) {
@@ -86,27 +72,24 @@ Status insert_lines(db::Connection& conn, std::string_view sql, int64_t owner_id
   return {};
 }
 
-Result<int64_t> insert_sale(db::Connection& conn, const CheckoutRequest& req, int64_t order_id,
-                            std::optional<int64_t> shift_id) {
-  const OrderTotals& t = req.totals;
-  QV_CHECK(db::execute(conn, kInsertSaleSql,
-                       {t.total_cents, t.subtotal_cents, t.discount_cents, t.service_charge_cents,
-                        t.tax_cents, t.tip_cents, stored_text(req.service_type), req.table_number,
-                        req.cashier_user_id, order_id, shift_id, stored_text(req.payment_method)}));
-  return conn.last_insert_rowid();
-}
-
 }  // namespace
 
 Result<int64_t> checkout(const std::string& db_path, const CheckoutRequest& req) {
   QV_TRY(auto conn, db::connect(db_path));
   QV_TRY(auto tx, db::Transaction::begin_immediate(conn));
-  QV_TRY(auto shift_id, open_shift_of(conn, req.cashier_user_id));
+  QV_TRY(auto shift_id, fetch_open_shift_id(conn, req.cashier_user_id));
   QV_CHECK(check_sale(conn, req));
   QV_TRY(int64_t order_id, write_paid_order(conn, req));
   QV_CHECK(insert_lines(conn, kInsertPaidOrderLineSql, order_id, req.lines));
-  QV_TRY(int64_t sale_id, insert_sale(conn, req, order_id, shift_id));
-  QV_CHECK(insert_lines(conn, kInsertSaleLineSql, sale_id, req.lines));
+  QV_TRY(int64_t sale_id, insert_sale(conn,
+                                      {.totals = req.totals,
+                                       .service_type = std::string(stored_text(req.service_type)),
+                                       .table_number = req.table_number,
+                                       .cashier_user_id = req.cashier_user_id,
+                                       .order_id = order_id,
+                                       .shift_id = shift_id,
+                                       .payment_method = req.payment_method},
+                                      req.lines));
   QV_CHECK(tx.commit());
   return sale_id;
 }

@@ -9,6 +9,7 @@
 #include "database/audit_log.h"
 #include "database/open_orders.h"
 #include "database/order_record.h"
+#include "database/sale_writing.h"
 #include "database/shared_checks.h"
 #include "util/money.h"
 
@@ -25,15 +26,6 @@ constexpr std::string_view kDeleteLineSql =
     "DELETE FROM order_items WHERE order_id=? AND menu_item_id=?";
 constexpr std::string_view kReduceLineSql =
     "UPDATE order_items SET quantity = quantity - ? WHERE order_id=? AND menu_item_id=?";
-constexpr std::string_view kOpenShiftSql =
-    "SELECT id FROM shifts WHERE cashier_user_id=? AND closed_at IS NULL ORDER BY id DESC LIMIT 1";
-constexpr std::string_view kInsertSaleSql =
-    "INSERT INTO sales (total_cents, subtotal_cents, discount_cents, service_charge_cents, "
-    "tax_cents, tip_cents, service_type, table_number, cashier_user_id, order_id, shift_id, "
-    "payment_method) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-constexpr std::string_view kInsertSaleLineSql =
-    "INSERT INTO sale_items (sale_id, menu_item_id, quantity, unit_price_cents, modifiers) VALUES "
-    "(?,?,?,?,?)";
 constexpr std::string_view kCloseAsPaidSql =
     "UPDATE orders SET status='paid', subtotal_cents=0, discount_cents=0, "
     "service_charge_cents=0, tax_cents=0, tip_cents=0, total_cents=0, "
@@ -69,24 +61,17 @@ Status take_off_order(db::Connection& conn, int64_t order_id, const SaleItem& li
 }
 
 Result<int64_t> insert_split_sale(db::Connection& conn, const SplitCheckoutRequest& req,
-                                  const OrderPlace& place) {
-  QV_TRY(auto shift_id, db::query_optional(conn, kOpenShiftSql, {req.cashier_user_id},
-                                           [](const db::Row& r) { return r.get<int64_t>("id"); }));
-  const OrderTotals& t = req.totals;
-  QV_CHECK(
-      db::execute(conn, kInsertSaleSql,
-                  {t.total_cents, t.subtotal_cents, t.discount_cents, t.service_charge_cents,
-                   t.tax_cents, t.tip_cents, place.service_type, place.table_number,
-                   req.cashier_user_id, req.order_id, shift_id, stored_text(req.payment_method)}));
-  const int64_t sale_id = conn.last_insert_rowid();
-  QV_TRY(auto stmt, db::Statement::prepare(conn, kInsertSaleLineSql));
-  for (const auto& line : req.lines) {
-    QV_CHECK(stmt.bind_all(
-        {sale_id, line.menu_item_id, line.quantity, line.unit_price_cents, line.modifiers}));
-    QV_CHECK(stmt.run());
-    QV_CHECK(stmt.reset());
-  }
-  return sale_id;
+                                  OrderPlace place) {
+  QV_TRY(auto shift_id, fetch_open_shift_id(conn, req.cashier_user_id));
+  return insert_sale(conn,
+                     {.totals = req.totals,
+                      .service_type = std::move(place.service_type),
+                      .table_number = place.table_number,
+                      .cashier_user_id = req.cashier_user_id,
+                      .order_id = req.order_id,
+                      .shift_id = shift_id,
+                      .payment_method = req.payment_method},
+                     req.lines);
 }
 
 // What is left keeps the order open with no discount and no tip; nothing of value left

@@ -55,6 +55,20 @@ class OpenOrderRacesTest : public OpenOrdersTest {
               Lines{});
   }
 
+  // Two espressos off the order, paid by card.
+  SplitCheckoutRequest two_espressos(int64_t order_id) const {
+    return {.order_id = order_id,
+            .cashier_user_id = staff_,
+            .lines = {{.menu_item_id = 1, .quantity = 2, .unit_price_cents = 250, .modifiers = ""}},
+            .totals = {.subtotal_cents = 500,
+                       .discount_cents = 0,
+                       .service_charge_cents = 0,
+                       .tax_cents = 0,
+                       .tip_cents = 0,
+                       .total_cents = 500},
+            .payment_method = PaymentMethod::Card};
+  }
+
   void clear_orders() {
     exec("DELETE FROM sale_items");
     exec("DELETE FROM sales");
@@ -102,17 +116,7 @@ TEST_F(OpenOrderRacesTest, VoidAndSplitOfTheSameOrder) {
   for (int round = 0; round < kRounds; ++round) {
     clear_orders();
     const int64_t order = add_order(1, {{.menu_item_id = 1, .quantity = 2}});
-    SplitCheckoutRequest split{
-        .order_id = order,
-        .cashier_user_id = staff_,
-        .lines = {{.menu_item_id = 1, .quantity = 2, .unit_price_cents = 250, .modifiers = ""}},
-        .totals = {.subtotal_cents = 500,
-                   .discount_cents = 0,
-                   .service_charge_cents = 0,
-                   .tax_cents = 0,
-                   .tip_cents = 0,
-                   .total_cents = 500},
-        .payment_method = PaymentMethod::Card};
+    const SplitCheckoutRequest split = two_espressos(order);
     auto [voided, sold] = race([&] { return void_order(path_, "guest left", order, admin_); },
                                [&] { return split_checkout(path_, split); });
     ASSERT_NE(voided.has_value(), sold.has_value()) << error_of(voided) << " / " << error_of(sold);
@@ -133,17 +137,7 @@ TEST_F(OpenOrderRacesTest, TwoSplitsOfTheSameLine) {
   for (int round = 0; round < kRounds; ++round) {
     clear_orders();
     const int64_t order = add_order(1, {{.menu_item_id = 1, .quantity = 3}});
-    SplitCheckoutRequest split{
-        .order_id = order,
-        .cashier_user_id = staff_,
-        .lines = {{.menu_item_id = 1, .quantity = 2, .unit_price_cents = 250, .modifiers = ""}},
-        .totals = {.subtotal_cents = 500,
-                   .discount_cents = 0,
-                   .service_charge_cents = 0,
-                   .tax_cents = 0,
-                   .tip_cents = 0,
-                   .total_cents = 500},
-        .payment_method = PaymentMethod::Cash};
+    const SplitCheckoutRequest split = two_espressos(order);
     auto [first, second] = race([&] { return split_checkout(path_, split); },
                                 [&] { return split_checkout(path_, split); });
     ASSERT_NE(first.has_value(), second.has_value())
