@@ -7,6 +7,7 @@
 #include "screens/placeholder.h"
 #include "screens/receipts.h"
 #include "screens/report.h"
+#include "screens/settings.h"
 #include "screens/shifts.h"
 
 namespace {
@@ -61,6 +62,8 @@ View screen_view(const App& app) {
       return receipts_view(app);
     case Screen::Shifts:
       return shifts_view(app);
+    case Screen::Settings:
+      return settings_view(app);
     default:
       return placeholder_screen(app.screen);
   }

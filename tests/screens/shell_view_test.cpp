@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "screens/shell.h"
 #include "screens/view.h"
 #include "view_test_support.h"
 
@@ -35,7 +36,7 @@ TEST(NavigationBarView, ButtonsByRoleWithTheCurrentScreenMarked) {
   };
   for (const Case& c : cases) {
     App app = signed_in(c.role, c.screen);
-    EXPECT_EQ(button_labels(view(app, app.main_window)), c.labels);
+    EXPECT_EQ(button_labels(navigation_bar(app, *app.current_user)), c.labels);
   }
 }
 
