@@ -9,6 +9,8 @@
 #include "screens/common/cart_totals.h"
 #include "util/money.h"
 
+using namespace theme;
+
 namespace {
 
 bool sale_status(const std::string& status) {
@@ -18,8 +20,9 @@ bool sale_status(const std::string& status) {
 View customer_header() {
   return ui::row<Message>(
              {logo(72),
-              ui::column<Message>({ui::text<Message>("Quorvanta").size(34),
-                                   ui::text<Message>("Fresh food, prepared for you").size(16)})
+              ui::column<Message>(
+                  {ui::text<Message>("Quorvanta").size(text_size::brand),
+                   ui::text<Message>("Fresh food, prepared for you").size(text_size::body)})
                   .spacing(4)})
       .spacing(16)
       .align_y(ui::Align::Center);
@@ -40,20 +43,19 @@ View customer_line(const OrderLine& line) {
                        .width(ui::Fill),
                    ui::text<Message>(format_money(amount)).size(22)})
                   .spacing(12),
-              ui::text<Message>(line.modifiers).size(13)})
-      .spacing(3);
+              ui::text<Message>(line.modifiers).size(text_size::small)})
+      .spacing(spacing::line);
 }
 
 View customer_cart(const App& app) {
-  std::vector<View> lines;
-  for (const OrderLine& line : app.cart) lines.push_back(customer_line(line));
   const OrderTotals totals = cart_totals(app);
   return ui::column<Message>(
-             {ui::row<Message>({ui::text<Message>("Your order").size(28).width(ui::Fill),
-                                ui::text<Message>(service_line(app)).size(18)})
+             {ui::row<Message>(
+                  {ui::text<Message>("Your order").size(text_size::page_title).width(ui::Fill),
+                   ui::text<Message>(service_line(app)).size(18)})
                   .align_y(ui::Align::Center),
               ui::scrollable<Message>(
-                  ui::column<Message>(std::move(lines)).spacing(14).width(ui::Fill)),
+                  ui::column_of(app.cart, customer_line).spacing(14).width(ui::Fill)),
               ui::row<Message>({ui::text<Message>("TOTAL").size(24).width(ui::Fill),
                                 ui::text<Message>(format_money(totals.total_cents)).size(38)})
                   .align_y(ui::Align::Center),
@@ -67,10 +69,10 @@ View customer_cart(const App& app) {
 View customer_welcome(const App& app) {
   const char* line = sale_status(app.status) ? "Thank you for your order!"
                                              : "Welcome — your order will appear here";
-  return centred(ui::column<Message>(
-                     {ui::text<Message>(line).size(30), ui::text<Message>(app.status).size(16)})
-                     .spacing(12)
-                     .align_x(ui::Align::Center));
+  return ui::centred(ui::column<Message>({ui::text<Message>(line).size(text_size::headline),
+                                          ui::text<Message>(app.status).size(text_size::body)})
+                         .spacing(12)
+                         .align_x(ui::Align::Center));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "screens/settings.h"
 #include "screens/shifts.h"
 
+using namespace theme;
+
 namespace {
 
 constexpr Screen kEveryonesScreens[] = {Screen::Pos, Screen::Receipts, Screen::Shifts};
@@ -24,18 +26,20 @@ View screen_button(Screen screen, Screen current) {
       .on_press(Message::ScreenSelected{screen});
 }
 
+View brand_and_user(const User& user) {
+  // Kept whole: the bar is full for an administrator, and a wrapped line would not fit.
+  return ui::column<Message>(
+             {ui::text<Message>("Quorvanta").size(22).wrap(false),
+              ui::text<Message>(user.name + " · " + std::string(stored_text(user.role)))
+                  .size(text_size::label)
+                  .wrap(false)})
+      .spacing(1);
+}
+
 }  // namespace
 
 View navigation_bar(const App& app, const User& user) {
-  std::vector<View> items = {
-      logo(36),
-      ui::column<Message>(
-          // Kept whole: the bar is full for an administrator, and a wrapped line would not fit.
-          {ui::text<Message>("Quorvanta").size(22).wrap(false),
-           ui::text<Message>(user.name + " · " + std::string(stored_text(user.role)))
-               .size(12)
-               .wrap(false)})
-          .spacing(1)};
+  std::vector<View> items = {logo(36), brand_and_user(user)};
   for (Screen s : kEveryonesScreens) items.push_back(screen_button(s, app.screen));
   if (user.role == UserRole::Admin)
     for (Screen s : kAdminScreens) items.push_back(screen_button(s, app.screen));
@@ -46,7 +50,7 @@ View navigation_bar(const App& app, const User& user) {
   items.push_back(
       ui::button<Message>("Sign out").padding(8, 14).on_press(Message::SignOutPressed{}));
   return ui::row<Message>(std::move(items))
-      .spacing(8)
+      .spacing(spacing::bar)
       .padding(10, 20)
       .align_y(ui::Align::Center)
       .width(ui::Fill);

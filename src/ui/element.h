@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <ranges>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -82,7 +83,9 @@ class Element {
   QV_UI_SETTER(center_x, (), n.align_x = Align::Center)
   QV_UI_SETTER(center_y, (), n.align_y = Align::Center)
   QV_UI_SETTER(size, (float px), n.text_size = px)
-  QV_UI_SETTER(font, (Font f), n.font = std::move(f))
+  // The element's font, also for every descendant that sets none (the nearest wins);
+  // Font::default_font() set here keeps the default against an enclosing font.
+  QV_UI_SETTER(font, (Font f), n.font = std::move(f); n.font_set = true; pass_font_down(n))
   QV_UI_SETTER(color, (Color c), n.color = c)
   QV_UI_SETTER(style, (ContainerStyle s), n.style = s)
   QV_UI_SETTER(id, (std::string key), n.id = std::move(key))
@@ -97,7 +100,8 @@ class Element {
   QV_UI_SETTER(direction, (Direction d), n.direction = d)
   QV_UI_SETTER(max_cell_width, (float w), n.max_cell_width = w)
   QV_UI_SETTER(aspect_ratio, (float w, float h), n.aspect_ratio = h > 0 ? w / h : 1)
-  QV_UI_SETTER(push, (Element child), n.children.push_back(child.share()))
+  QV_UI_SETTER(push, (Element child), n.children.push_back(child.share());
+               if (n.font_set || !n.font.is_default()) pass_font_down(n))
   // A press or submit message, or none (std::nullopt) for a control that sends nothing.
   QV_UI_SETTER(on_press, (std::optional<Msg> m), n.on_press = erase(std::move(m)))
   QV_UI_SETTER(on_submit, (std::optional<Msg> m), n.on_submit = erase(std::move(m)))
@@ -266,6 +270,34 @@ Element<Msg> vertical_space() {
 template <class Msg>
 Element<Msg> grid(std::vector<Element<Msg>> cells) {
   return detail::with_children(Kind::Grid, std::move(cells)).width(Fill);
+}
+
+// The content centred both ways in all the space its parent leaves free.
+template <class Msg>
+Element<Msg> centred(Element<Msg> content) {
+  return container<Msg>(std::move(content)).width(Fill).height(Fill).center_x().center_y();
+}
+
+namespace detail {
+template <class R, class F>
+using made_t = std::invoke_result_t<F&, std::ranges::range_reference_t<R>>;
+template <class R, class F>
+std::vector<made_t<R, F>> make_each(R&& items, F& make) {
+  std::vector<made_t<R, F>> out;
+  if constexpr (std::ranges::sized_range<R>) out.reserve(std::ranges::size(items));
+  for (auto&& item : items) out.push_back(make(item));
+  return out;
+}
+}  // namespace detail
+
+// One child per item of the range, made by `make`, in the range's order.
+template <std::ranges::input_range R, class F>
+detail::made_t<R, F> column_of(R&& items, F make) {
+  return column(detail::make_each(std::forward<R>(items), make));
+}
+template <std::ranges::input_range R, class F>
+detail::made_t<R, F> row_of(R&& items, F make) {
+  return row(detail::make_each(std::forward<R>(items), make));
 }
 
 }  // namespace ui

@@ -15,6 +15,17 @@ int grid_columns(float width, float max_cell_width, float spacing) {
   return std::max(1, static_cast<int>(n));
 }
 
+void pass_font_down(Node& n) {
+  for (NodePtr& child : n.children) {
+    // An unset child that already draws this font got it, with its subtree, from here.
+    if (!child || child->font_set || child->font == n.font) continue;
+    auto copy = std::make_shared<Node>(*child);  // children are shared: copy on write
+    copy->font = n.font;
+    pass_font_down(*copy);
+    child = std::move(copy);
+  }
+}
+
 namespace {
 template <class Visit>
 bool walk(const NodePtr& n, const Visit& visit) {

@@ -106,7 +106,10 @@ struct Node {
   Align align_x = Align::Start;
   Align align_y = Align::Start;
   std::optional<float> text_size;
+  // The font drawn; when font_set is false it was passed down from the nearest enclosing
+  // element that set one, or is the default.
   Font font;
+  bool font_set = false;
   std::optional<Color> color;
   ContainerStyle style = ContainerStyle::Plain;
   Direction direction = Direction::Vertical;
@@ -126,6 +129,9 @@ using NodePtr = std::shared_ptr<const Node>;
 
 // Columns of a responsive grid: as many as fit while no column is wider than max_cell_width.
 int grid_columns(float width, float max_cell_width, float spacing);
+
+// Hands `n`'s font to every descendant that sets none of its own, stopping at those that do.
+void pass_font_down(Node& n);
 
 // Depth-first, pre-order search.
 NodePtr find_node(const NodePtr& root, const std::function<bool(const Node&)>& pred);

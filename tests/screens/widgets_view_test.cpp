@@ -182,3 +182,25 @@ TEST(ModalView, BackdropSendsCancelOverTheScreen) {
   EXPECT_EQ(box->node().padding, ui::Padding(24));
   EXPECT_EQ(box->children().at(0).share(), dialog.share());
 }
+
+TEST(SharedShapesView, PagesDialogsLabelsAndBusyPresses) {
+  View p = page("Report", {ui::text<Message>("Today")});
+  EXPECT_EQ(ui::texts(p), (std::vector<std::string>{"Report", "Today"}));
+  EXPECT_EQ(p.children().at(0).node().text_size, 28.f);
+  EXPECT_EQ(p.node().padding, ui::Padding(20));
+  EXPECT_EQ(p.node().spacing, 14.f);
+  EXPECT_EQ(p.node().width, ui::Fill);
+  EXPECT_EQ(dialog_title("Void order").node().text_size, 24.f);
+  EXPECT_EQ(input_label("Reason").node().text_size, 12.f);
+
+  EXPECT_FALSE(unless_busy(true, Message::SignInSubmitted{}));
+  EXPECT_EQ(unless_busy(false, Message::SignInSubmitted{}), Message(Message::SignInSubmitted{}));
+}
+
+TEST(SharedShapesView, ErrorLinesKeepTheDefaultFontInsideALaoView) {
+  View screen =
+      ui::column<Message>({ui::text<Message>("ເມນູ"), error_line(std::string("Menu error"))})
+          .font(lao_font());
+  EXPECT_EQ(text_node(screen, "ເມນູ").node().font, lao_font());
+  EXPECT_TRUE(text_node(screen, "Menu error").node().font.is_default());
+}

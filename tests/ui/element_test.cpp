@@ -1,5 +1,7 @@
+#include <ranges>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +168,58 @@ TEST(Subscriptions, KeyListenerSeesCapturedFlagAndWindow) {
   EXPECT_EQ(sub.window_closed_messages(main),
             std::vector<Msg>{NameChanged{std::to_string(main.value())}});
   EXPECT_TRUE(ui::Subscription<Msg>::none().key_messages(plus).empty());
+}
+
+TEST(Fonts, AnElementsFontReachesTheDescendantsThatSetNone) {
+  const ui::Font lao = ui::Font::named("Lao"), other = ui::Font::named("Other");
+  El english = ui::button<Msg>(ui::text("English").font(ui::Font::default_font()));
+  El card = ui::container<Msg>(ui::column<Msg>({ui::text("Sign in"), ui::text("Title").font(other),
+                                                ui::row<Msg>({ui::text("Username")}), english})
+                                   .spacing(4))
+                .font(lao);
+  El column = card.children().at(0);
+  EXPECT_EQ(column.node().font, lao);
+  EXPECT_EQ(ui::find_by_text(card, "Sign in")->node().font, lao);
+  EXPECT_EQ(ui::find_by_text(card, "Username")->node().font, lao);
+  EXPECT_EQ(ui::find_by_text(card, "Title")->node().font, other);
+  EXPECT_TRUE(ui::find_by_text(card, "English")->node().font.is_default());
+  // The button set no font: it takes the card's, its label keeps its own.
+  EXPECT_EQ(ui::find_button(card, "English")->node().font, lao);
+
+  // The nearest font wins, whatever order the elements were built in.
+  El outer = ui::container<Msg>(card).font(other);
+  EXPECT_EQ(ui::find_by_text(outer, "Sign in")->node().font, lao);
+  El late = ui::column<Msg>({}).font(lao);
+  late.push(ui::text("Pushed after"));
+  EXPECT_EQ(ui::find_by_text(late, "Pushed after")->node().font, lao);
+
+  // Children are shared: an element used in two places keeps its own font in the other.
+  El shared = ui::text("Shared");
+  El in_lao = ui::column<Msg>({shared}).font(lao);
+  El plain = ui::column<Msg>({shared});
+  EXPECT_EQ(ui::find_by_text(in_lao, "Shared")->node().font, lao);
+  EXPECT_TRUE(ui::find_by_text(plain, "Shared")->node().font.is_default());
+  EXPECT_TRUE(shared.node().font.is_default());
+}
+
+TEST(Shapes, ColumnAndRowOfARangeAndTheCentredContent) {
+  const std::vector<std::string> names = {"Tea", "Rice", "Soup"};
+  auto label = [](const std::string& n) { return El(ui::text(n)); };
+  El col = ui::column_of(names, label);
+  EXPECT_EQ(col.kind(), ui::Kind::Column);
+  EXPECT_EQ(ui::texts(col), names);
+  El row = ui::row_of(names | std::views::filter([](const std::string& n) { return n != "Rice"; }),
+                      label);
+  EXPECT_EQ(row.kind(), ui::Kind::Row);
+  EXPECT_EQ(ui::texts(row), (std::vector<std::string>{"Tea", "Soup"}));
+  EXPECT_TRUE(ui::column_of(std::vector<std::string>{}, label).children().empty());
+
+  El centred = ui::centred(El(ui::text("Kitchen is clear")));
+  EXPECT_EQ(centred.kind(), ui::Kind::Container);
+  EXPECT_EQ(centred.node().width, ui::Fill);
+  EXPECT_EQ(centred.node().height, ui::Fill);
+  EXPECT_EQ(centred.node().align_x, ui::Align::Center);
+  EXPECT_EQ(centred.node().align_y, ui::Align::Center);
 }
 
 }  // namespace

@@ -30,6 +30,13 @@ constexpr std::array kFormErrors = {
 
 }  // namespace
 
+using namespace theme;
+
+std::optional<Message> unless_busy(bool busy, Message on_press) {
+  if (busy) return std::nullopt;
+  return on_press;
+}
+
 ui::Font lao_font() {
   return ui::Font::named(std::string(LAO_FONT));
 }
@@ -43,7 +50,10 @@ ui::Font font_for(Language language) {
 }
 
 View error_text(std::string text) {
-  return ui::text<Message>(std::move(text)).size(kErrorTextSize).color(kErrorColor);
+  return ui::text<Message>(std::move(text))
+      .size(error_text_size)
+      .color(error_color)
+      .font(ui::Font::default_font());
 }
 
 View error_line(const std::optional<std::string>& error) {
@@ -67,30 +77,30 @@ View translate_form_error(const App& app) {
 View auth_field(bool lao, std::string label, std::string placeholder, std::string value,
                 std::function<Message(std::string)> on_input, bool secure,
                 std::optional<Message> on_submit) {
-  const ui::Font font = font_for(lao);
   View input = ui::text_input<Message>(std::move(placeholder), std::move(value))
                    .on_input(std::move(on_input))
                    .secure(secure)
-                   .padding(11)
-                   .font(font)
+                   .padding(padding::input)
                    .on_submit(std::move(on_submit));
   return ui::column<Message>(
-             {ui::text<Message>(std::move(label)).size(13).font(font), std::move(input)})
-      .spacing(5);
+             {ui::text<Message>(std::move(label)).size(text_size::small), std::move(input)})
+      .spacing(spacing::field)
+      .font(font_for(lao));
 }
 
 View segment_button(std::string_view current, std::string value, std::string label, ui::Font font) {
   std::string shown = current == value ? "● " + label : std::move(label);
   return ui::button<Message>(ui::text<Message>(std::move(shown)).font(std::move(font)))
-      .padding(8, 12)
+      .padding(padding::chip)
       .on_press(Message::CategoryFilterSelected{std::move(value)});
 }
 
 View titled_card(std::string title, View content) {
   return ui::container<Message>(
-             ui::column<Message>({ui::text<Message>(std::move(title)).size(19), std::move(content)})
-                 .spacing(10))
-      .padding(14);
+             ui::column<Message>({ui::text<Message>(std::move(title)).size(text_size::card_title),
+                                  std::move(content)})
+                 .spacing(spacing::card))
+      .padding(padding::card);
 }
 
 View modal(View screen, View dialog, Message on_cancel) {
@@ -101,41 +111,52 @@ View modal(View screen, View dialog, Message on_cancel) {
                       .width(ui::Fill)
                       .height(ui::Fill)
                       .on_press(std::move(on_cancel));
-  View box =
-      ui::container<Message>(std::move(dialog)).padding(24).style(ui::ContainerStyle::RoundedBox);
-  View front = ui::opaque<Message>(ui::container<Message>(std::move(box))
-                                       .width(ui::Fill)
-                                       .height(ui::Fill)
-                                       .center_x()
-                                       .center_y())
-                   .width(ui::Fill)
-                   .height(ui::Fill);
+  View box = ui::container<Message>(std::move(dialog))
+                 .padding(padding::dialog)
+                 .style(ui::ContainerStyle::RoundedBox);
+  View front = ui::opaque<Message>(ui::centred(std::move(box))).width(ui::Fill).height(ui::Fill);
   return ui::stack<Message>({std::move(screen), std::move(backdrop), std::move(front)});
 }
 
-View choice_button(std::string label, bool selected, Message on_press, ui::Font font) {
+namespace {
+
+View label_in(std::string text, std::optional<ui::Font> font) {
+  View label = ui::text<Message>(std::move(text));
+  if (font) label.font(std::move(*font));
+  return label;
+}
+
+}  // namespace
+
+View choice_button(std::string label, bool selected, Message on_press,
+                   std::optional<ui::Font> font) {
   std::string shown = selected ? "✓ " + label : std::move(label);
-  return ui::button<Message>(ui::text<Message>(std::move(shown)).font(std::move(font)))
+  return ui::button<Message>(label_in(std::move(shown), std::move(font)))
       .on_press(std::move(on_press));
 }
 
 View task_button(std::string label, std::string busy_label, bool busy, Message on_press,
-                 ui::Font font) {
-  std::optional<Message> press;
-  if (!busy) press = std::move(on_press);
+                 std::optional<ui::Font> font) {
   // Centred: a wide button keeps a label that is not centred at its start.
-  return ui::button<Message>(ui::text<Message>(busy ? std::move(busy_label) : std::move(label))
-                                 .font(std::move(font))
-                                 .center_x())
-      .on_press(std::move(press));
+  return ui::button<Message>(
+             label_in(busy ? std::move(busy_label) : std::move(label), std::move(font)).center_x())
+      .on_press(unless_busy(busy, std::move(on_press)));
 }
 
-View centred(View content) {
-  return ui::container<Message>(std::move(content))
-      .width(ui::Fill)
-      .height(ui::Fill)
-      .center_x()
-      .center_y();
+View page(std::string title, std::vector<View> content) {
+  content.insert(content.begin(), ui::text<Message>(std::move(title)).size(text_size::page_title));
+  return ui::column<Message>(std::move(content))
+      .padding(padding::page)
+      .spacing(spacing::form)
+      .width(ui::Fill);
+}
+
+View dialog_title(std::string title) {
+  return ui::text<Message>(std::move(title)).size(text_size::dialog_title);
+}
+
+View input_label(std::string label) {
+  return ui::text<Message>(std::move(label)).size(text_size::label);
 }
 
 View logo(float side) {

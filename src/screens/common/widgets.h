@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/message.h"
 #include "app/state.h"
+#include "screens/common/theme.h"
 #include "ui/element.h"
 
 using View = ui::Element<Message>;
@@ -19,10 +21,13 @@ ui::Font lao_font();
 ui::Font font_for(bool lao);
 ui::Font font_for(Language language);
 
-inline constexpr ui::Color kErrorColor{0.9f, 0.25f, 0.25f, 1.0f};
-inline constexpr float kErrorTextSize = 13;
+inline constexpr ui::Color kErrorColor = theme::error_color;
+inline constexpr float kErrorTextSize = theme::error_text_size;
 
-// A text in the error style, in the default font.
+// A press for a control that would start a task: none while busy.
+std::optional<Message> unless_busy(bool busy, Message on_press);
+
+// A text in the error style, in the default font even inside an element with a font.
 View error_text(std::string text);
 // An optional error as its line: an empty text keeps the line's place when there is none.
 View error_line(const std::optional<std::string>& error);
@@ -47,15 +52,21 @@ View titled_card(std::string title, View content);
 View modal(View screen, View dialog, Message on_cancel);
 
 // One option of a choice: "✓ {}" when selected; pressable either way.
+// Without a font of its own the label takes the enclosing one.
 View choice_button(std::string label, bool selected, Message on_press,
-                   ui::Font font = ui::Font::default_font());
+                   std::optional<ui::Font> font = std::nullopt);
 
-// A button that would start a task: the busy label and no press action while busy.
+// A button that would start a task: the busy label and no press action while busy. Without a
+// font of its own the label takes the enclosing one.
 View task_button(std::string label, std::string busy_label, bool busy, Message on_press,
-                 ui::Font font = ui::Font::default_font());
+                 std::optional<ui::Font> font = std::nullopt);
 
-// The content centred both ways in all the space its parent leaves free.
-View centred(View content);
+// A back-office page: the title over the content, in a column as wide as the window.
+View page(std::string title, std::vector<View> content);
+// The title line of a dialog.
+View dialog_title(std::string title);
+// The label above an input.
+View input_label(std::string label);
 
 // The embedded logo drawn side × side.
 View logo(float side);
