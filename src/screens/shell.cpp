@@ -9,6 +9,8 @@
 #include "screens/report.h"
 #include "screens/settings.h"
 #include "screens/shifts.h"
+#include "screens/tables.h"
+#include "screens/users.h"
 
 using namespace theme;
 
@@ -68,6 +70,10 @@ View screen_view(const App& app) {
       return shifts_view(app);
     case Screen::Settings:
       return settings_view(app);
+    case Screen::Users:
+      return users_view(app);
+    case Screen::Tables:
+      return tables_view(app);
     default:
       return placeholder_screen(app.screen);
   }

@@ -22,6 +22,7 @@
 #include "app/update.h"
 #include "app/windows.h"
 #include "application.h"
+#include "fresh_home.h"
 #include "qt_driving.h"
 #include "screens/common/widgets.h"
 #include "screens/view.h"
@@ -32,25 +33,7 @@ namespace fs = std::filesystem;
 
 // The program as main() builds it, in this process, so that the test can type and click into
 // its real widgets. The home folder is a fresh temporary one.
-class FirstRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_FALSE(home_.empty());
-    if (const char* home = getenv("HOME")) saved_home_ = home;
-    setenv("HOME", home_.c_str(), 1);
-  }
-  // The other tests of the process see the home folder they started with.
-  void TearDown() override {
-    if (saved_home_)
-      setenv("HOME", saved_home_->c_str(), 1);
-    else
-      unsetenv("HOME");
-  }
-
-  std::optional<std::string> saved_home_;
-  TempFolder folder_{"qv-first-run"};
-  fs::path home_ = folder_.path();
-};
+class FirstRun : public FreshHome {};
 
 using namespace qt_driving;
 

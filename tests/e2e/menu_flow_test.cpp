@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-
 #include "app/session/startup_tasks.h"
 #include "app/startup.h"
 #include "app/state.h"
 #include "app/update.h"
 #include "app/windows.h"
+#include "fresh_home.h"
 #include "qt_driving.h"
 #include "screens/common/widgets.h"
 #include "screens/view.h"
@@ -56,23 +56,7 @@ struct Running {
   QWidget* main = nullptr;
 };
 
-class MenuFlow : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_FALSE(home_.empty());
-    if (const char* home = getenv("HOME")) saved_home_ = home;
-  }
-  void TearDown() override {
-    if (saved_home_)
-      setenv("HOME", saved_home_->c_str(), 1);
-    else
-      unsetenv("HOME");
-  }
-
-  std::optional<std::string> saved_home_;
-  TempFolder folder_{"qv-menu-flow"};
-  fs::path home_ = folder_.path();
-};
+class MenuFlow : public FreshHome {};
 
 void fill(QWidget* window, const std::string& placeholder, const std::string& text) {
   QLineEdit* e = input(window, placeholder);

@@ -74,18 +74,27 @@ View translate_form_error(const App& app) {
   return error_text(std::move(shown)).font(font_for(lao));
 }
 
-View auth_field(bool lao, std::string label, std::string placeholder, std::string value,
-                std::function<Message(std::string)> on_input, bool secure,
-                std::optional<Message> on_submit) {
+View labelled_input(bool lao, LabelledInputLook look, std::string label, std::string placeholder,
+                    std::string value, std::function<Message(std::string)> on_input, bool secure,
+                    std::optional<Message> on_submit) {
+  const ui::Font font = font_for(lao);
   View input = ui::text_input<Message>(std::move(placeholder), std::move(value))
                    .on_input(std::move(on_input))
                    .secure(secure)
-                   .padding(padding::input)
+                   .padding(look.input_padding)
+                   .font(font)
                    .on_submit(std::move(on_submit));
-  return ui::column<Message>(
-             {ui::text<Message>(std::move(label)).size(text_size::small), std::move(input)})
-      .spacing(spacing::field)
-      .font(font_for(lao));
+  return ui::column<Message>({ui::text<Message>(std::move(label)).size(look.label_size).font(font),
+                              std::move(input)})
+      .spacing(spacing::field);
+}
+
+View auth_field(bool lao, std::string label, std::string placeholder, std::string value,
+                std::function<Message(std::string)> on_input, bool secure,
+                std::optional<Message> on_submit) {
+  return labelled_input(lao, {.label_size = 13, .input_padding = 11}, std::move(label),
+                        std::move(placeholder), std::move(value), std::move(on_input), secure,
+                        std::move(on_submit));
 }
 
 View segment_button(std::string_view current, std::string value, std::string label, ui::Font font) {

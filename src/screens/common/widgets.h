@@ -38,7 +38,17 @@ View translate_form_error(const App& app);
 // The Lao twin of a form error, or none.
 std::optional<std::string_view> lao_form_error(std::string_view english);
 
-// A label over a single-line input; Enter does nothing without a submit message.
+struct LabelledInputLook {
+  float label_size;
+  float input_padding;
+};
+// A label over a single-line input, both in the language's font; Enter does nothing without a
+// submit message.
+View labelled_input(bool lao, LabelledInputLook look, std::string label, std::string placeholder,
+                    std::string value, std::function<Message(std::string)> on_input, bool secure,
+                    std::optional<Message> on_submit);
+
+// The labelled input of the first-run and sign-in cards.
 View auth_field(bool lao, std::string label, std::string placeholder, std::string value,
                 std::function<Message(std::string)> on_input, bool secure,
                 std::optional<Message> on_submit);

@@ -1,0 +1,179 @@
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fmt/core.h>
+#include <gtest/gtest.h>
+#include <QWidget>
+
+#include "app/session/startup_tasks.h"
+#include "app/startup.h"
+#include "app/state.h"
+#include "app/update.h"
+#include "app/windows.h"
+#include "application.h"
+#include "fresh_home.h"
+#include "qt_driving.h"
+#include "screens/view.h"
+#include "temp_folder.h"
+#include "ui/qt/program.h"
+
+namespace fs = std::filesystem;
+using namespace qt_driving;
+
+namespace {
+
+using QtProgram = ui::qt::Program<App, Message>;
+
+class UsersFlow : public FreshHome {};
+
+App app_at(std::string db_path) {
+  return initial_app({.db_path = std::move(db_path),
+                      .main_window = ui::WindowId::unique(),
+                      .printer_host = std::nullopt,
+                      .printer_port = kDefaultPrinterPort});
+}
+
+void fill(QWidget* window, const std::vector<std::pair<std::string, std::string>>& fields) {
+  for (const auto& [placeholder, text] : fields) {
+    QLineEdit* e = input(window, placeholder);
+    ASSERT_NE(e, nullptr) << placeholder;
+    type(e, text);
+  }
+}
+
+void press(QWidget* window, const std::string& label) {
+  QPushButton* b = button(window, label);
+  ASSERT_NE(b, nullptr) << label;
+  click(b);
+}
+
+}  // namespace
+
+TEST_F(UsersFlow, AStaffAccountMadeThroughTheFormIsNotOfferedTheAdministratorsScreens) {
+  application();
+  fs::path folder = data_folder(home_folder());
+  fs::create_directories(folder);
+  QtProgram program(app_at(database_path(folder)), update, view, title, subscription);
+  const ui::WindowId main_id = program.state().main_window;
+  program.start(main_id, window_settings(kMainWindowWidth, kMainWindowHeight),
+                boot_task(program.state()));
+  QWidget* main = program.runtime().window(main_id);
+  ASSERT_NE(main, nullptr);
+  auto idle_with = [&](const char* b) {
+    return pump_until([&] { return button(main, b) && !program.state().busy; });
+  };
+
+  ASSERT_TRUE(pump_until([&] { return label(main, "Set up your restaurant"); }));
+  fill(main, {{"My Restaurant", "Mekong Grill"},
+              {"Owner name", "Ann Vongsa"},
+              {"owner", "ann"},
+              {"At least 8 characters", "secret123"},
+              {"Repeat password", "secret123"}});
+  press(main, "Create restaurant");
+  ASSERT_TRUE(idle_with("Users")) << program.state().auth_error.value_or("");
+
+  press(main, "Users");
+  ASSERT_TRUE(idle_with("+ Create user"));
+  EXPECT_TRUE(label(main, "Ann Vongsa"));
+  press(main, "+ Create user");
+  ASSERT_TRUE(pump_until([&] { return input(main, "Staff name"); }));
+  fill(main, {{"Staff name", "Kham Staff"}, {"username", "kham"}});
+  // A short password is refused on the form, which stays open with what was typed.
+  fill(main, {{"At least 8 characters", "short"}});
+  press(main, "Create user");
+  ASSERT_TRUE(pump_until([&] { return label(main, "Password must be at least 8 characters"); }));
+  input(main, "At least 8 characters")->clear();
+  fill(main, {{"At least 8 characters", "noodles42"}});
+  EXPECT_EQ(input(main, "At least 8 characters")->echoMode(), QLineEdit::Password);
+  press(main, "Create user");
+  ASSERT_TRUE(pump_until([&] { return label(main, "Kham Staff") && !input(main, "Staff name"); }))
+      << program.state().user_form.error.value_or("");
+  EXPECT_TRUE(label(main, "kham"));
+
+  press(main, "Sign out");
+  ASSERT_TRUE(idle_with("Sign in"));
+  fill(main, {{"Username", "kham"}, {"Password", "noodles42"}});
+  press(main, "Sign in");
+  ASSERT_TRUE(idle_with("Sign out")) << program.state().auth_error.value_or("");
+  EXPECT_TRUE(label(main, "Kham Staff · staff"));
+  for (const char* b : {"● POS", "Receipts", "Shifts"}) EXPECT_TRUE(button(main, b)) << b;
+  for (const char* b : {"Menu", "Users", "Report", "Tables", "Settings"})
+    EXPECT_FALSE(button(main, b)) << b;
+}
+
+namespace {
+
+App back_office(Screen screen, Language language) {
+  App app = app_at("/nonexistent/quorvanta.db");
+  app.busy = false;
+  app.auth_mode = AuthMode::SignedIn;
+  app.language = language;
+  app.screen = screen;
+  const char* names[] = {"Ann Vongsa",       "Bounmy Keo",    "Chanthaly Phom",
+                         "Daovone Sisouk",   "Ekkaphone Lao", "Phonesavanh Inthavong",
+                         "Somchai Rattana",  "ນ້ອຍ ພົມມະຈັນ",    "ແສງ ດາວ",
+                         "Vilay Chanthavong"};
+  for (int i = 0; i < 20; ++i)
+    app.users.push_back(User{.id = i + 1,
+                             .name = fmt::format("{} {}", names[i % 10], i / 10 + 1),
+                             .username = fmt::format("user{}", i + 1),
+                             .role = i % 4 == 0 ? UserRole::Admin : UserRole::Staff,
+                             .status = i % 7 == 3 ? UserStatus::Inactive : UserStatus::Active});
+  app.current_user = app.users.front();
+  for (int i = 0; i < 30; ++i) {
+    const TableStatus s = i % 5 == 1   ? TableStatus::Occupied
+                          : i % 9 == 2 ? TableStatus::Billing
+                          : i % 8 == 3 ? TableStatus::Reserved
+                                       : TableStatus::Vacant;
+    const bool with_order = s == TableStatus::Occupied || s == TableStatus::Billing;
+    app.tables.push_back(DiningTable{
+        .id = i + 1,
+        .number = static_cast<TableNumber>(i + 1),
+        .seats = static_cast<uint8_t>(2 + i % 4 * 2),
+        .status = s,
+        .active_order_id = with_order ? std::optional<int64_t>(100 + i) : std::nullopt});
+  }
+  return app;
+}
+
+}  // namespace
+
+// Pictures for a person to look at: taken only when QV_SCREENSHOT_DIR names a folder.
+TEST(BackOfficePictures, UsersAndTablesWithTheFormOpenAndAnError) {
+  const char* out = getenv("QV_SCREENSHOT_DIR");
+  if (!out) GTEST_SKIP() << "QV_SCREENSHOT_DIR not set";
+  application();
+  for (Language language : {Language::English, Language::Lao}) {
+    const std::string tag = language == Language::Lao ? "lao" : "english";
+    App users = back_office(Screen::Users, language);
+    users.user_form_open = true;
+    users.user_form = UserForm{.editing_user_id = 5,
+                               .name = users.users[4].name,
+                               .username = users.users[4].username,
+                               .error = "That username is already in use"};
+    App tables = back_office(Screen::Tables, language);
+    tables.table_form = TableForm{.mode = FormModeEdit{3},
+                                  .number_text = "3",
+                                  .seats_text = "300",
+                                  .error = "Seats must be between 1 and 100"};
+    for (auto& [name, app] : {std::pair{"users", users}, std::pair{"tables", tables}}) {
+      const ui::WindowId id = app.main_window;
+      QtProgram program(app, update, view, title, subscription);
+      program.start(id, window_settings(kMainWindowWidth, kMainWindowHeight),
+                    ui::Task<Message>::none());
+      QWidget* main = program.runtime().window(id);
+      ASSERT_NE(main, nullptr);
+      // Let the window lay out and paint before it is grabbed.
+      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+      while (std::chrono::steady_clock::now() < until)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+      const std::string path = fmt::format("{}/{}_{}.png", out, name, tag);
+      EXPECT_TRUE(main->grab().save(QString::fromStdString(path))) << path;
+    }
+  }
+}
