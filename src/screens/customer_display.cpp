@@ -6,7 +6,7 @@
 
 #include <fmt/core.h>
 
-#include "screens/common/cart_totals.h"
+#include "app/orders/update_orders.h"
 #include "util/money.h"
 
 using namespace theme;

@@ -5,6 +5,7 @@
 
 #include "screens/menu.h"
 #include "screens/placeholder.h"
+#include "screens/pos.h"
 #include "screens/receipts.h"
 #include "screens/report.h"
 #include "screens/settings.h"
@@ -60,6 +61,8 @@ View navigation_bar(const App& app, const User& user) {
 
 View screen_view(const App& app) {
   switch (app.screen) {
+    case Screen::Pos:
+      return pos_view(app);
     case Screen::Menu:
       return menu_view(app);
     case Screen::Report:

@@ -6,7 +6,7 @@
 #include "database/initial_load.h"
 #include "database/setup_and_sign_in.h"
 #include "driver.h"
-#include "screens/common/cart_totals.h"
+#include "app/orders/update_orders.h"
 #include "ui/query.h"
 
 namespace {

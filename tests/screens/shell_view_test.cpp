@@ -65,7 +65,7 @@ TEST(NavigationBarView, EveryButtonSendsItsMessageAlsoWhileBusy) {
 TEST(NavigationBarView, BrandUserAndRoleInTheDefaultFont) {
   App app = signed_in(UserRole::Staff, Screen::Pos);
   app.language = Language::Lao;
-  View root = view(app, app.main_window);
+  View root = navigation_bar(app, *app.current_user);
   EXPECT_EQ(text_node(root, "Quorvanta").node().text_size, 22.f);
   EXPECT_EQ(text_node(root, "Ann · staff").node().text_size, 12.f);
   EXPECT_FALSE(text_node(root, "Ann · staff").node().wrap);
@@ -81,7 +81,7 @@ TEST(NavigationBarView, BrandUserAndRoleInTheDefaultFont) {
 
 TEST(ShellView, TitleOfTheCurrentScreen) {
   for (Screen s : kScreens) {
-    if (s == Screen::Menu) continue;  // built: its own title
+    if (s == Screen::Menu || s == Screen::Pos) continue;  // built: their own titles
     App app = signed_in(UserRole::Admin, s);
     View root = view(app, app.main_window);
     const std::string_view title = s == Screen::Receipts ? "Receipt History"

@@ -27,3 +27,11 @@ ui::Task<Message> print_split_receipt_task(Receipt receipt, std::optional<std::s
   return print_sale_receipt_task(std::move(receipt), std::move(printer_host), printer_port, sale_id,
                                  timeout);
 }
+
+ui::Task<Message> save_order_task(std::string db_path, OrderDraft draft) {
+  return ui::Task<Message>::perform(
+      [db_path = std::move(db_path), draft = std::move(draft)] {
+        return save_order(db_path, draft);
+      },
+      [](Result<Order> result) { return Message::OrderSaved{std::move(result)}; });
+}

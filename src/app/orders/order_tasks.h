@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/message.h"
+#include "database/open_orders.h"
 #include "models/records.h"
 #include "printer/connection.h"
 #include "ui/task.h"
@@ -23,3 +24,6 @@ ui::Task<Message> print_sale_receipt_task(
 ui::Task<Message> print_split_receipt_task(
     Receipt receipt, std::optional<std::string> printer_host, uint16_t printer_port,
     int64_t sale_id, std::chrono::milliseconds timeout = escpos::kDefaultTimeout);
+
+// The cart written as an open order; ends in Message::OrderSaved.
+ui::Task<Message> save_order_task(std::string db_path, OrderDraft draft);

@@ -1,16 +1,85 @@
 #include "app/orders/update_orders.h"
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <optional>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "app/message_support.h"
+#include "app/orders/checkout_task.h"
+#include "app/orders/order_tasks.h"
 #include "app/tables/update_tables.h"
+#include "util/money.h"
+#include "util/text.h"
+#include "util/totals.h"
 
 namespace {
 
 using Task = ui::Task<Message>;
+
+bool signed_in_admin(const App& app) {
+  return app.current_user && app.current_user->role == UserRole::Admin;
+}
+
+// Only a dine-in cart has a table.
+std::optional<TableNumber> cart_table(const App& app) {
+  if (app.service_type != ServiceType::DineIn) return std::nullopt;
+  return app.selected_table;
+}
+
+std::string lower_ascii(std::string_view text) {
+  std::string out(text);
+  std::ranges::transform(out, out.begin(),
+                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+// An amount input as the cashier would type it again; no discount is an empty input.
+std::string amount_input(int64_t cents) {
+  return cents == 0 ? std::string() : format_cents_plain(cents);
+}
+
+void upsert_open_order(App& app, Order order) {
+  auto it = std::ranges::find(app.open_orders, order.id, &Order::id);
+  if (it != app.open_orders.end())
+    *it = std::move(order);
+  else
+    app.open_orders.insert(app.open_orders.begin(), std::move(order));
+}
+
+void remove_open_order(App& app, int64_t order_id) {
+  std::erase_if(app.open_orders, [order_id](const Order& o) { return o.id == order_id; });
+}
+
+void decrement_line(App& app, size_t line) {
+  if (app.cart[line].quantity >= 2)
+    --app.cart[line].quantity;
+  else
+    app.cart.erase(app.cart.begin() + static_cast<std::ptrdiff_t>(line));
+}
+
+Task start_save_order(App& app, OrderStatus target) {
+  if (app.busy || app.cart.empty() || !app.current_user) return Task::none();
+  app.busy = true;
+  app.status = fmt::format("Saving {} order…", lower_ascii(order_status_label(target)));
+  OrderTotals totals = cart_totals(app);
+  if (!check_discount_limit(app, totals.subtotal_cents, totals.discount_cents)) {
+    app.busy = false;
+    return Task::none();
+  }
+  return save_order_task(app.db_path, OrderDraft{.order_id = app.active_order_id,
+                                                 .status = target,
+                                                 .service_type = app.service_type,
+                                                 .table_number = cart_table(app),
+                                                 .cashier_user_id = app.current_user->id,
+                                                 .lines = app.cart,
+                                                 .totals = totals});
+}
 
 // The fresh list of open orders, whatever changed it; the tables follow either way.
 Task take_open_orders(App& app, Result<std::vector<Order>> result) {
@@ -33,32 +102,154 @@ Task take_open_orders(App& app, Result<std::vector<Order>> result) {
   return start_tables_reload(app);
 }
 
+Task on(App& app, Message::ServiceTypeSelected m) {
+  app.service_type = m.service_type;
+  return Task::none();
+}
+Task on(App& app, Message::TableSelected m) {
+  app.selected_table = m.table_number;
+  return Task::none();
+}
+Task on(App& app, Message::PaymentMethodSelected m) {
+  app.payment_method = m.method;
+  return Task::none();
+}
+Task on(App& app, Message::DiscountChanged m) {
+  app.discount_input = std::move(m.text);
+  return Task::none();
+}
+Task on(App& app, Message::TipChanged m) {
+  app.tip_input = std::move(m.text);
+  return Task::none();
+}
+Task on(App& app, Message::AddItemPressed m) {
+  add_to_cart(app, m.item);
+  return Task::none();
+}
+Task on(App& app, Message::DecrementLinePressed m) {
+  if (m.line < app.cart.size()) decrement_line(app, m.line);
+  return Task::none();
+}
+Task on(App& app, Message::RemoveLinePressed m) {
+  if (m.line < app.cart.size())
+    app.cart.erase(app.cart.begin() + static_cast<std::ptrdiff_t>(m.line));
+  return Task::none();
+}
+Task on(App& app, Message::ClearOrVoidPressed) {
+  if (!app.active_order_id) {
+    clear_cart(app, "Draft order cleared");
+  } else if (!signed_in_admin(app)) {
+    app.status = "Administrator authorization is required to void an order";
+  } else {
+    app.void_dialog_order_id = app.active_order_id;
+    app.void_reason_input.clear();
+    app.void_error.reset();
+  }
+  return Task::none();
+}
+Task on(App& app, Message::HoldOrderPressed) {
+  return start_save_order(app, app.active_order_id ? app.active_order_status : OrderStatus::Open);
+}
+Task on(App& app, Message::SendToKitchenPressed) {
+  return start_save_order(app, OrderStatus::SentToKitchen);
+}
+Task on(App& app, Message::OrderSaved m) {
+  app.busy = false;
+  if (!m.result) {
+    app.status = "Order save failed: " + m.result.error();
+    return Task::none();
+  }
+  const int64_t id = m.result->id;
+  const OrderStatus status = m.result->status;
+  if (is_closed(status))
+    remove_open_order(app, id);
+  else
+    upsert_open_order(app, std::move(*m.result));
+  clear_cart(app, fmt::format("Order #{} saved as {}", id, order_status_label(status)));
+  return start_tables_reload(app);
+}
 Task on(App& app, Message::OpenOrdersLoaded m) {
   return take_open_orders(app, std::move(m.result));
 }
 Task on(App& app, Message::OpenOrdersChanged m) {
   return take_open_orders(app, std::move(m.result));
 }
+Task on(App& app, Message::ResumeOrderPressed m) {
+  if (app.busy || !app.cart.empty()) {
+    app.status = "Finish or hold the current order before resuming another";
+    return Task::none();
+  }
+  auto it = std::ranges::find(app.open_orders, m.order_id, &Order::id);
+  if (it == app.open_orders.end()) {
+    app.status = "Order is no longer available";
+    return Task::none();
+  }
+  app.cart = it->lines;
+  app.active_order_id = it->id;
+  app.active_order_status = it->status;
+  app.service_type = it->service_type;
+  if (it->table_number) app.selected_table = *it->table_number;
+  app.discount_input = amount_input(it->totals.discount_cents);
+  app.tip_input = amount_input(it->totals.tip_cents);
+  app.status = fmt::format("Resumed order #{} · {}", it->id, order_status_label(it->status));
+  return Task::none();
+}
+Task on(App& app, Message::ModifyLinePressed m) {
+  if (m.line < app.cart.size()) {
+    app.modifiers_input = app.cart[m.line].modifiers;
+    app.modifiers_line = m.line;
+  }
+  return Task::none();
+}
+Task on(App& app, Message::ModifiersChanged m) {
+  app.modifiers_input = std::move(m.text);
+  return Task::none();
+}
+Task on(App& app, Message::ModifiersSaved) {
+  if (app.modifiers_line && *app.modifiers_line < app.cart.size())
+    app.cart[*app.modifiers_line].modifiers = trim_white_space(app.modifiers_input);
+  app.modifiers_line.reset();
+  app.modifiers_input.clear();
+  return Task::none();
+}
+Task on(App& app, Message::ModifiersCancelled) {
+  app.modifiers_line.reset();
+  app.modifiers_input.clear();
+  return Task::none();
+}
+Task on(App& app, Message::PayPressed) {
+  return start_checkout(app);
+}
+Task on(App& app, Message::CheckoutDone m) {
+  if (!m.result) {
+    app.busy = false;
+    app.status = "Checkout failed: " + m.result.error();
+    return Task::none();
+  }
+  if (app.active_order_id) remove_open_order(app, *app.active_order_id);
+  const int64_t sale_id = *m.result;
+  clear_cart(app, fmt::format("Sale #{} saved — printing receipt…", sale_id));
+  return print_sale_receipt_task(std::move(m.receipt), app.printer_host, app.printer_port, sale_id);
+}
+Task on(App& app, Message::ReceiptPrinted m) {
+  app.busy = false;
+  app.status = m.result ? fmt::format("Sale #{} complete — receipt printed", m.sale_id)
+                        : fmt::format("Sale #{} saved; printer: {}", m.sale_id, m.result.error());
+  return start_tables_reload(app);
+}
 
-// Not built yet: the cart, checkout and the order dialogs come with the point-of-sale screen,
-// which brings a handler for each of these kinds; this list and its catch-all go with it.
+// Not built yet: the open-order actions (kitchen status, merge, move, void), the refund dialog
+// and the split bill come with their dialogs; this list and its catch-all go with them.
 using NotBuiltYet =
-    KindList<Message::ServiceTypeSelected, Message::TableSelected, Message::AddItemPressed,
-             Message::DecrementLinePressed, Message::RemoveLinePressed, Message::ClearOrVoidPressed,
-             Message::HoldOrderPressed, Message::SendToKitchenPressed, Message::OrderSaved,
-             Message::ResumeOrderPressed, Message::SetOrderStatusPressed,
-             Message::MergeSourceSelected, Message::MergeIntoPressed, Message::MoveOrderPressed,
-             Message::MoveCancelled, Message::MoveToTableSelected, Message::VoidOrderPressed,
-             Message::VoidDialogCancelled, Message::VoidReasonChanged, Message::VoidConfirmed,
-             Message::OrderVoided, Message::RefundPressed, Message::RefundDialogCancelled,
-             Message::RefundAmountChanged, Message::RefundMethodSelected,
-             Message::PaymentMethodSelected, Message::RefundReasonChanged, Message::RefundConfirmed,
+    KindList<Message::SetOrderStatusPressed, Message::MergeSourceSelected,
+             Message::MergeIntoPressed, Message::MoveOrderPressed, Message::MoveCancelled,
+             Message::MoveToTableSelected, Message::VoidOrderPressed, Message::VoidDialogCancelled,
+             Message::VoidReasonChanged, Message::VoidConfirmed, Message::OrderVoided,
+             Message::RefundPressed, Message::RefundDialogCancelled, Message::RefundAmountChanged,
+             Message::RefundMethodSelected, Message::RefundReasonChanged, Message::RefundConfirmed,
              Message::RefundDone, Message::SplitBillPressed, Message::SplitDialogCancelled,
              Message::SplitQuantityChanged, Message::SplitDiscountChanged, Message::SplitTipChanged,
-             Message::SplitMethodSelected, Message::SplitChargePressed, Message::SplitCheckoutDone,
-             Message::DiscountChanged, Message::TipChanged, Message::ModifyLinePressed,
-             Message::ModifiersChanged, Message::ModifiersSaved, Message::ModifiersCancelled,
-             Message::PayPressed, Message::CheckoutDone, Message::ReceiptPrinted>;
+             Message::SplitMethodSelected, Message::SplitChargePressed, Message::SplitCheckoutDone>;
 template <class Kind>
 requires is_one_of<Kind, NotBuiltYet> Task on(App&, const Kind&) {
   return Task::none();
@@ -78,4 +269,81 @@ void clear_cart(App& app, std::string status_text) {
   app.active_order_status = OrderStatus::Open;
   app.active_order_id.reset();
   app.status = std::move(status_text);
+}
+
+void add_to_cart(App& app, const MenuItem& item) {
+  if (item.status == MenuItemStatus::Inactive) {
+    app.status = fmt::format("{} is inactive", item.name);
+    return;
+  }
+  auto it = std::ranges::find(app.cart, item.id, [](const OrderLine& l) { return l.item.id; });
+  if (it != app.cart.end()) {
+    ++it->quantity;
+  } else {
+    OrderLine line{.item = item, .modifiers = {}, .quantity = 1};
+    line.item.status = MenuItemStatus::Active;
+    app.cart.push_back(std::move(line));
+  }
+  app.status = fmt::format("Added {}", item.name);
+}
+
+bool check_discount_limit(App& app, int64_t subtotal_cents, int64_t discount_cents) {
+  if (!parse_cents(app.discount_input) || !parse_cents(app.tip_input)) {
+    app.status = "Discount and tip must be valid positive amounts with up to 2 decimals";
+    return false;
+  }
+  if (subtotal_cents == 0) return true;
+  if (subtotal_cents * app.financial_settings.staff_discount_limit_bps >= discount_cents * 10000)
+    return true;
+  if (signed_in_admin(app)) return true;
+  app.status = fmt::format("Administrator approval is required above {}% discount",
+                           format_rate(app.financial_settings.staff_discount_limit_bps));
+  return false;
+}
+
+ui::Task<Message> start_checkout(App& app) {
+  if (app.busy || app.cart.empty()) return Task::none();
+  OrderTotals totals = cart_totals(app);
+  if (!check_discount_limit(app, totals.subtotal_cents, totals.discount_cents)) return Task::none();
+  app.busy = true;
+  app.status = "Saving sale locally…";
+  if (!app.current_user) {
+    app.busy = false;
+    return Task::none();
+  }
+  Receipt receipt{.lines = app.cart,
+                  .totals = totals,
+                  .table_number = cart_table(app),
+                  .service_type = app.service_type,
+                  .payment_method = app.payment_method};
+  std::vector<SaleItem> lines;
+  lines.reserve(app.cart.size());
+  for (const OrderLine& l : app.cart)
+    lines.push_back(SaleItem{.menu_item_id = l.item.id,
+                             .quantity = l.quantity,
+                             .unit_price_cents = l.item.price_cents,
+                             .modifiers = l.modifiers});
+  CheckoutRequest request{.active_order_id = app.active_order_id,
+                          .lines = std::move(lines),
+                          .totals = totals,
+                          .cashier_user_id = app.current_user->id,
+                          .table_number = receipt.table_number,
+                          .service_type = app.service_type,
+                          .payment_method = app.payment_method};
+  return checkout_task(app.db_path, std::move(request), std::move(receipt));
+}
+
+void decrement_last_line(App& app) {
+  if (!app.cart.empty()) decrement_line(app, app.cart.size() - 1);
+}
+
+void increment_last_line(App& app) {
+  if (app.cart.empty()) return;
+  const MenuItem item = app.cart.back().item;
+  add_to_cart(app, item);
+}
+
+OrderTotals cart_totals(const App& app) {
+  return compute_totals(order_subtotal(app.cart), parse_cents(app.discount_input).value_or(0),
+                        parse_cents(app.tip_input).value_or(0), app.financial_settings);
 }

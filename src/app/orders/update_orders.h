@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "app/message.h"
@@ -12,3 +13,21 @@ ui::Task<Message> update_orders(App& app, OrdersMessage message);
 
 // Empties the draft and its amounts and shows `status_text`.
 void clear_cart(App& app, std::string status_text);
+
+// The totals of the cart as typed so far: an unreadable discount or tip counts as 0 (the
+// checks before a save or a payment refuse it).
+OrderTotals cart_totals(const App& app);
+
+// One more of the item: the first line of that item grows, else a line is added.
+void add_to_cart(App& app, const MenuItem& item);
+
+// Whether the discount and tip read and the discount is within the signed-in user's limit;
+// when not, the status says why.
+bool check_discount_limit(App& app, int64_t subtotal_cents, int64_t discount_cents);
+
+// The cart paid: the checkout task, or none when it may not go ahead.
+ui::Task<Message> start_checkout(App& app);
+
+// The "-" and "+" keys: the cart's last line.
+void decrement_last_line(App& app);
+void increment_last_line(App& app);

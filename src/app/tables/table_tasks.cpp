@@ -11,3 +11,11 @@ ui::Task<Message> load_tables_task(std::string db_path) {
                                       return Message::TablesLoaded{std::move(result)};
                                     });
 }
+
+ui::Task<Message> save_table_task(std::string db_path, TableInput input) {
+  return ui::Task<Message>::perform(
+      [db_path = std::move(db_path), input] { return save_table(db_path, input); },
+      [](Result<std::vector<DiningTable>> result) {
+        return Message::TableSaved{std::move(result)};
+      });
+}

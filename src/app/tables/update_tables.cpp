@@ -1,5 +1,8 @@
 #include "app/tables/update_tables.h"
 
+#include <cctype>
+#include <charconv>
+#include <string>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -32,15 +35,77 @@ Task on(App& app, Message::TableSaved m) {
   return take_tables(app, std::move(m.result));
 }
 
-// Not built yet: the table form comes with the tables screen, which brings a handler for each
-// of these kinds; this list and its catch-all go with it.
-using NotBuiltYet =
-    KindList<Message::NewTablePressed, Message::EditTablePressed, Message::TableNumberChanged,
-             Message::TableSeatsChanged, Message::TableReservedSelected,
-             Message::TableFormCancelled, Message::TableFormSubmitted>;
-template <class Kind>
-requires is_one_of<Kind, NotBuiltYet> Task on(App&, const Kind&) {
+bool is_admin(const App& app) {
+  return app.current_user && app.current_user->role == UserRole::Admin;
+}
+
+Task on(App& app, Message::NewTablePressed) {
+  app.table_form = TableForm{};
   return Task::none();
+}
+Task on(App& app, Message::EditTablePressed m) {
+  app.table_form = TableForm{.mode = FormModeEdit{m.table.id},
+                             .number_text = std::to_string(m.table.number),
+                             .seats_text = std::to_string(m.table.seats),
+                             .error = std::nullopt,
+                             .reserved = m.table.status == TableStatus::Reserved};
+  return Task::none();
+}
+Task on(App& app, Message::TableNumberChanged m) {
+  if (app.table_form) {
+    app.table_form->number_text = std::move(m.text);
+    app.table_form->error.reset();
+  }
+  return Task::none();
+}
+Task on(App& app, Message::TableSeatsChanged m) {
+  if (app.table_form) {
+    app.table_form->seats_text = std::move(m.text);
+    app.table_form->error.reset();
+  }
+  return Task::none();
+}
+Task on(App& app, Message::TableReservedSelected m) {
+  if (app.table_form) {
+    app.table_form->reserved = m.reserved;
+    app.table_form->error.reset();
+  }
+  return Task::none();
+}
+Task on(App& app, Message::TableFormCancelled) {
+  app.table_form.reset();
+  return Task::none();
+}
+Task on(App& app, Message::TableFormSubmitted) {
+  if (app.busy || !is_admin(app) || !app.table_form) return Task::none();
+  TableForm& form = *app.table_form;
+  const auto number = read_table_number(form.number_text);
+  if (!number || *number < 1 || *number > 255) {
+    form.error = "Table number must be between 1 and 255";
+    return Task::none();
+  }
+  const auto seats = read_seats(form.seats_text);
+  if (!seats || *seats < 1 || *seats > 100) {
+    form.error = "Seats must be between 1 and 100";
+    return Task::none();
+  }
+  std::optional<int64_t> id;
+  if (const auto* edit = std::get_if<FormModeEdit>(&form.mode)) id = edit->id;
+  app.busy = true;
+  return save_table_task(
+      app.db_path,
+      TableInput{.id = id, .number = *number, .seats = *seats, .reserved = form.reserved});
+}
+
+template <class T>
+std::optional<T> read_unsigned(std::string_view text) {
+  if (text.starts_with('+')) text.remove_prefix(1);
+  if (text.empty() || !std::isdigit(static_cast<unsigned char>(text.front()))) return std::nullopt;
+  T value{};
+  const char* last = text.data() + text.size();
+  auto [end, error] = std::from_chars(text.data(), last, value);
+  if (error != std::errc() || end != last) return std::nullopt;
+  return value;
 }
 
 }  // namespace
@@ -52,4 +117,11 @@ ui::Task<Message> update_tables(App& app, TablesMessage message) {
 ui::Task<Message> start_tables_reload(App& app) {
   app.busy = true;
   return load_tables_task(app.db_path);
+}
+
+std::optional<uint16_t> read_table_number(std::string_view text) {
+  return read_unsigned<uint16_t>(text);
+}
+std::optional<uint8_t> read_seats(std::string_view text) {
+  return read_unsigned<uint8_t>(text);
 }

@@ -1,0 +1,316 @@
+#include "screens/pos.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <fmt/core.h>
+
+#include "app/orders/update_orders.h"
+#include "screens/common/ui_text.h"
+#include "util/money.h"
+#include "util/text.h"
+
+namespace {
+
+struct Labels {
+  Language language;
+  ui::Font font;
+  std::string_view operator()(UiText row) const { return ui_text(language, row); }
+  std::string_view operator()(std::string_view english, std::string_view lao) const {
+    return pick(language, english, lao);
+  }
+};
+
+View label(std::string_view text, const Labels& l) {
+  return ui::text<Message>(std::string(text)).font(l.font);
+}
+
+template <class M>
+std::optional<Message> press_if(bool allowed, M message) {
+  if (!allowed) return std::nullopt;
+  return Message(std::move(message));
+}
+
+View order_button(std::string_view text, const Labels& l, std::optional<Message> press) {
+  return ui::button<Message>(label(text, l).center_x())
+      .padding(10, 10)
+      .width(ui::Fill)
+      .on_press(std::move(press));
+}
+
+// Selectable while idle when free, or when it holds the order being edited, or when neither
+// the table nor the cart has a saved order.
+bool table_selectable(const App& app, const DiningTable& t) {
+  if (app.busy) return false;
+  if (t.status == TableStatus::Vacant) return true;
+  return t.active_order_id == app.active_order_id;
+}
+
+View table_picker(const App& app, const Labels& l) {
+  if (app.service_type != ServiceType::DineIn) return label(l(UiText::NoTableRequired), l);
+  if (app.tables.empty()) return label(l(UiText::NoTablesConfigured), l);
+  std::vector<View> chips{label(l("Table", "ໂຕະ"), l)};
+  for (const DiningTable& t : app.tables) {
+    const std::string_view status = l(ui_text_of(t.status));
+    std::string text = t.number == app.selected_table ? fmt::format("[{} · {}]", t.number, status)
+                                                      : fmt::format("{} · {}", t.number, status);
+    chips.push_back(
+        ui::button<Message>(label(text, l))
+            .padding(6, 10)
+            .on_press(press_if(table_selectable(app, t), Message::TableSelected{t.number})));
+  }
+  return ui::scrollable<Message>(
+             ui::row<Message>(std::move(chips)).spacing(6).align_y(ui::Align::Center))
+      .direction(ui::Direction::Horizontal)
+      .width(ui::Fill);
+}
+
+View order_type_block(const App& app, const Labels& l) {
+  std::vector<View> choices;
+  for (ServiceType s : kServiceTypes) {
+    std::optional<Message> press;
+    if (!app.busy) press = Message::ServiceTypeSelected{s};
+    std::string text(l(ui_text_of(s)));
+    if (s == app.service_type) text = fmt::format("✓ {}", text);
+    choices.push_back(
+        ui::button<Message>(label(text, l)).padding(8, 14).on_press(std::move(press)));
+  }
+  return ui::column<Message>(
+             {ui::row<Message>(std::move(choices)).spacing(8), table_picker(app, l)})
+      .spacing(8);
+}
+
+View menu_tile(const MenuItem& item, bool busy, const Labels& l) {
+  const bool inactive = item.status == MenuItemStatus::Inactive;
+  View content =
+      ui::column<Message>(
+          {label(item.name, l).size(17), ui::vertical_space<Message>(),
+           label(item.category, l).size(12),
+           ui::row<Message>({label(format_money(item.price_cents), l).size(20).width(ui::Fill),
+                             label(inactive ? l(UiText::Inactive) : "", l).size(11)})
+               .align_y(ui::Align::Center)})
+          .spacing(8)
+          .padding(12)
+          .height(ui::Fill);
+  return ui::button<Message>(std::move(content))
+      .padding(5, 10)
+      .width(ui::Fill)
+      .height(ui::Fill)
+      .on_press(press_if(!busy && !inactive, Message::AddItemPressed{item}));
+}
+
+View menu_column(const App& app, const Labels& l) {
+  std::vector<View> chips{
+      segment_button(app.category_filter, "All", std::string(l(UiText::All)), l.font)};
+  for (std::string& name : menu_categories(app.menu_items))
+    chips.push_back(segment_button(app.category_filter, name, name, l.font));
+  return ui::column<Message>(
+             {label(l(UiText::Menu), l).size(24),
+              ui::text_input<Message>(std::string(l(UiText::SearchMenu)), app.menu_search)
+                  .padding(12)
+                  .font(l.font)
+                  .id("menu-search-input")
+                  .on_input([](std::string text) { return Message::MenuSearchChanged{text}; }),
+              ui::scrollable<Message>(ui::row<Message>(std::move(chips)).spacing(8))
+                  .direction(ui::Direction::Horizontal)
+                  .width(ui::Fill),
+              ui::container<Message>(ui::text<Message>(app.status).size(13)).padding(8, 12),
+              ui::scrollable<Message>(
+                  ui::grid<Message>(menu_grid(app.menu_items, to_lower_unicode(app.menu_search),
+                                              app.category_filter, app.busy, app.language))
+                      .max_cell_width(200)
+                      .spacing(10)
+                      .aspect_ratio(5, 3))
+                  .height(ui::Fill)})
+      .spacing(12)
+      .width(ui::Fill)
+      .height(ui::Fill);
+}
+
+std::string order_title(const App& app, const Labels& l) {
+  const std::string_view order = l(UiText::Order);
+  std::string base = app.service_type == ServiceType::DineIn
+                         ? fmt::format("{} {} {}", l("Table", "ໂຕະ"), app.selected_table, order)
+                         : fmt::format("{} {}", l(ui_text_of(app.service_type)), order);
+  if (!app.active_order_id) return base;
+  return fmt::format("#{} · {} · {}", *app.active_order_id, base,
+                     l(ui_text_of(app.active_order_status)));
+}
+
+View cart_line(const OrderLine& line, size_t index, bool busy, const Labels& l) {
+  const int64_t amount = line.item.price_cents * static_cast<int64_t>(line.quantity);
+  auto small = [&](std::string text, std::optional<Message> press, bool with_font) {
+    View t = ui::text<Message>(std::move(text));
+    if (with_font) t.font(l.font);
+    return ui::button<Message>(std::move(t)).padding(5, 10).on_press(std::move(press));
+  };
+  std::vector<View> rows{
+      ui::row<Message>({label(line.item.name, l).size(16).width(ui::Fill),
+                        ui::text<Message>(format_money(amount))}),
+      ui::row<Message>(
+          {small("−", press_if(!busy, Message::DecrementLinePressed{index}), false),
+           ui::text<Message>(std::to_string(line.quantity)).size(16),
+           small("+", press_if(!busy, Message::AddItemPressed{line.item}), false),
+           label(fmt::format("{} / {}", format_money(line.item.price_cents), l("Item", "ລາຍການ")),
+                 l)
+               .size(12)
+               .width(ui::Fill),
+           small(std::string(l(UiText::Remove)), press_if(!busy, Message::RemoveLinePressed{index}),
+                 true),
+           small(std::string(l(UiText::Modify)), press_if(!busy, Message::ModifyLinePressed{index}),
+                 true)})
+          .spacing(8)
+          .align_y(ui::Align::Center)};
+  if (!line.modifiers.empty()) rows.push_back(label(fmt::format("↳ {}", line.modifiers), l).size(12));
+  return ui::container<Message>(ui::column<Message>(std::move(rows)).spacing(6))
+      .padding(6, 4)
+      .width(ui::Fill);
+}
+
+View totals_row(const App& app, const Labels& l) {
+  const OrderTotals t = cart_totals(app);
+  const std::string_view tip = l("Tip", "ຄ່າບໍລິການ");
+  const std::string included =
+      app.financial_settings.tax_inclusive ? fmt::format(" {}", l(UiText::Included)) : std::string();
+  return ui::row<Message>(
+             {ui::column<Message>(
+                  {label(fmt::format("{} {}", l("Subtotal", "ລວມຍ່ອຍ"),
+                                     format_money(t.subtotal_cents)),
+                         l)
+                       .size(12),
+                   ui::text<Message>(fmt::format("{} -{} · {} {}", l("discount", "ສ່ວນຫຼຸດ"),
+                                                 format_money(t.discount_cents),
+                                                 l("service", "ຄ່າບໍລິການ"),
+                                                 format_money(t.service_charge_cents)))
+                       .size(11),
+                   ui::text<Message>(fmt::format("{} {}{} · {} {}", l("tax", "ພາສີ"),
+                                                 format_money(t.tax_cents), included, tip,
+                                                 format_money(t.tip_cents)))
+                       .size(11)})
+                  .spacing(2)
+                  .width(ui::Fill),
+              label(l(UiText::Total), l).size(16),
+              ui::text<Message>(format_money(t.total_cents)).size(26)})
+      .spacing(8)
+      .align_y(ui::Align::Center);
+}
+
+View order_column(const App& app, const Labels& l) {
+  const bool idle_with_lines = !app.busy && !app.cart.empty();
+  uint64_t count = 0;
+  for (const OrderLine& line : app.cart) count += line.quantity;
+  std::vector<View> lines;
+  for (size_t i = 0; i < app.cart.size(); ++i)
+    lines.push_back(cart_line(app.cart[i], i, app.busy, l));
+
+  std::vector<std::string> methods;
+  for (PaymentMethod m : kPaymentMethods) methods.emplace_back(l(ui_text_of(m)));
+  const std::string selected(l(ui_text_of(app.payment_method)));
+
+  const bool past_kitchen = app.active_order_id && app.active_order_status != OrderStatus::Open &&
+                            app.active_order_status != OrderStatus::SentToKitchen;
+  const bool is_admin = app.current_user && app.current_user->role == UserRole::Admin;
+  const bool saved = app.active_order_id.has_value();
+  const Language language = l.language;
+
+  return ui::column<Message>(
+             {ui::row<Message>(
+                  {label(order_title(app, l), l).size(22).width(ui::Fill),
+                   label(fmt::format("{} {}", count, l("items", "ລາຍການ")), l).size(13)})
+                  .spacing(8)
+                  .align_y(ui::Align::Center),
+              ui::scrollable<Message>(
+                  ui::column<Message>(std::move(lines)).spacing(10).width(ui::Fill))
+                  .height(ui::Fill),
+              ui::row<Message>(
+                  {ui::text_input<Message>(std::string(l("Discount", "ສ່ວນຫຼຸດ")), app.discount_input)
+                       .font(l.font)
+                       .width(ui::Fill)
+                       .on_input([](std::string t) { return Message::DiscountChanged{t}; }),
+                   ui::text_input<Message>(std::string(l("Tip", "ຄ່າບໍລິການ")), app.tip_input)
+                       .font(l.font)
+                       .width(ui::Fill)
+                       .on_input([](std::string t) { return Message::TipChanged{t}; })})
+                  .spacing(8),
+              ui::row<Message>(
+                  {label(l("Payment method:", "ວິທີຊຳລະ:"), l),
+                   ui::pick_list<Message>(methods, selected,
+                                          [language](std::string chosen) {
+                                            for (PaymentMethod m : kPaymentMethods)
+                                              if (ui_text(language, ui_text_of(m)) == chosen)
+                                                return Message::PaymentMethodSelected{m};
+                                            return Message::PaymentMethodSelected{};
+                                          })
+                       .padding(5, 10)
+                       .font(l.font)})
+                  .spacing(8)
+                  .align_y(ui::Align::Center),
+              totals_row(app, l),
+              ui::button<Message>(
+                  label(app.busy ? l(UiText::Processing) : l(UiText::PayAndCloseOrder), l)
+                      .center_x())
+                  .padding(15, 15)
+                  .width(ui::Fill)
+                  .on_press(press_if(idle_with_lines, Message::PayPressed{})),
+              ui::row<Message>(
+                  {order_button(l(UiText::HoldOrder), l,
+                                press_if(idle_with_lines, Message::HoldOrderPressed{})),
+                   order_button(app.active_order_status == OrderStatus::SentToKitchen
+                                    ? l(UiText::UpdateKitchenOrder)
+                                    : l(UiText::SendToKitchen),
+                                l,
+                                press_if(idle_with_lines && !past_kitchen,
+                                         Message::SendToKitchenPressed{}))})
+                  .spacing(8),
+              order_button(l(UiText::SplitBill), l,
+                           press_if(idle_with_lines && saved, Message::SplitBillPressed{})),
+              order_button(
+                  saved ? l("Void order", "ຍົກເລີກອໍເດີ") : l(UiText::ClearDraft), l,
+                  press_if(!app.busy && (!app.cart.empty() || saved) && (!saved || is_admin),
+                           Message::ClearOrVoidPressed{}))})
+      .spacing(8)
+      .width(400)
+      .height(ui::Fill);
+}
+
+}  // namespace
+
+std::vector<std::string> menu_categories(const std::vector<MenuItem>& items) {
+  std::vector<std::string> names;
+  for (const MenuItem& item : items) names.push_back(item.category);
+  std::ranges::sort(names);
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+std::vector<View> menu_grid(const std::vector<MenuItem>& items, std::string_view search_lower,
+                            std::string_view category_filter, bool busy, Language language) {
+  const Labels l{language, font_for(language)};
+  std::vector<View> tiles;
+  for (const MenuItem& item : items) {
+    if (category_filter != "All" && category_filter != item.category) continue;
+    if (!search_lower.empty() &&
+        to_lower_unicode(item.name).find(search_lower) == std::string::npos)
+      continue;
+    tiles.push_back(menu_tile(item, busy, l));
+  }
+  return tiles;
+}
+
+View pos_view(const App& app) {
+  const Labels l{app.language, font_for(app.language)};
+  // The strip of active orders and the order dialogs go between and over these.
+  return ui::column<Message>({order_type_block(app, l),
+                              ui::row<Message>({menu_column(app, l), order_column(app, l)})
+                                  .spacing(24)
+                                  .width(ui::Fill)
+                                  .height(ui::Fill)})
+      .spacing(18)
+      .padding(20)
+      .width(ui::Fill)
+      .height(ui::Fill);
+}

@@ -1,0 +1,366 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "../output/listener.h"
+#include "app/orders/update_orders.h"
+#include "database/access/statement.h"
+#include "database/open_orders.h"
+#include "database/user_accounts.h"
+#include "driver.h"
+
+namespace {
+
+using M = Message;
+using namespace std::chrono_literals;
+
+const char* kPassword = "correct horse";
+
+class OrdersTest : public TempFolderTest {
+ protected:
+  // Signed in as the administrator; receipts go to the printer given.
+  Driver set_up_restaurant(std::optional<std::string> printer_host = std::nullopt,
+                           uint16_t printer_port = 9100) const {
+    Driver d = TempFolderTest::set_up_restaurant(kPassword);
+    d.app().printer_host = std::move(printer_host);
+    d.app().printer_port = printer_port;
+    return d;
+  }
+  void add_staff(const std::string& username) {
+    auto saved = save_user(db_path(), std::nullopt, "Staff " + username, username, kPassword,
+                           UserRole::Staff, UserStatus::Active);
+    ASSERT_TRUE(saved) << saved.error();
+  }
+  Driver signed_in_staff(const std::string& username) const {
+    Driver d = start();
+    d.send(M::AuthUsernameChanged{username});
+    d.send(M::AuthPasswordChanged{kPassword});
+    d.send(M::SignInSubmitted{});
+    EXPECT_EQ(d.app().current_user->role, UserRole::Staff);
+    return d;
+  }
+  db::Connection open() const {
+    auto c = db::connect(db_path());
+    EXPECT_TRUE(c) << c.error();
+    return std::move(*c);
+  }
+  static MenuItem item(const Driver& d, const std::string& name) {
+    auto& items = const_cast<Driver&>(d).app().menu_items;
+    auto it = std::ranges::find(items, name, &MenuItem::name);
+    EXPECT_NE(it, items.end()) << name;
+    return it == items.end() ? MenuItem{} : *it;
+  }
+  static void add(Driver& d, const std::string& name) { d.send(M::AddItemPressed{item(d, name)}); }
+
+  int64_t count(const std::string& sql) {
+    auto c = open();
+    auto n = db::query_value<int64_t>(c, sql);
+    EXPECT_TRUE(n) << n.error();
+    return n.value_or(-1);
+  }
+  std::string text(const std::string& sql) {
+    auto c = open();
+    auto t = db::query_value<std::string>(c, sql);
+    EXPECT_TRUE(t) << t.error();
+    return t.value_or("");
+  }
+
+  // Whether the last messages handled were the print's result, then the tables' reload.
+  static bool ended_with_print_then_tables(const Driver& d) {
+    const auto& h = d.handled();
+    if (h.size() < 2) return false;
+    return std::holds_alternative<M::ReceiptPrinted>(h[h.size() - 2]) &&
+           std::holds_alternative<M::TablesLoaded>(h.back());
+  }
+
+  // Nothing starts: only the one message was handled and nothing is busy.
+  static void expect_refused(Driver& d, Message m, const std::string& status) {
+    const size_t before = d.handled().size();
+    d.send(std::move(m));
+    EXPECT_EQ(d.handled().size(), before + 1);
+    EXPECT_FALSE(d.app().busy);
+    EXPECT_EQ(d.app().status, status);
+  }
+};
+
+TEST_F(OrdersTest, RingingUpAddsRaisesLowersRemovesAndModifiesLines) {
+  Driver d = set_up_restaurant();
+  add(d, "Espresso");
+  add(d, "Espresso");
+  ASSERT_EQ(d.app().cart.size(), 1u);
+  EXPECT_EQ(d.app().cart[0].quantity, 2u);
+  EXPECT_EQ(d.app().status, "Added Espresso");
+
+  // A price changed in the menu leaves the line's unit price; adding raises the same line.
+  MenuItem dearer = item(d, "Espresso");
+  dearer.price_cents = 999;
+  d.send(M::AddItemPressed{dearer});
+  ASSERT_EQ(d.app().cart.size(), 1u);
+  EXPECT_EQ(d.app().cart[0].quantity, 3u);
+  EXPECT_EQ(d.app().cart[0].item.price_cents, 250);
+
+  MenuItem off = item(d, "Croissant");
+  off.status = MenuItemStatus::Inactive;
+  d.send(M::AddItemPressed{off});
+  EXPECT_EQ(d.app().status, "Croissant is inactive");
+  EXPECT_EQ(d.app().cart.size(), 1u);
+
+  add(d, "Croissant");
+  increment_last_line(d.app());  // "+"
+  EXPECT_EQ(d.app().cart[1].quantity, 2u);
+  EXPECT_EQ(d.app().status, "Added Croissant");
+  d.send(M::DecrementLinePressed{1});
+  decrement_last_line(d.app());  // "−" at 1 removes the line
+  ASSERT_EQ(d.app().cart.size(), 1u);
+  EXPECT_EQ(d.app().cart[0].item.name, "Espresso");
+
+  // Indexes beyond the cart are ignored.
+  const App before = d.app();
+  d.send(M::DecrementLinePressed{1});
+  d.send(M::RemoveLinePressed{1});
+  d.send(M::ModifyLinePressed{1});
+  EXPECT_EQ(d.app(), before);
+
+  d.send(M::ModifyLinePressed{0});
+  EXPECT_EQ(d.app().modifiers_line, 0u);
+  d.send(M::ModifiersChanged{"  no sugar, oat milk \t"});
+  d.send(M::ModifiersSaved{});
+  EXPECT_EQ(d.app().cart[0].modifiers, "no sugar, oat milk");
+  EXPECT_FALSE(d.app().modifiers_line);
+  EXPECT_EQ(d.app().modifiers_input, "");
+  d.send(M::ModifyLinePressed{0});
+  EXPECT_EQ(d.app().modifiers_input, "no sugar, oat milk");
+  d.send(M::ModifiersChanged{"extra shot"});
+  d.send(M::ModifiersCancelled{});
+  EXPECT_EQ(d.app().cart[0].modifiers, "no sugar, oat milk");
+
+  d.send(M::RemoveLinePressed{0});
+  EXPECT_TRUE(d.app().cart.empty());
+  const App empty = d.app();
+  increment_last_line(d.app());
+  decrement_last_line(d.app());
+  EXPECT_EQ(d.app(), empty);
+
+  add(d, "Espresso");
+  d.send(M::DiscountChanged{"1.00"});
+  d.send(M::PaymentMethodSelected{PaymentMethod::Card});
+  d.send(M::ClearOrVoidPressed{});
+  EXPECT_TRUE(d.app().cart.empty());
+  EXPECT_EQ(d.app().discount_input, "");
+  EXPECT_EQ(d.app().payment_method, PaymentMethod::Cash);
+  EXPECT_EQ(d.app().status, "Draft order cleared");
+}
+
+TEST_F(OrdersTest, HoldResumeAndPayAHeldOrder) {
+  Driver d = set_up_restaurant();
+  // Holding an empty cart does nothing and shows nothing.
+  expect_refused(d, M::HoldOrderPressed{}, d.app().status);
+
+  d.send(M::TableSelected{3});
+  add(d, "Beef Noodles");
+  add(d, "Lemon Soda");
+  d.send(M::DiscountChanged{"1.50"});
+  d.send(M::HoldOrderPressed{});
+  EXPECT_FALSE(d.app().busy);
+  ASSERT_EQ(d.app().open_orders.size(), 1u);
+  const Order held = d.app().open_orders[0];
+  EXPECT_EQ(d.app().status, fmt::format("Order #{} saved as Open", held.id));
+  EXPECT_TRUE(d.app().cart.empty());
+  EXPECT_EQ(d.app().discount_input, "");
+  EXPECT_EQ(held.table_number, 3);
+  auto table3 = std::ranges::find(d.app().tables, TableNumber{3}, &DiningTable::number);
+  ASSERT_NE(table3, d.app().tables.end());
+  EXPECT_EQ(table3->active_order_id, held.id);  // the tables were reloaded
+
+  d.send(M::TableSelected{1});
+  d.send(M::ServiceTypeSelected{ServiceType::Takeaway});
+  d.send(M::ResumeOrderPressed{held.id});
+  EXPECT_EQ(d.app().status, fmt::format("Resumed order #{} · Open", held.id));
+  EXPECT_EQ(d.app().cart.size(), 2u);
+  EXPECT_EQ(d.app().active_order_id, held.id);
+  EXPECT_EQ(d.app().service_type, ServiceType::DineIn);
+  EXPECT_EQ(d.app().selected_table, 3);
+  EXPECT_EQ(d.app().discount_input, "1.50");
+  EXPECT_EQ(d.app().tip_input, "");  // no tip: empty, not 0.00
+
+  // One order at a time.
+  d.send(M::ResumeOrderPressed{held.id});
+  EXPECT_EQ(d.app().status, "Finish or hold the current order before resuming another");
+
+  d.send(M::PaymentMethodSelected{PaymentMethod::Card});
+  d.send(M::PayPressed{});
+  EXPECT_TRUE(ended_with_print_then_tables(d));
+  EXPECT_FALSE(d.app().busy);
+  EXPECT_TRUE(d.app().cart.empty());
+  EXPECT_FALSE(d.app().active_order_id);
+  EXPECT_TRUE(d.app().open_orders.empty());
+  EXPECT_EQ(d.app().payment_method, PaymentMethod::Cash);
+  EXPECT_EQ(d.app().service_type, ServiceType::DineIn);
+  EXPECT_EQ(d.app().selected_table, 3);
+  const int64_t sale = count("SELECT max(id) FROM sales");
+  EXPECT_EQ(d.app().status,
+            fmt::format("Sale #{} saved; printer: not configured (set POS_PRINTER_HOST); sale "
+                        "remains safely stored",
+                        sale));
+  EXPECT_EQ(text(fmt::format("SELECT status FROM orders WHERE id = {}", held.id)), "paid");
+  EXPECT_EQ(text(fmt::format("SELECT payment_method FROM sales WHERE id = {}", sale)), "card");
+  EXPECT_EQ(count(fmt::format("SELECT discount_cents FROM sales WHERE id = {}", sale)), 150);
+  EXPECT_EQ(count(fmt::format("SELECT count(*) FROM sale_items WHERE sale_id = {}", sale)), 2);
+
+  // The order is gone from the list: resuming it again is refused.
+  d.send(M::ResumeOrderPressed{held.id});
+  EXPECT_EQ(d.app().status, "Order is no longer available");
+}
+
+TEST_F(OrdersTest, SendToKitchenThenUpdateTheKitchenOrder) {
+  Driver d = set_up_restaurant();
+  add(d, "Chicken Fried Rice");
+  d.send(M::SendToKitchenPressed{});
+  ASSERT_EQ(d.app().open_orders.size(), 1u);
+  const int64_t id = d.app().open_orders[0].id;
+  EXPECT_EQ(d.app().status, fmt::format("Order #{} saved as In kitchen", id));
+
+  d.send(M::ResumeOrderPressed{id});
+  EXPECT_EQ(d.app().active_order_status, OrderStatus::SentToKitchen);
+  add(d, "French Fries");
+  d.send(M::SendToKitchenPressed{});
+  EXPECT_EQ(d.app().status, fmt::format("Order #{} saved as In kitchen", id));
+  ASSERT_EQ(d.app().open_orders.size(), 1u);
+  EXPECT_EQ(d.app().open_orders[0].lines.size(), 2u);
+  EXPECT_EQ(count(fmt::format("SELECT count(*) FROM order_items WHERE order_id = {}", id)), 2);
+
+  // Holding a resumed Ready order keeps it Ready.
+  ASSERT_TRUE(set_order_status(db_path(), id, OrderStatus::Ready));
+  d.send(M::OpenOrdersChanged{load_open_orders(db_path())});
+  d.send(M::ResumeOrderPressed{id});
+  EXPECT_EQ(d.app().active_order_status, OrderStatus::Ready);
+  const auto task = d.send_only(M::HoldOrderPressed{});
+  EXPECT_EQ(d.app().status, "Saving ready order…");
+  EXPECT_FALSE(task.is_none());
+}
+
+TEST_F(OrdersTest, ACashSaleReachesThePrinterEmptiesTheCartAndReloadsTheTables) {
+  Listener printer;
+  ASSERT_TRUE(printer.ok());
+  Driver d = set_up_restaurant("127.0.0.1", printer.port());
+  add(d, "Espresso");
+  add(d, "Croissant");
+  d.send(M::TipChanged{"0.50"});
+  d.send(M::PayPressed{});
+
+  const int64_t sale = count("SELECT max(id) FROM sales");
+  EXPECT_EQ(d.app().status, fmt::format("Sale #{} complete — receipt printed", sale));
+  Fd connection = printer.accept();
+  ASSERT_TRUE(connection.valid());
+  auto bytes = read_until_closed(connection, 2s);
+  ASSERT_TRUE(bytes);
+  EXPECT_TRUE(bytes->starts_with("\x1b@"));
+  EXPECT_NE(bytes->find(fmt::format("Receipt #{}", sale)), std::string::npos);
+  EXPECT_NE(bytes->find("Croissant"), std::string::npos);
+  EXPECT_NE(bytes->find("\x1dV"), std::string::npos);  // the cut
+
+  EXPECT_TRUE(d.app().cart.empty());
+  EXPECT_EQ(d.app().tip_input, "");
+  EXPECT_EQ(d.app().payment_method, PaymentMethod::Cash);
+  EXPECT_TRUE(ended_with_print_then_tables(d));
+  EXPECT_FALSE(d.app().busy);
+  EXPECT_EQ(text(fmt::format("SELECT payment_method FROM sales WHERE id = {}", sale)), "cash");
+  EXPECT_EQ(count(fmt::format("SELECT tip_cents FROM sales WHERE id = {}", sale)), 50);
+}
+
+TEST_F(OrdersTest, APrinterThatRefusesLeavesTheSaleStored) {
+  Listener closed({.family = AF_INET, .receive_buffer = 0, .listen = false});
+  ASSERT_TRUE(closed.ok());
+  Driver d = set_up_restaurant("127.0.0.1", closed.port());
+  add(d, "Sandwich");
+  d.send(M::PayPressed{});
+  const int64_t sale = count("SELECT max(id) FROM sales");
+  ASSERT_GT(sale, 0);
+  EXPECT_EQ(d.app().status,
+            fmt::format("Sale #{} saved; printer: IO error: Connection refused", sale));
+  EXPECT_EQ(count(fmt::format("SELECT count(*) FROM sale_items WHERE sale_id = {}", sale)), 1);
+  EXPECT_TRUE(d.app().cart.empty());
+  EXPECT_TRUE(ended_with_print_then_tables(d));
+}
+
+TEST_F(OrdersTest, DiscountAndTipThatDoNotReadStartNothing) {
+  Driver d = set_up_restaurant();
+  add(d, "Espresso");
+  const std::string refused =
+      "Discount and tip must be valid positive amounts with up to 2 decimals";
+  for (auto [discount, tip] :
+       {std::pair{"abc", ""}, {"-1", ""}, {"1.234", ""}, {"", "x"}, {"", "-0.50"}}) {
+    d.send(M::DiscountChanged{discount});
+    d.send(M::TipChanged{tip});
+    expect_refused(d, M::PayPressed{}, refused);
+    expect_refused(d, M::HoldOrderPressed{}, refused);
+    expect_refused(d, M::SendToKitchenPressed{}, refused);
+  }
+  EXPECT_EQ(d.app().cart.size(), 1u);
+  EXPECT_EQ(count("SELECT count(*) FROM orders"), 0);
+}
+
+TEST_F(OrdersTest, StaffDiscountLimitHoldsForStaffButNotForAnAdministrator) {
+  Driver admin = set_up_restaurant();
+  add_staff("kham");
+  Driver staff = signed_in_staff("kham");
+  for (Driver* d : {&admin, &staff}) {
+    for (int i = 0; i < 4; ++i) add(*d, "Espresso");  // 10.00
+  }
+  const std::string approval = "Administrator approval is required above 20.00% discount";
+  staff.send(M::DiscountChanged{"2.01"});
+  expect_refused(staff, M::PayPressed{}, approval);
+  expect_refused(staff, M::HoldOrderPressed{}, approval);
+  staff.send(M::DiscountChanged{"2.00"});  // exactly the limit
+  staff.send(M::PayPressed{});
+  EXPECT_TRUE(staff.app().cart.empty()) << staff.app().status;
+
+  admin.send(M::DiscountChanged{"2.01"});
+  admin.send(M::PayPressed{});
+  EXPECT_TRUE(admin.app().cart.empty()) << admin.app().status;
+  EXPECT_EQ(count("SELECT count(*) FROM sales"), 2);
+  EXPECT_EQ(count("SELECT max(discount_cents) FROM sales"), 201);
+}
+
+TEST_F(OrdersTest, TheCartsOrderClosedElsewhereOrClearedByStaff) {
+  Driver admin = set_up_restaurant();
+  add_staff("kham");
+  Driver staff = signed_in_staff("kham");
+  add(staff, "Caesar Salad");
+  staff.send(M::HoldOrderPressed{});
+  const int64_t id = staff.app().open_orders.at(0).id;
+  staff.send(M::ResumeOrderPressed{id});
+
+  // Staff cannot clear a saved order; an administrator gets the void dialog.
+  expect_refused(staff, M::ClearOrVoidPressed{},
+                 "Administrator authorization is required to void an order");
+  EXPECT_EQ(staff.app().cart.size(), 1u);
+  admin.send(M::OpenOrdersChanged{load_open_orders(db_path())});
+  admin.send(M::ResumeOrderPressed{id});
+  admin.send(M::ClearOrVoidPressed{});
+  EXPECT_EQ(admin.app().void_dialog_order_id, id);
+  EXPECT_EQ(admin.app().cart.size(), 1u);
+
+  // Paid elsewhere: the refreshed list no longer holds it.
+  ASSERT_TRUE(set_order_status(db_path(), id, OrderStatus::Cancelled));
+  staff.send(M::OpenOrdersChanged{load_open_orders(db_path())});
+  EXPECT_EQ(staff.app().status, "Order closed");
+  EXPECT_TRUE(staff.app().cart.empty());
+  EXPECT_FALSE(staff.app().active_order_id);
+  EXPECT_TRUE(std::holds_alternative<M::TablesLoaded>(staff.handled().back()));
+
+  // A failed load keeps the list and still reloads the tables.
+  staff.send(M::OpenOrdersLoaded{tl::unexpected(std::string("disk I/O error"))});
+  EXPECT_EQ(staff.app().status, "Order error: disk I/O error");
+  EXPECT_TRUE(std::holds_alternative<M::TablesLoaded>(staff.handled().back()));
+}
+
+}  // namespace
