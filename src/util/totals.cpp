@@ -1,6 +1,7 @@
 #include "util/totals.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -45,11 +46,25 @@ OrderTotals compute_totals(int64_t subtotal_cents, int64_t discount_cents, int64
   return totals;
 }
 
-int64_t order_subtotal(const std::vector<OrderLine>& lines) {
+namespace {
+
+template <class Quantity>
+int64_t sum_lines(const std::vector<OrderLine>& lines, size_t count, Quantity quantity) {
   Wide sum = 0;
-  for (const OrderLine& line : lines) {
-    sum += Wide{line.item.price_cents} * line.quantity;
+  for (size_t i = 0; i < count; ++i) {
+    sum += Wide{lines[i].item.price_cents} * quantity(i);
     sum = std::clamp<Wide>(sum, INT64_MIN, INT64_MAX);
   }
   return saturate(sum);
+}
+
+}  // namespace
+
+int64_t order_subtotal(const std::vector<OrderLine>& lines) {
+  return sum_lines(lines, lines.size(), [&](size_t i) { return lines[i].quantity; });
+}
+
+int64_t picked_subtotal(const std::vector<OrderLine>& lines, const std::vector<uint32_t>& picked) {
+  return sum_lines(lines, std::min(lines.size(), picked.size()),
+                   [&](size_t i) { return picked[i]; });
 }

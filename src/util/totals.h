@@ -12,3 +12,6 @@ OrderTotals compute_totals(int64_t subtotal_cents, int64_t discount_cents, int64
 
 // Unit price times quantity, summed over the lines.
 int64_t order_subtotal(const std::vector<OrderLine>& lines);
+
+// Unit price times the picked quantity of each line, over as many lines as both have.
+int64_t picked_subtotal(const std::vector<OrderLine>& lines, const std::vector<uint32_t>& picked);

@@ -63,4 +63,20 @@ TEST(OrderSubtotal, SumsUnitPriceTimesQuantity) {
   EXPECT_EQ(order_subtotal({line(INT64_MAX, 2), line(-1, 1)}), INT64_MAX - 1);
 }
 
+TEST(PickedSubtotal, CountsOnlyLinesThatHaveAPickedQuantity) {
+  const std::vector<OrderLine> cart = {line(250, 3), line(1000, 1), line(400, 2)};
+  const struct {
+    std::vector<uint32_t> picked;
+    int64_t expected;
+  } cases[] = {
+      {{}, 0},
+      {{0, 0, 0}, 0},
+      {{2, 0, 1}, 900},
+      {{3, 1}, 1750},           // fewer quantities than lines: the rest count as 0
+      {{1, 1, 1, 5, 9}, 1650},  // quantities beyond the cart are ignored
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(picked_subtotal(cart, c.picked), c.expected) << c.picked.size();
+}
+
 }  // namespace

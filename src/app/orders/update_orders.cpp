@@ -347,3 +347,9 @@ OrderTotals cart_totals(const App& app) {
   return compute_totals(order_subtotal(app.cart), parse_cents(app.discount_input).value_or(0),
                         parse_cents(app.tip_input).value_or(0), app.financial_settings);
 }
+
+OrderTotals split_totals(const App& app, const SplitDialog& dialog) {
+  return compute_totals(picked_subtotal(app.cart, dialog.quantities),
+                        parse_cents(dialog.discount_text).value_or(0),
+                        parse_cents(dialog.tip_text).value_or(0), app.financial_settings);
+}

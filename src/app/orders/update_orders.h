@@ -18,6 +18,9 @@ void clear_cart(App& app, std::string status_text);
 // checks before a save or a payment refuse it).
 OrderTotals cart_totals(const App& app);
 
+// The totals of the part of the cart picked in the split dialog, read the same way.
+OrderTotals split_totals(const App& app, const SplitDialog& dialog);
+
 // One more of the item: the first line of that item grows, else a line is added.
 void add_to_cart(App& app, const MenuItem& item);
 
