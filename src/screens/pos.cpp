@@ -11,6 +11,8 @@
 
 #include "app/orders/update_orders.h"
 #include "screens/common/ui_text.h"
+#include "screens/pos_dialogs.h"
+#include "screens/pos_orders.h"
 #include "util/money.h"
 #include "util/text.h"
 
@@ -303,14 +305,14 @@ std::vector<View> menu_grid(const std::vector<MenuItem>& items, std::string_view
 
 View pos_view(const App& app) {
   const Labels l{app.language, font_for(app.language)};
-  // The strip of active orders and the order dialogs go between and over these.
-  return ui::column<Message>({order_type_block(app, l),
-                              ui::row<Message>({menu_column(app, l), order_column(app, l)})
-                                  .spacing(24)
-                                  .width(ui::Fill)
-                                  .height(ui::Fill)})
-      .spacing(18)
-      .padding(20)
-      .width(ui::Fill)
-      .height(ui::Fill);
+  View screen = ui::column<Message>({order_type_block(app, l), active_orders_strip(app),
+                                     ui::row<Message>({menu_column(app, l), order_column(app, l)})
+                                         .spacing(24)
+                                         .width(ui::Fill)
+                                         .height(ui::Fill)})
+                    .spacing(18)
+                    .padding(20)
+                    .width(ui::Fill)
+                    .height(ui::Fill);
+  return with_pos_dialog(app, std::move(screen));
 }

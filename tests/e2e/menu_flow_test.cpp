@@ -16,6 +16,7 @@
 #include "qt_driving.h"
 #include "screens/common/widgets.h"
 #include "screens/view.h"
+#include "signed_in.h"
 #include "temp_folder.h"
 #include "ui/qt/program.h"
 
@@ -135,19 +136,7 @@ TEST(MenuPictures, TwoHundredItemsWithTheFormOpenInEnglishAndLao) {
   const std::string names[] = {"Chicken soup", "ເຝີງົວ", "Iced coffee with condensed milk", "ລາບໄກ່",
                                "Croissant"};
   for (Language language : {Language::English, Language::Lao}) {
-    App app = initial_app({.db_path = "/nonexistent/unused.db",
-                           .main_window = ui::WindowId::unique(),
-                           .printer_host = std::nullopt,
-                           .printer_port = kDefaultPrinterPort});
-    app.busy = false;
-    app.language = language;
-    app.auth_mode = AuthMode::SignedIn;
-    app.current_user = User{.id = 1,
-                            .name = "Ann Vongsa",
-                            .username = "ann",
-                            .role = UserRole::Admin,
-                            .status = UserStatus::Active};
-    app.screen = Screen::Menu;
+    App app = signed_in_admin(Screen::Menu, language);
     for (int i = 0; i < 5; ++i) app.categories.push_back({i + 1, categories[i]});
     for (int i = 0; i < 200; ++i)
       app.menu_items.push_back(

@@ -1,0 +1,168 @@
+#include "screens/pos_dialogs.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <fmt/core.h>
+
+#include "app/orders/update_orders.h"
+#include "screens/pos_words.h"
+#include "util/money.h"
+
+namespace {
+
+View dialog_button(View label, ui::Padding padding, std::optional<Message> press) {
+  return ui::button<Message>(std::move(label)).padding(padding).on_press(std::move(press));
+}
+
+View text_of(std::string content) {
+  return ui::text<Message>(std::move(content));
+}
+
+// Both refuse while the task they guard runs; the backdrop still sends the cancel.
+View cancel_and_confirm(bool busy, const PosWords& w, Message cancel,
+                        std::string_view confirm_label, Message confirm) {
+  const ui::Padding padding{10, 18};
+  return ui::row<Message>({dialog_button(w.text(std::string(w("Cancel", "ຍົກເລີກ"))), padding,
+                                         unless_busy(busy, std::move(cancel))),
+                           dialog_button(w.text(std::string(confirm_label)), padding,
+                                         unless_busy(busy, std::move(confirm)))})
+      .spacing(10);
+}
+
+View modifiers_dialog(const App& app, size_t line, const PosWords& w) {
+  // The line may be gone by the time the editor is drawn; its name is then a placeholder.
+  const std::string name = line < app.cart.size() ? app.cart[line].item.name : "Item";
+  const ui::Padding padding{5, 10};
+  return ui::column<Message>(
+             {w.text(fmt::format("{} · {}", w("Modifiers", "ຕົວເລືອກເພີ່ມເຕີມ"), name))
+                  .size(theme::text_size::dialog_title),
+              w.text(
+                  std::string(w("Enter preparation instructions or options, separated by commas.",
+                                "ປ້ອນຄຳແນະນຳໃນການກະກຽມ ຫຼື ຕົວເລືອກ ໂດຍຄັ່ນດ້ວຍຈຸດ."))),
+              ui::text_input<Message>(std::string(w("No onion, extra spicy, sauce on side…",
+                                                    "ບໍ່ໃສ່ຜັກບົ່ວ, ເຜັດພິເສດ, ແຍກນ້ຳຈິ້ມ…")),
+                                      app.modifiers_input)
+                  .padding(10)
+                  .font(w.font)
+                  .on_input([](std::string text) { return Message::ModifiersChanged{text}; }),
+              ui::row<Message>(
+                  {dialog_button(w.text(std::string(w("Cancel", "ຍົກເລີກ"))), padding,
+                                 Message::ModifiersCancelled{}),
+                   dialog_button(w.text(std::string(w("Save modifiers", "ບັນທຶກຕົວເລືອກ"))), padding,
+                                 Message::ModifiersSaved{})})
+                  .spacing(10)})
+      .spacing(14)
+      .width(520);
+}
+
+View void_dialog(const App& app, int64_t order_id, const PosWords& w) {
+  return ui::column<Message>(
+             {text_of(fmt::format("{} #{}", w("Void order", "ຍົກເລີກອໍເດີ"), order_id))
+                  .size(theme::text_size::dialog_title),
+              w.text(std::string(w("This permanent action will be recorded in the audit log.",
+                                   "ການດຳເນີນການຖາວອນນີ້ຈະຖືກບັນທຶກໃນປະຫວັດການກວດສອບ."))),
+              ui::text_input<Message>(std::string(w("Required reason…", "ກະລຸນາລະບຸເຫດຜົນ…")),
+                                      app.void_reason_input)
+                  .padding(10)
+                  .font(w.font)
+                  .on_input([](std::string text) { return Message::VoidReasonChanged{text}; }),
+              error_line(app.void_error),
+              cancel_and_confirm(
+                  app.busy, w, Message::VoidDialogCancelled{},
+                  app.busy ? w("Voiding…", "ກຳລັງຍົກເລີກ…") : w("Confirm void", "ຢືນຢັນການຍົກເລີກ"),
+                  Message::VoidConfirmed{})})
+      .spacing(14)
+      .width(460);
+}
+
+// One cart line with the quantity picked for this check; "−" and "+" answer while busy too,
+// the handler keeps the count within the line.
+View split_line(const OrderLine& line, size_t index, uint32_t picked, const PosWords& w) {
+  const ui::Padding padding{5, 10};
+  std::optional<Message> less;
+  if (picked > 0) less = Message::SplitQuantityChanged{index, picked - 1};
+  std::optional<Message> more;
+  if (picked < line.quantity) more = Message::SplitQuantityChanged{index, picked + 1};
+  return ui::row<Message>({text_of(line.item.name),
+                           text_of(fmt::format("{} {}", w("of", "ຈາກ"), line.quantity)).size(12),
+                           dialog_button(text_of("−"), padding, std::move(less)),
+                           text_of(std::to_string(picked)),
+                           dialog_button(text_of("+"), padding, std::move(more))})
+      .spacing(8)
+      .align_y(ui::Align::Center);
+}
+
+View payment_pick_list(const PosWords& w, PaymentMethod selected) {
+  std::vector<std::string> labels;
+  for (PaymentMethod m : kPaymentMethods) labels.emplace_back(w(ui_text_of(m)));
+  const Language language = w.language;
+  return ui::pick_list<Message>(labels, std::string(w(ui_text_of(selected))),
+                                [language](std::string chosen) {
+                                  for (PaymentMethod m : kPaymentMethods)
+                                    if (ui_text(language, ui_text_of(m)) == chosen)
+                                      return Message::SplitMethodSelected{m};
+                                  return Message::SplitMethodSelected{};
+                                })
+      .padding(5, 10)
+      .font(w.font);
+}
+
+View split_dialog(const App& app, const SplitDialog& dialog, const PosWords& w) {
+  std::vector<View> lines;
+  for (size_t i = 0; i < app.cart.size(); ++i) {
+    const uint32_t picked = i < dialog.quantities.size() ? dialog.quantities[i] : 0;
+    lines.push_back(split_line(app.cart[i], i, picked, w));
+  }
+  return ui::column<Message>(
+             {w.text(std::string(w(UiText::SplitBill))).size(theme::text_size::dialog_title),
+              w.text(std::string(
+                  w("Choose how many of each item go on this check; the rest stays on the order.",
+                    "ເລືອກຈຳນວນຂອງແຕ່ລະລາຍການໃສ່ບິນນີ້; ລາຍການທີ່ເຫຼືອຈະຢູ່ໃນອໍເດີເດີມ."))),
+              ui::scrollable<Message>(
+                  ui::column<Message>(std::move(lines)).spacing(10).width(ui::Fill))
+                  .height(220)
+                  .width(ui::Fill),
+              ui::row<Message>(
+                  {ui::text_input<Message>(std::string(w("Discount", "ສ່ວນຫຼຸດ")),
+                                           dialog.discount_text)
+                       .width(ui::Fill)
+                       .on_input([](std::string t) { return Message::SplitDiscountChanged{t}; }),
+                   ui::text_input<Message>(std::string(w("Tip", "ຄ່າບໍລິການ")), dialog.tip_text)
+                       .width(ui::Fill)
+                       .on_input([](std::string t) { return Message::SplitTipChanged{t}; })})
+                  .spacing(8),
+              ui::row<Message>({text_of(std::string(w("Payment method:", "ວິທີຊຳລະ:"))),
+                                payment_pick_list(w, dialog.method)})
+                  .spacing(8)
+                  .align_y(ui::Align::Center),
+              text_of(fmt::format("{}: {}", w("Split total", "ລວມບິນນີ້"),
+                                  format_money(split_totals(app, dialog).total_cents)))
+                  .size(18),
+              error_line(dialog.error),
+              cancel_and_confirm(
+                  app.busy, w, Message::SplitDialogCancelled{},
+                  app.busy ? w("Charging…", "ກຳລັງຮຽກເກັບ…") : w("Charge split", "ຮຽກເກັບບິນນີ້"),
+                  Message::SplitChargePressed{})})
+      .spacing(14)
+      .width(480);
+}
+
+}  // namespace
+
+View with_pos_dialog(const App& app, View screen) {
+  const PosWords w(app.language);
+  if (app.modifiers_line)
+    return modal(std::move(screen), modifiers_dialog(app, *app.modifiers_line, w),
+                 Message::ModifiersCancelled{});
+  if (app.split_dialog)
+    return modal(std::move(screen), split_dialog(app, *app.split_dialog, w),
+                 Message::SplitDialogCancelled{});
+  if (app.void_dialog_order_id)
+    return modal(std::move(screen), void_dialog(app, *app.void_dialog_order_id, w),
+                 Message::VoidDialogCancelled{});
+  return screen;
+}

@@ -1,0 +1,171 @@
+#include "screens/pos_orders.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <fmt/core.h>
+
+#include "screens/pos_words.h"
+#include "util/money.h"
+#include "util/timestamp.h"
+
+namespace {
+
+View strip_button(const PosWords& w, std::string_view label, std::optional<Message> press) {
+  return ui::button<Message>(w.text(std::string(label))).padding(5, 10).on_press(std::move(press));
+}
+
+// A press for an idle screen only.
+std::optional<Message> when_idle(const App& app, Message message) {
+  return unless_busy(app.busy, std::move(message));
+}
+
+std::string order_place(const Order& order, const PosWords& w) {
+  if (order.table_number) return fmt::format("{} {}", w("Table", "ໂຕະ"), *order.table_number);
+  return std::string(w(ui_text_of(order.service_type)));
+}
+
+std::optional<OrderStatus> next_status(OrderStatus status) {
+  switch (status) {
+    case OrderStatus::Open:
+      return OrderStatus::SentToKitchen;
+    case OrderStatus::SentToKitchen:
+      return OrderStatus::Ready;
+    case OrderStatus::Ready:
+      return OrderStatus::Billing;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::string_view next_status_label(OrderStatus next, const PosWords& w) {
+  switch (next) {
+    case OrderStatus::SentToKitchen:
+      return w("Send kitchen", "ສົ່ງເຂົ້າຄົວ");
+    case OrderStatus::Ready:
+      return w("Mark ready", "ໝາຍວ່າພ້ອມແລ້ວ");
+    default:
+      return w("Start billing", "ເລີ່ມຄິດໄລ່ເງິນ");
+  }
+}
+
+// Merging needs a second order and no move under way; a move only takes an order on a table.
+void add_merge_and_move(const App& app, const Order& order, const PosWords& w,
+                        std::vector<View>& buttons) {
+  const bool can_merge = app.open_orders.size() >= 2 && !app.move_source_order_id;
+  const std::optional<int64_t> source = app.merge_source_order_id;
+  const bool has_table = order.table_number.has_value();
+  auto move = [&] {
+    if (has_table)
+      buttons.push_back(
+          strip_button(w, w("Move", "ຍ້າຍ"), when_idle(app, Message::MoveOrderPressed{order.id})));
+  };
+  if (can_merge && source && *source != order.id) {
+    buttons.push_back(strip_button(
+        w, fmt::format("{} #{} · {}", w("Merge", "ລວມອໍເດີ"), *source, w("Merge here", "ລວມໄວ້ທີ່ນີ້")),
+        when_idle(app, Message::MergeIntoPressed{*source, order.id})));
+  } else if (can_merge) {
+    buttons.push_back(source
+                          ? strip_button(w, w("Cancel merge", "ຍົກເລີກການລວມ"),
+                                         when_idle(app, Message::MergeSourceSelected{std::nullopt}))
+                          : strip_button(w, w("Merge", "ລວມອໍເດີ"),
+                                         when_idle(app, Message::MergeSourceSelected{order.id})));
+    move();
+  } else if (has_table && !source) {
+    if (!app.move_source_order_id)
+      move();
+    else if (*app.move_source_order_id == order.id)
+      buttons.push_back(strip_button(w, w("Cancel move", "ຍົກເລີກການຍ້າຍ"),
+                                     when_idle(app, Message::MoveCancelled{})));
+  }
+}
+
+View order_buttons(const App& app, const Order& order, const PosWords& w) {
+  const bool editing = app.active_order_id == order.id;
+  const bool is_admin = app.current_user && app.current_user->role == UserRole::Admin;
+  std::vector<View> buttons;
+  buttons.push_back(editing ? strip_button(w, w("Editing", "ກຳລັງແກ້ໄຂ"), std::nullopt)
+                            : strip_button(w, w("Resume", "ເປີດຕໍ່"),
+                                           when_idle(app, Message::ResumeOrderPressed{order.id})));
+  buttons.push_back(
+      strip_button(w, w("Void", "ຍົກເລີກ"),
+                   is_admin ? when_idle(app, Message::VoidOrderPressed{order.id}) : std::nullopt));
+  if (std::optional<OrderStatus> next = next_status(order.status))
+    buttons.push_back(
+        strip_button(w, next_status_label(*next, w),
+                     when_idle(app, Message::SetOrderStatusPressed{order.id, *next})));
+  add_merge_and_move(app, order, w, buttons);
+  return ui::row<Message>(std::move(buttons)).spacing(5);
+}
+
+View order_card(const App& app, const Order& order, const PosWords& w) {
+  const bool editing = app.active_order_id == order.id;
+  const OrderTotals& t = order.totals;
+  uint64_t count = 0;
+  for (const OrderLine& line : order.lines) count += line.quantity;
+  std::string title = fmt::format("#{} · {}", order.id, order_place(order, w));
+  if (editing) title = "● " + title;
+  View card = ui::container<Message>(
+                  ui::column<Message>(
+                      {w.text(std::move(title)).size(14),
+                       w.text(fmt::format("{} · {} {} · {} · {}", w(ui_text_of(order.status)),
+                                          count, w("items", "ລາຍການ"), format_money(t.total_cents),
+                                          format_timestamp(order.updated_at)))
+                           .size(12),
+                       w.text(fmt::format("{} {} · {} {} · {} {} · {} {}", w("Subtotal", "ລວມຍ່ອຍ"),
+                                          format_money(t.subtotal_cents), w("discount", "ສ່ວນຫຼຸດ"),
+                                          format_money(t.discount_cents), w("service", "ຄ່າບໍລິການ"),
+                                          format_money(t.service_charge_cents), w("tax", "ພາສີ"),
+                                          format_money(t.tax_cents)))
+                           .size(11),
+                       order_buttons(app, order, w)})
+                      .spacing(5))
+                  .padding(8);
+  if (editing) card.style(ui::ContainerStyle::BorderedBox);
+  return card;
+}
+
+View move_picker(const App& app, int64_t source_id, const PosWords& w) {
+  auto source = std::ranges::find(app.open_orders, source_id, &Order::id);
+  auto sources_own = [&](TableNumber number) {
+    return source != app.open_orders.end() && source->table_number == number;
+  };
+  std::vector<View> items{w.text(fmt::format("{} #{} {}", w("Move", "ຍ້າຍ"), source_id,
+                                             w("Move order to table:", "ຍ້າຍອໍເດີໄປໂຕະ:")))
+                              .size(13)};
+  for (const DiningTable& table : app.tables) {
+    if (table.status != TableStatus::Vacant || sources_own(table.number)) continue;
+    items.push_back(
+        ui::button<Message>(std::to_string(table.number))
+            .padding(6, 10)
+            .on_press(when_idle(app, Message::MoveToTableSelected{source_id, table.number})));
+  }
+  return ui::scrollable<Message>(
+             ui::row<Message>(std::move(items)).spacing(8).align_y(ui::Align::Center))
+      .direction(ui::Direction::Horizontal)
+      .width(ui::Fill);
+}
+
+View strip(const App& app, const PosWords& w) {
+  if (app.open_orders.empty())
+    return w.text(std::string(w("No held or active orders", "ບໍ່ມີອໍເດີທີ່ພັກໄວ້ ຫຼື ກຳລັງໃຊ້ງານ"))).size(13);
+  std::vector<View> items{w.text(std::string(w("Active orders:", "ອໍເດີທີ່ກຳລັງໃຊ້ງານ:"))).size(14)};
+  for (const Order& order : app.open_orders) items.push_back(order_card(app, order, w));
+  return ui::scrollable<Message>(ui::row<Message>(std::move(items)).spacing(8))
+      .direction(ui::Direction::Horizontal)
+      .width(ui::Fill);
+}
+
+}  // namespace
+
+View active_orders_strip(const App& app) {
+  const PosWords w(app.language);
+  if (!app.move_source_order_id) return strip(app, w);
+  return ui::column<Message>({strip(app, w), move_picker(app, *app.move_source_order_id, w)})
+      .spacing(6)
+      .width(ui::Fill);
+}
