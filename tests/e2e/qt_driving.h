@@ -40,9 +40,11 @@ inline QLabel* label(QWidget* window, const std::string& text) {
 
 inline QPushButton* button(QWidget* window, const std::string& text) {
   if (!window) return nullptr;
+  // A button's own text doubles "&" so that it shows instead of marking a shortcut key.
+  const QString shown = qs(text).replace('&', "&&");
   for (QPushButton* b : window->findChildren<QPushButton*>()) {
     if (!b->isVisible()) continue;
-    if (b->text() == qs(text)) return b;
+    if (b->text() == shown) return b;
     for (QLabel* l : b->findChildren<QLabel*>())
       if (l->text() == qs(text)) return b;
   }

@@ -17,6 +17,7 @@
 #include "app/windows.h"
 #include "application.h"
 #include "fresh_home.h"
+#include "pictures.h"
 #include "qt_driving.h"
 #include "screens/view.h"
 #include "temp_folder.h"
@@ -145,9 +146,8 @@ App back_office(Screen screen, Language language) {
 
 // Pictures for a person to look at: taken only when QV_SCREENSHOT_DIR names a folder.
 TEST(BackOfficePictures, UsersAndTablesWithTheFormOpenAndAnError) {
-  const char* out = getenv("QV_SCREENSHOT_DIR");
+  const std::optional<std::string> out = pictures::folder();
   if (!out) GTEST_SKIP() << "QV_SCREENSHOT_DIR not set";
-  application();
   for (Language language : {Language::English, Language::Lao}) {
     const std::string tag = language == Language::Lao ? "lao" : "english";
     App users = back_office(Screen::Users, language);
@@ -162,18 +162,8 @@ TEST(BackOfficePictures, UsersAndTablesWithTheFormOpenAndAnError) {
                                   .seats_text = "300",
                                   .error = "Seats must be between 1 and 100"};
     for (auto& [name, app] : {std::pair{"users", users}, std::pair{"tables", tables}}) {
-      const ui::WindowId id = app.main_window;
-      QtProgram program(app, update, view, title, subscription);
-      program.start(id, window_settings(kMainWindowWidth, kMainWindowHeight),
-                    ui::Task<Message>::none());
-      QWidget* main = program.runtime().window(id);
-      ASSERT_NE(main, nullptr);
-      // Let the window lay out and paint before it is grabbed.
-      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-      while (std::chrono::steady_clock::now() < until)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-      const std::string path = fmt::format("{}/{}_{}.png", out, name, tag);
-      EXPECT_TRUE(main->grab().save(QString::fromStdString(path))) << path;
+      const std::string path = fmt::format("{}/{}_{}.png", *out, name, tag);
+      EXPECT_EQ(pictures::save(app, path), QSize(kMainWindowWidth, kMainWindowHeight)) << path;
     }
   }
 }
