@@ -144,14 +144,6 @@ void press(QWidget* window, const std::string& text) {
   click(b);
 }
 
-// The settings inputs share one placeholder; each is found by the label above it.
-QLineEdit* input_labelled(QWidget* window, const std::string& text) {
-  QLabel* l = label(window, text);
-  if (!l || !l->parentWidget()) return nullptr;
-  auto inputs = l->parentWidget()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly);
-  return inputs.size() == 1 ? inputs.front() : nullptr;
-}
-
 }  // namespace
 
 TEST_F(BackOfficeFlow, ASaleOnTheRegisterIsReportedExportedAndReprinted) {

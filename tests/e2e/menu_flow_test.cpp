@@ -14,6 +14,7 @@
 #include "app/windows.h"
 #include "fresh_home.h"
 #include "qt_driving.h"
+#include "running.h"
 #include "screens/common/widgets.h"
 #include "screens/view.h"
 #include "signed_in.h"
@@ -25,52 +26,9 @@ using namespace qt_driving;
 
 namespace {
 
-using MainProgram = ui::qt::Program<App, Message>;
-
-// The program as main() builds it, started on the data folder of `home`.
-struct Running {
-  explicit Running(const fs::path& home) {
-    application();
-    setenv("HOME", home.c_str(), 1);
-    fs::path folder = data_folder(home_folder());
-    fs::create_directories(folder);
-    App initial = initial_app({.db_path = database_path(folder),
-                               .main_window = ui::WindowId::unique(),
-                               .printer_host = std::nullopt,
-                               .printer_port = kDefaultPrinterPort});
-    main_id = initial.main_window;
-    ui::Task<Message> boot = boot_task(initial);
-    program = std::make_unique<MainProgram>(std::move(initial), update, view, title, subscription);
-    program->start(main_id, window_settings(kMainWindowWidth, kMainWindowHeight), std::move(boot));
-    main = program->runtime().window(main_id);
-  }
-  ~Running() {
-    if (QWidget* w = program->runtime().window(main_id)) w->close();
-    program.reset();
-    QApplication::processEvents();
-  }
-  const App& state() const { return program->state(); }
-  bool idle() const { return !state().busy; }
-
-  std::unique_ptr<MainProgram> program;
-  ui::WindowId main_id = ui::WindowId::unique();
-  QWidget* main = nullptr;
-};
+using MainProgram = Running::MainProgram;
 
 class MenuFlow : public FreshHome {};
-
-void fill(QWidget* window, const std::string& placeholder, const std::string& text) {
-  QLineEdit* e = input(window, placeholder);
-  ASSERT_NE(e, nullptr) << placeholder;
-  type(e, text);
-  EXPECT_EQ(e->text().toStdString(), text);
-}
-
-void press(QWidget* window, const std::string& label) {
-  QPushButton* b = button(window, label);
-  ASSERT_NE(b, nullptr) << label;
-  click(b);
-}
 
 }  // namespace
 
@@ -78,14 +36,7 @@ TEST_F(MenuFlow, AnItemWithALaoNameMadeInTheFormIsStillThereAfterARestart) {
   const std::string dish = "ເຝີງົວ";
   {
     Running app(home_);
-    ASSERT_TRUE(pump_until([&] { return label(app.main, "Set up your restaurant"); }));
-    fill(app.main, "My Restaurant", "Mekong Grill");
-    fill(app.main, "Owner name", "Ann Vongsa");
-    fill(app.main, "owner", "ann");
-    fill(app.main, "At least 8 characters", "secret123");
-    fill(app.main, "Repeat password", "secret123");
-    press(app.main, "Create restaurant");
-    ASSERT_TRUE(pump_until([&] { return button(app.main, "Sign out") && app.idle(); }));
+    set_up_restaurant(app);
 
     press(app.main, "Menu");
     ASSERT_TRUE(pump_until([&] { return label(app.main, "Restaurant Menu"); }));

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,9 +27,18 @@ inline std::optional<std::string> folder() {
   return std::string(out);
 }
 
-// Opens the main window on `app`, lets it lay out and paint, and saves it as a PNG. The
-// window's size is returned, so that a caller can check nothing grew it.
-inline QSize save(const App& app, const std::string& path) {
+// Lets the window lay out and paint before it is grabbed.
+inline void let_it_paint(std::chrono::milliseconds time = std::chrono::milliseconds(400)) {
+  const auto until = std::chrono::steady_clock::now() + time;
+  while (std::chrono::steady_clock::now() < until)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Opens the main window on `app`, lets it lay out and paint, and saves it as a PNG; `arrange`,
+// when given, first does what a user would before looking, such as scrolling. The window's size
+// is returned, so that a caller can check nothing grew it.
+inline QSize save(const App& app, const std::string& path,
+                  const std::function<void(QWidget*)>& arrange = {}) {
   application();
   const ui::WindowId id = app.main_window;
   ui::qt::Program<App, Message> program(app, update, view, title, subscription);
@@ -36,9 +46,11 @@ inline QSize save(const App& app, const std::string& path) {
                 ui::Task<Message>::none());
   QWidget* main = program.runtime().window(id);
   if (!main) return {};
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-  while (std::chrono::steady_clock::now() < until)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  let_it_paint();
+  if (arrange) {
+    arrange(main);
+    let_it_paint();
+  }
   const QSize size = main->size();
   if (!main->grab().save(QString::fromStdString(path))) return {};
   main->close();

@@ -58,6 +58,23 @@ inline QLineEdit* input(QWidget* window, const std::string& placeholder) {
   return nullptr;
 }
 
+// The input under a label, for inputs that share one placeholder: both sit in one column.
+inline QLineEdit* input_labelled(QWidget* window, const std::string& label_text) {
+  QLabel* l = label(window, label_text);
+  if (!l || !l->parentWidget()) return nullptr;
+  auto inputs = l->parentWidget()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly);
+  return inputs.size() == 1 ? inputs.front() : nullptr;
+}
+
+// The button of the card or row that shows `label_text`, such as the "Edit" of one list entry.
+inline QPushButton* button_beside(QWidget* window, const std::string& label_text,
+                                  const std::string& button_text) {
+  QLabel* l = label(window, label_text);
+  for (QWidget* w = l ? l->parentWidget() : nullptr; w && w != window; w = w->parentWidget())
+    if (QPushButton* b = button(w, button_text)) return b;
+  return nullptr;
+}
+
 // A press and release in the middle of the button, as the window system delivers them.
 inline void click(QPushButton* b) {
   QPointF at = QRectF(b->rect()).center();

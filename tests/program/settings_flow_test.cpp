@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 
+#include <fmt/format.h>
+
+#include "../output/listener.h"
+#include "app/orders/update_orders.h"
 #include "database/access/statement.h"
 #include "database/initial_load.h"
 #include "database/setup_and_sign_in.h"
 #include "driver.h"
-#include "app/orders/update_orders.h"
 #include "ui/query.h"
 
 namespace {
 
 using M = Message;
+using namespace std::chrono_literals;
 
 class SettingsFlowTest : public TempFolderTest {
  protected:
@@ -35,6 +41,28 @@ class SettingsFlowTest : public TempFolderTest {
     item.name = "Laap";
     item.price_cents = price_cents;
     d.app().cart = {OrderLine{item, "", 1}};
+  }
+
+  // One espresso paid in cash; the receipt goes to the printer in effect.
+  static void sell_espresso(Driver& d) {
+    const auto& items = d.app().menu_items;
+    auto it = std::ranges::find(items, "Espresso", &MenuItem::name);
+    ASSERT_NE(it, items.end());
+    d.send(M::AddItemPressed{*it});
+    d.send(M::PayPressed{});
+  }
+
+  static void save_printer(Driver& d, const std::string& host, uint16_t port) {
+    d.send(M::PrinterHostChanged{host});
+    d.send(M::PrinterPortChanged{std::to_string(port)});
+    d.send(M::GeneralSettingsSubmitted{});
+    EXPECT_EQ(d.app().status, "General settings saved") << d.app().settings_error.value_or("");
+  }
+
+  // The bytes of the one receipt that reached `printer`; empty when none came.
+  static std::string received(const Listener& printer) {
+    if (!printer.has_pending_connection()) return "";
+    return read_until_closed(printer.accept(), 2s).value_or("");
   }
 
   std::string stored(const std::string& sql) {
@@ -96,6 +124,30 @@ TEST_F(SettingsFlowTest, RateAndPortErrorsStartNothing) {
   d.send(M::GeneralSettingsSubmitted{});
   EXPECT_EQ(d.app().settings_error, "Restaurant name is required");
   EXPECT_EQ(d.app().printer_host, std::nullopt);
+}
+
+TEST_F(SettingsFlowTest, TheNextPrintGoesToTheSavedPrinterNotTheOneBefore) {
+  Listener before, after;
+  ASSERT_TRUE(before.ok() && after.ok());
+  Driver d = signed_in_admin();
+  save_printer(d, " 127.0.0.1 ", before.port());
+  sell_espresso(d);
+  const std::string first = stored("SELECT CAST(max(id) AS TEXT) FROM sales");
+  EXPECT_NE(received(before).find("Receipt #" + first), std::string::npos) << first;
+
+  save_printer(d, "127.0.0.1", after.port());
+  sell_espresso(d);
+  const std::string second = stored("SELECT CAST(max(id) AS TEXT) FROM sales");
+  EXPECT_EQ(d.app().status, fmt::format("Sale #{} complete — receipt printed", second));
+  EXPECT_NE(received(after).find("Receipt #" + second), std::string::npos) << second;
+  EXPECT_FALSE(before.has_pending_connection());
+
+  // The next start prints there too: the saved printer is read back from the file.
+  Driver again(loading_app());
+  again.boot();
+  EXPECT_EQ(again.app().printer_host, "127.0.0.1");
+  EXPECT_EQ(again.app().printer_port, after.port());
+  EXPECT_EQ(again.app().printer_port_input, std::to_string(after.port()));
 }
 
 TEST_F(SettingsFlowTest, ARestoreSignsOutEmptiesTheCartAndShowsTheRestoredName) {

@@ -30,12 +30,9 @@ Task on(App& app, Message::InitialDataLoaded m) {
   // A stored host wins; without one the start-up host stays in effect. An empty stored text
   // counts as no host.
   const std::optional<std::string>& stored_host = data.printer.printer_host;
-  if (stored_host && !stored_host->empty()) app.printer_host_input = *stored_host;
-  app.printer_port_input = std::to_string(data.printer.printer_port);
-  app.printer_host = app.printer_host_input.empty()
-                         ? std::nullopt
-                         : std::optional<std::string>(app.printer_host_input);
-  app.printer_port = data.printer.printer_port;
+  apply_printer_settings(
+      app, stored_host && !stored_host->empty() ? *stored_host : app.printer_host_input,
+      data.printer.printer_port);
   if (!app.tables.empty()) app.selected_table = app.tables.front().number;
   app.restaurant_name = data.restaurant_name.value_or("");
   app.restaurant_phone = std::move(data.restaurant_phone);

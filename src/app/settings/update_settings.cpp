@@ -1,5 +1,6 @@
 #include "app/settings/update_settings.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -41,12 +42,7 @@ void take_restored(App& app, InitialData data) {
   app.schema_version = data.schema_version;
   apply_financial_settings(app, data.financial);
   // Unlike at start-up, the start-up host does not outlive a restored file without one.
-  app.printer_host_input = data.printer.printer_host.value_or("");
-  app.printer_port_input = std::to_string(data.printer.printer_port);
-  app.printer_host = app.printer_host_input.empty()
-                         ? std::nullopt
-                         : std::optional<std::string>(app.printer_host_input);
-  app.printer_port = data.printer.printer_port;
+  apply_printer_settings(app, data.printer.printer_host.value_or(""), data.printer.printer_port);
   app.auth_mode = data.users_exist ? AuthMode::SignIn : AuthMode::Setup;
   app.backup_status = "Restore complete. Sign in using the restored database.";
 }
@@ -179,4 +175,13 @@ void apply_financial_settings(App& app, const FinancialSettings& settings) {
   app.service_charge_input = format_rate(settings.service_charge_bps);
   app.staff_discount_limit_input = format_rate(settings.staff_discount_limit_bps);
   app.settings_error.reset();
+}
+
+void apply_printer_settings(App& app, std::string host_input, uint16_t port) {
+  app.printer_host_input = std::move(host_input);
+  app.printer_port_input = std::to_string(port);
+  app.printer_host = app.printer_host_input.empty()
+                         ? std::nullopt
+                         : std::optional<std::string>(app.printer_host_input);
+  app.printer_port = port;
 }

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QWidget>
+
+#include "app/session/startup_tasks.h"
+#include "app/startup.h"
+#include "app/state.h"
+#include "app/update.h"
+#include "app/windows.h"
+#include "application.h"
+#include "qt_driving.h"
+#include "screens/view.h"
+#include "ui/qt/program.h"
+
+// The program as main() builds it, started on the data folder of `home`.
+struct Running {
+  using MainProgram = ui::qt::Program<App, Message>;
+
+  explicit Running(const std::filesystem::path& home) {
+    application();
+    setenv("HOME", home.c_str(), 1);
+    std::filesystem::path folder = data_folder(home_folder());
+    std::filesystem::create_directories(folder);
+    App initial = initial_app({.db_path = database_path(folder),
+                               .main_window = ui::WindowId::unique(),
+                               .printer_host = std::nullopt,
+                               .printer_port = kDefaultPrinterPort});
+    main_id = initial.main_window;
+    ui::Task<Message> boot = boot_task(initial);
+    program = std::make_unique<MainProgram>(std::move(initial), update, view, title, subscription);
+    program->start(main_id, window_settings(kMainWindowWidth, kMainWindowHeight), std::move(boot));
+    main = program->runtime().window(main_id);
+  }
+  ~Running() {
+    if (QWidget* w = program->runtime().window(main_id)) w->close();
+    program.reset();
+    QApplication::processEvents();
+  }
+  const App& state() const { return program->state(); }
+  bool idle() const { return !state().busy; }
+  // Waits until the button shows and no task runs.
+  bool idle_with(const std::string& button_label) const {
+    return qt_driving::pump_until([&] { return qt_driving::button(main, button_label) && idle(); });
+  }
+
+  std::unique_ptr<MainProgram> program;
+  ui::WindowId main_id = ui::WindowId::unique();
+  QWidget* main = nullptr;
+};
+
+// Types into the input with that placeholder, as a user would.
+inline void fill(QWidget* window, const std::string& placeholder, const std::string& text) {
+  QLineEdit* e = qt_driving::input(window, placeholder);
+  ASSERT_NE(e, nullptr) << placeholder;
+  qt_driving::type(e, text);
+  EXPECT_EQ(e->text().toStdString(), text);
+}
+
+inline void press(QWidget* window, const std::string& label) {
+  QPushButton* b = qt_driving::button(window, label);
+  ASSERT_NE(b, nullptr) << label;
+  qt_driving::click(b);
+}
+
+// The first-run form filled and sent; the administrator "ann" is signed in after it.
+inline void set_up_restaurant(const Running& app) {
+  ASSERT_TRUE(qt_driving::pump_until(
+      [&] { return qt_driving::label(app.main, "Set up your restaurant"); }));
+  fill(app.main, "My Restaurant", "Mekong Grill");
+  fill(app.main, "Owner name", "Ann Vongsa");
+  fill(app.main, "owner", "ann");
+  fill(app.main, "At least 8 characters", "secret123");
+  fill(app.main, "Repeat password", "secret123");
+  press(app.main, "Create restaurant");
+  ASSERT_TRUE(app.idle_with("Sign out")) << app.state().auth_error.value_or("");
+}
+
+inline void sign_in(const Running& app, const std::string& username, const std::string& password) {
+  ASSERT_TRUE(app.idle_with("Sign in"));
+  fill(app.main, "Username", username);
+  fill(app.main, "Password", password);
+  press(app.main, "Sign in");
+  ASSERT_TRUE(app.idle_with("Sign out")) << app.state().auth_error.value_or("");
+}

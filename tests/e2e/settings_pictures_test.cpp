@@ -1,0 +1,65 @@
+#include <optional>
+#include <string>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWidget>
+
+#include "app/state.h"
+#include "app/windows.h"
+#include "pictures.h"
+#include "qt_driving.h"
+#include "signed_in.h"
+
+namespace {
+
+App settings_screen(Language language) {
+  App app = signed_in_admin(Screen::Settings, language);
+  app.schema_version = 10;
+  app.restaurant_name = "Mekong Grill";
+  app.restaurant_phone = "020 5555 1234";
+  app.printer_host_input = "192.168.1.50";
+  app.printer_port_input = "9100";
+  app.tax_rate_input = "7.50";
+  app.service_charge_input = "10.00";
+  app.staff_discount_limit_input = "20.00";
+  return app;
+}
+
+// The page's own scroll area: the one that holds the "Settings" title.
+QScrollArea* page_scroller(QWidget* window) {
+  for (QScrollArea* s : window->findChildren<QScrollArea*>())
+    if (s->widget() && qt_driving::label(s->widget(), "Settings")) return s;
+  return nullptr;
+}
+
+}  // namespace
+
+// Pictures for a person to look at: taken only when QV_SCREENSHOT_DIR names a folder. The
+// error pictures are scrolled to the end of the page, where the error line and the last button are.
+TEST(SettingsPictures, TheSettingsScreenInEnglishAndLaoAndWithAnError) {
+  const std::optional<std::string> out = pictures::folder();
+  if (!out) GTEST_SKIP() << "QV_SCREENSHOT_DIR not set";
+  const auto to_the_end = [](QWidget* main) {
+    QScrollArea* scroller = page_scroller(main);
+    ASSERT_NE(scroller, nullptr);
+    scroller->verticalScrollBar()->setValue(scroller->verticalScrollBar()->maximum());
+  };
+  for (Language language : {Language::English, Language::Lao}) {
+    const std::string tag = language == Language::Lao ? "lao" : "english";
+    App failed = settings_screen(language);
+    failed.printer_port_input = "0";
+    failed.settings_error = "Printer port must be between 1 and 65535";
+    failed.restore_path_input = "/Users/ann/Desktop/old.db";
+    failed.backup_status = "Restore rejected: Choose an existing Quorvanta backup file";
+    const QSize window(kMainWindowWidth, kMainWindowHeight);
+    EXPECT_EQ(
+        pictures::save(settings_screen(language), fmt::format("{}/settings_{}.png", *out, tag)),
+        window);
+    EXPECT_EQ(
+        pictures::save(failed, fmt::format("{}/settings_error_{}.png", *out, tag), to_the_end),
+        window);
+  }
+}
