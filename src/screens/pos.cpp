@@ -68,7 +68,8 @@ View table_picker(const App& app, const Labels& l) {
   return ui::scrollable<Message>(
              ui::row<Message>(std::move(chips)).spacing(6).align_y(ui::Align::Center))
       .direction(ui::Direction::Horizontal)
-      .width(ui::Fill);
+      .width(ui::Fill)
+      .height(ui::Shrink);
 }
 
 View order_type_block(const App& app, const Labels& l) {
@@ -119,7 +120,8 @@ View menu_column(const App& app, const Labels& l) {
                   .on_input([](std::string text) { return Message::MenuSearchChanged{text}; }),
               ui::scrollable<Message>(ui::row<Message>(std::move(chips)).spacing(8))
                   .direction(ui::Direction::Horizontal)
-                  .width(ui::Fill),
+                  .width(ui::Fill)
+                  .height(ui::Shrink),
               ui::container<Message>(ui::text<Message>(app.status).size(13)).padding(8, 12),
               ui::scrollable<Message>(
                   ui::grid<Message>(menu_grid(app.menu_items, to_lower_unicode(app.menu_search),

@@ -15,8 +15,15 @@
 
 namespace {
 
+// Nothing in a strip that scrolls sideways wraps.
+View strip_text(const PosWords& w, std::string content) {
+  return w.text(std::move(content)).wrap(false);
+}
+
 View strip_button(const PosWords& w, std::string_view label, std::optional<Message> press) {
-  return ui::button<Message>(w.text(std::string(label))).padding(5, 10).on_press(std::move(press));
+  return ui::button<Message>(strip_text(w, std::string(label)))
+      .padding(5, 10)
+      .on_press(std::move(press));
 }
 
 // A press for an idle screen only.
@@ -109,22 +116,23 @@ View order_card(const App& app, const Order& order, const PosWords& w) {
   for (const OrderLine& line : order.lines) count += line.quantity;
   std::string title = fmt::format("#{} · {}", order.id, order_place(order, w));
   if (editing) title = "● " + title;
-  View card = ui::container<Message>(
-                  ui::column<Message>(
-                      {w.text(std::move(title)).size(14),
-                       w.text(fmt::format("{} · {} {} · {} · {}", w(ui_text_of(order.status)),
-                                          count, w("items", "ລາຍການ"), format_money(t.total_cents),
-                                          format_timestamp(order.updated_at)))
-                           .size(12),
-                       w.text(fmt::format("{} {} · {} {} · {} {} · {} {}", w("Subtotal", "ລວມຍ່ອຍ"),
-                                          format_money(t.subtotal_cents), w("discount", "ສ່ວນຫຼຸດ"),
-                                          format_money(t.discount_cents), w("service", "ຄ່າບໍລິການ"),
-                                          format_money(t.service_charge_cents), w("tax", "ພາສີ"),
-                                          format_money(t.tax_cents)))
-                           .size(11),
-                       order_buttons(app, order, w)})
-                      .spacing(5))
-                  .padding(8);
+  View card =
+      ui::container<Message>(
+          ui::column<Message>(
+              {strip_text(w, std::move(title)).size(14),
+               strip_text(w, fmt::format("{} · {} {} · {} · {}", w(ui_text_of(order.status)), count,
+                                         w("items", "ລາຍການ"), format_money(t.total_cents),
+                                         format_timestamp(order.updated_at)))
+                   .size(12),
+               strip_text(w, fmt::format("{} {} · {} {} · {} {} · {} {}", w("Subtotal", "ລວມຍ່ອຍ"),
+                                         format_money(t.subtotal_cents), w("discount", "ສ່ວນຫຼຸດ"),
+                                         format_money(t.discount_cents), w("service", "ຄ່າບໍລິການ"),
+                                         format_money(t.service_charge_cents), w("tax", "ພາສີ"),
+                                         format_money(t.tax_cents)))
+                   .size(11),
+               order_buttons(app, order, w)})
+              .spacing(5))
+          .padding(8);
   if (editing) card.style(ui::ContainerStyle::BorderedBox);
   return card;
 }
@@ -134,8 +142,8 @@ View move_picker(const App& app, int64_t source_id, const PosWords& w) {
   auto sources_own = [&](TableNumber number) {
     return source != app.open_orders.end() && source->table_number == number;
   };
-  std::vector<View> items{w.text(fmt::format("{} #{} {}", w("Move", "ຍ້າຍ"), source_id,
-                                             w("Move order to table:", "ຍ້າຍອໍເດີໄປໂຕະ:")))
+  std::vector<View> items{strip_text(w, fmt::format("{} #{} {}", w("Move", "ຍ້າຍ"), source_id,
+                                                    w("Move order to table:", "ຍ້າຍອໍເດີໄປໂຕະ:")))
                               .size(13)};
   for (const DiningTable& table : app.tables) {
     if (table.status != TableStatus::Vacant || sources_own(table.number)) continue;
@@ -147,17 +155,20 @@ View move_picker(const App& app, int64_t source_id, const PosWords& w) {
   return ui::scrollable<Message>(
              ui::row<Message>(std::move(items)).spacing(8).align_y(ui::Align::Center))
       .direction(ui::Direction::Horizontal)
-      .width(ui::Fill);
+      .width(ui::Fill)
+      .height(ui::Shrink);
 }
 
 View strip(const App& app, const PosWords& w) {
   if (app.open_orders.empty())
     return w.text(std::string(w("No held or active orders", "ບໍ່ມີອໍເດີທີ່ພັກໄວ້ ຫຼື ກຳລັງໃຊ້ງານ"))).size(13);
-  std::vector<View> items{w.text(std::string(w("Active orders:", "ອໍເດີທີ່ກຳລັງໃຊ້ງານ:"))).size(14)};
+  std::vector<View> items{
+      strip_text(w, std::string(w("Active orders:", "ອໍເດີທີ່ກຳລັງໃຊ້ງານ:"))).size(14)};
   for (const Order& order : app.open_orders) items.push_back(order_card(app, order, w));
   return ui::scrollable<Message>(ui::row<Message>(std::move(items)).spacing(8))
       .direction(ui::Direction::Horizontal)
-      .width(ui::Fill);
+      .width(ui::Fill)
+      .height(ui::Shrink);
 }
 
 }  // namespace

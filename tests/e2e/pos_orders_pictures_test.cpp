@@ -128,7 +128,7 @@ TEST(PosOrdersPictures, StripMovePickerAndDialogsInEnglishAndLao) {
       {"void",
        [](App& app) {
          app.void_dialog_order_id = 41;
-         app.void_error = "A reason is required to void an order";
+         app.void_error = "A void reason is required";
        }},
       {"split",
        [](App& app) {

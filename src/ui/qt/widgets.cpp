@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <QStackedLayout>
 
 namespace ui::qt {
@@ -247,13 +248,35 @@ void GridBox::relayout() {
   }
 }
 
-ScrollArea::ScrollArea(Direction d) {
+ScrollArea::ScrollArea(Direction d) : vertical_(d == Direction::Vertical) {
   setWidgetResizable(true);
   setFrameShape(QFrame::NoFrame);
   setFocusPolicy(Qt::NoFocus);  // focus moves between inputs only
-  bool vertical = d == Direction::Vertical;
-  setHorizontalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-  setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(vertical_ ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(vertical_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+int ScrollArea::sideways_height() const {
+  return widget()->sizeHint().height() + horizontalScrollBar()->sizeHint().height() +
+         2 * frameWidth();
+}
+
+QSize ScrollArea::sizeHint() const {
+  QSize hint = QScrollArea::sizeHint();
+  if (!vertical_ && widget()) hint.setHeight(sideways_height());
+  return hint;
+}
+
+QSize ScrollArea::minimumSizeHint() const {
+  QSize least = QScrollArea::minimumSizeHint();
+  if (!vertical_ && widget()) least.setHeight(sideways_height());
+  return least;
+}
+
+bool ScrollArea::eventFilter(QObject* watched, QEvent* e) {
+  // The content's height may change with what it holds; the enclosing layout asks again.
+  if (!vertical_ && watched == widget() && e->type() == QEvent::LayoutRequest) updateGeometry();
+  return QScrollArea::eventFilter(watched, e);
 }
 
 }  // namespace ui::qt
