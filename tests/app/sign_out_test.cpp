@@ -103,6 +103,10 @@ TEST(SignOut, ResetsTheSessionAndKeepsEverythingElse) {
   expected.confirm_password_input.clear();
   expected.auth_error.reset();
   expected.cart.clear();
+  // An editor of a line of the emptied cart would otherwise edit the next cart's line.
+  expected.modifiers_line.reset();
+  expected.modifiers_input.clear();
+  expected.split_dialog.reset();
   expected.active_order_id.reset();
   expected.active_order_status = OrderStatus::Open;
   expected.open_orders.clear();

@@ -115,6 +115,10 @@ void sign_out(App& app) {
   app.confirm_password_input.clear();
   app.auth_error.reset();
   app.cart.clear();
+  // The editors of cart lines go with the lines: the next cart's lines are others.
+  app.modifiers_line.reset();
+  app.modifiers_input.clear();
+  app.split_dialog.reset();
   app.active_order_id.reset();
   app.active_order_status = OrderStatus::Open;
   app.open_orders.clear();

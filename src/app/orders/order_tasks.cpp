@@ -28,6 +28,16 @@ ui::Task<Message> print_split_receipt_task(Receipt receipt, std::optional<std::s
                                  timeout);
 }
 
+ui::Task<Message> set_order_status_task(std::string db_path, int64_t order_id, OrderStatus status) {
+  return ui::Task<Message>::perform(
+      [db_path = std::move(db_path), order_id, status] {
+        return set_order_status(db_path, order_id, status);
+      },
+      [](Result<std::vector<Order>> result) {
+        return Message::OpenOrdersChanged{std::move(result)};
+      });
+}
+
 ui::Task<Message> save_order_task(std::string db_path, OrderDraft draft) {
   return ui::Task<Message>::perform(
       [db_path = std::move(db_path), draft = std::move(draft)] {

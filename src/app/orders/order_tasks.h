@@ -25,5 +25,8 @@ ui::Task<Message> print_split_receipt_task(
     Receipt receipt, std::optional<std::string> printer_host, uint16_t printer_port,
     int64_t sale_id, std::chrono::milliseconds timeout = escpos::kDefaultTimeout);
 
+// An order's kitchen status changed; ends in Message::OpenOrdersChanged.
+ui::Task<Message> set_order_status_task(std::string db_path, int64_t order_id, OrderStatus status);
+
 // The cart written as an open order; ends in Message::OrderSaved.
 ui::Task<Message> save_order_task(std::string db_path, OrderDraft draft);

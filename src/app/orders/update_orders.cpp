@@ -10,9 +10,10 @@
 
 #include <fmt/format.h>
 
-#include "app/message_support.h"
 #include "app/orders/checkout_task.h"
+#include "app/orders/order_rules.h"
 #include "app/orders/order_tasks.h"
+#include "app/orders/update_open_orders.h"
 #include "app/tables/update_tables.h"
 #include "util/money.h"
 #include "util/text.h"
@@ -22,26 +23,11 @@ namespace {
 
 using Task = ui::Task<Message>;
 
-bool signed_in_admin(const App& app) {
-  return app.current_user && app.current_user->role == UserRole::Admin;
-}
-
-// Only a dine-in cart has a table.
-std::optional<TableNumber> cart_table(const App& app) {
-  if (app.service_type != ServiceType::DineIn) return std::nullopt;
-  return app.selected_table;
-}
-
 std::string lower_ascii(std::string_view text) {
   std::string out(text);
   std::ranges::transform(out, out.begin(),
                          [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return out;
-}
-
-// An amount input as the cashier would type it again; no discount is an empty input.
-std::string amount_input(int64_t cents) {
-  return cents == 0 ? std::string() : format_cents_plain(cents);
 }
 
 void upsert_open_order(App& app, Order order) {
@@ -138,12 +124,8 @@ Task on(App& app, Message::RemoveLinePressed m) {
 Task on(App& app, Message::ClearOrVoidPressed) {
   if (!app.active_order_id) {
     clear_cart(app, "Draft order cleared");
-  } else if (!signed_in_admin(app)) {
-    app.status = "Administrator authorization is required to void an order";
   } else {
-    app.void_dialog_order_id = app.active_order_id;
-    app.void_reason_input.clear();
-    app.void_error.reset();
+    open_void_dialog(app, *app.active_order_id);
   }
   return Task::none();
 }
@@ -238,27 +220,17 @@ Task on(App& app, Message::ReceiptPrinted m) {
   return start_tables_reload(app);
 }
 
-// Not built yet: the open-order actions (kitchen status, merge, move, void), the refund dialog
-// and the split bill come with their dialogs; this list and its catch-all go with them.
-using NotBuiltYet =
-    KindList<Message::SetOrderStatusPressed, Message::MergeSourceSelected,
-             Message::MergeIntoPressed, Message::MoveOrderPressed, Message::MoveCancelled,
-             Message::MoveToTableSelected, Message::VoidOrderPressed, Message::VoidDialogCancelled,
-             Message::VoidReasonChanged, Message::VoidConfirmed, Message::OrderVoided,
-             Message::RefundPressed, Message::RefundDialogCancelled, Message::RefundAmountChanged,
-             Message::RefundMethodSelected, Message::RefundReasonChanged, Message::RefundConfirmed,
-             Message::RefundDone, Message::SplitBillPressed, Message::SplitDialogCancelled,
-             Message::SplitQuantityChanged, Message::SplitDiscountChanged, Message::SplitTipChanged,
-             Message::SplitMethodSelected, Message::SplitChargePressed, Message::SplitCheckoutDone>;
-template <class Kind>
-requires is_one_of<Kind, NotBuiltYet> Task on(App&, const Kind&) {
-  return Task::none();
-}
+// The open orders' actions and the refund and split dialogs.
+using open_orders::on;
 
 }  // namespace
 
 ui::Task<Message> update_orders(App& app, OrdersMessage message) {
-  return std::visit([&app](auto&& kind) { return on(app, std::move(kind)); }, std::move(message));
+  const CartLineEditors editors = cart_line_editors(app);
+  Task task =
+      std::visit([&app](auto&& kind) { return on(app, std::move(kind)); }, std::move(message));
+  close_stale_line_editors(app, editors);
+  return task;
 }
 
 void clear_cart(App& app, std::string status_text) {
@@ -316,21 +288,25 @@ ui::Task<Message> start_checkout(App& app) {
                   .table_number = cart_table(app),
                   .service_type = app.service_type,
                   .payment_method = app.payment_method};
-  std::vector<SaleItem> lines;
-  lines.reserve(app.cart.size());
-  for (const OrderLine& l : app.cart)
-    lines.push_back(SaleItem{.menu_item_id = l.item.id,
-                             .quantity = l.quantity,
-                             .unit_price_cents = l.item.price_cents,
-                             .modifiers = l.modifiers});
   CheckoutRequest request{.active_order_id = app.active_order_id,
-                          .lines = std::move(lines),
+                          .lines = sale_items(app.cart),
                           .totals = totals,
                           .cashier_user_id = app.current_user->id,
                           .table_number = receipt.table_number,
                           .service_type = app.service_type,
                           .payment_method = app.payment_method};
   return checkout_task(app.db_path, std::move(request), std::move(receipt));
+}
+
+std::vector<SaleItem> sale_items(const std::vector<OrderLine>& lines) {
+  std::vector<SaleItem> items;
+  items.reserve(lines.size());
+  for (const OrderLine& l : lines)
+    items.push_back(SaleItem{.menu_item_id = l.item.id,
+                             .quantity = l.quantity,
+                             .unit_price_cents = l.item.price_cents,
+                             .modifiers = l.modifiers});
+  return items;
 }
 
 void decrement_last_line(App& app) {

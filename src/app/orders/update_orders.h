@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/message.h"
 #include "app/orders/messages.h"
@@ -27,6 +28,9 @@ void add_to_cart(App& app, const MenuItem& item);
 // Whether the discount and tip read and the discount is within the signed-in user's limit;
 // when not, the status says why.
 bool check_discount_limit(App& app, int64_t subtotal_cents, int64_t discount_cents);
+
+// The lines as a sale stores them, in the same order.
+std::vector<SaleItem> sale_items(const std::vector<OrderLine>& lines);
 
 // The cart paid: the checkout task, or none when it may not go ahead.
 ui::Task<Message> start_checkout(App& app);
