@@ -213,7 +213,9 @@ TEST_F(BackupTest, ABackupTakenWhileAnotherConnectionWritesIsWholeAndRestores) {
       if (db::execute(*c, "INSERT INTO churn VALUES (?, hex(randomblob(2000)))",
                       {int64_t{written}}))
         ++written;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      // A real writer pauses between writes; one that never does can starve the backup's own
+      // small write past the busy timeout, which is not what this test is about.
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   });
   while (written < 50) std::this_thread::yield();
