@@ -128,7 +128,7 @@ TEST(PosOrdersPictures, StripMovePickerAndDialogsInEnglishAndLao) {
       {"void",
        [](App& app) {
          app.void_dialog_order_id = 41;
-         app.void_error = "A void reason is required";
+         app.void_error = "Enter a reason for this void";
        }},
       {"split",
        [](App& app) {
