@@ -21,7 +21,8 @@
 #include "screens/view.h"
 #include "ui/qt/program.h"
 
-// The program as main() builds it, started on the data folder of `home`.
+// The program as main() builds it, started on the data folder of `home`, with the printer
+// the environment names.
 struct Running {
   using MainProgram = ui::qt::Program<App, Message>;
 
@@ -30,10 +31,12 @@ struct Running {
     setenv("HOME", home.c_str(), 1);
     std::filesystem::path folder = data_folder(home_folder());
     std::filesystem::create_directories(folder);
-    App initial = initial_app({.db_path = database_path(folder),
-                               .main_window = ui::WindowId::unique(),
-                               .printer_host = std::nullopt,
-                               .printer_port = kDefaultPrinterPort});
+    App initial = initial_app({
+        .db_path = database_path(folder),
+        .main_window = ui::WindowId::unique(),
+        .printer_host = startup_printer_host(environment_value("POS_PRINTER_HOST")),
+        .printer_port = startup_printer_port(environment_value("POS_PRINTER_PORT")),
+    });
     main_id = initial.main_window;
     ui::Task<Message> boot = boot_task(initial);
     program = std::make_unique<MainProgram>(std::move(initial), update, view, title, subscription);
@@ -65,16 +68,22 @@ inline void fill(QWidget* window, const std::string& placeholder, const std::str
   EXPECT_EQ(e->text().toStdString(), text);
 }
 
+// As a user does, waits until the button is there and can be pressed (a task running in the
+// background, such as a reload, keeps it inert for a while).
 inline void press(QWidget* window, const std::string& label) {
-  QPushButton* b = qt_driving::button(window, label);
-  ASSERT_NE(b, nullptr) << label;
-  qt_driving::click(b);
+  ASSERT_TRUE(qt_driving::pump_until([&] {
+    QPushButton* b = qt_driving::button(window, label);
+    return b && b->isEnabled();
+  })) << label;
+  qt_driving::click(qt_driving::button(window, label));
 }
 
 // The first-run form filled and sent; the administrator "ann" is signed in after it.
 inline void set_up_restaurant(const Running& app) {
-  ASSERT_TRUE(qt_driving::pump_until(
-      [&] { return qt_driving::label(app.main, "Set up your restaurant"); }));
+  ASSERT_TRUE(qt_driving::pump_until([&] {
+    return qt_driving::label(app.main, "Set up your restaurant") &&
+           qt_driving::input(app.main, "Repeat password");
+  })) << app.state().status;
   fill(app.main, "My Restaurant", "Mekong Grill");
   fill(app.main, "Owner name", "Ann Vongsa");
   fill(app.main, "owner", "ann");
