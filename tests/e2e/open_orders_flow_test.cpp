@@ -16,6 +16,7 @@
 #include "database/access/statement.h"
 #include "fresh_home.h"
 #include "output/listener.h"
+#include "pictures.h"
 #include "qt_driving.h"
 #include "running.h"
 
@@ -79,6 +80,15 @@ TEST_F(OpenOrdersFlow, TwoTablesMergedMovedSplitPaidByCardAndTheRestVoided) {
   Running app(home_);
   ASSERT_NO_FATAL_FAILURE(set_up_restaurant(app));
   const App& state = app.state();
+  // With QV_SCREENSHOT_DIR set, both windows as the cashier and the cook see them at each step.
+  auto snap = [&](const std::string& step, QWidget* kitchen_window) {
+    const std::optional<std::string> folder = pictures::folder();
+    if (!folder) return;
+    pictures::let_it_paint();
+    app.main->grab().save(qs(fmt::format("{}/open-orders-{}-main.png", *folder, step)));
+    if (kitchen_window)
+      kitchen_window->grab().save(qs(fmt::format("{}/open-orders-{}-kitchen.png", *folder, step)));
+  };
   auto idle_showing = [&](const std::string& status) {
     return pump_until([&] { return app.idle() && state.status == status; });
   };
@@ -117,12 +127,14 @@ TEST_F(OpenOrdersFlow, TwoTablesMergedMovedSplitPaidByCardAndTheRestVoided) {
   const int64_t second = state.open_orders.front().id;
   ASSERT_TRUE(pump_until([&] { return label(kitchen, "2 active ticket(s)"); }));
   EXPECT_TRUE(label(kitchen, "Table 2"));
+  snap("1-two-sent", kitchen);
 
   // Table 2's bill joins table 1's.
   const std::string first_card = fmt::format("#{} · Table 1", first);
   const std::string second_card = fmt::format("#{} · Table 2", second);
   press_beside(app.main, second_card, "Merge");
   ASSERT_TRUE(pump_until([&] { return state.merge_source_order_id == second; }));
+  snap("2-merge-source", nullptr);
   press_beside(app.main, first_card, fmt::format("Merge #{} · Merge here", second));
   ASSERT_TRUE(idle_showing("Orders refreshed")) << state.status;
   ASSERT_EQ(state.open_orders.size(), 1u);
@@ -132,9 +144,11 @@ TEST_F(OpenOrdersFlow, TwoTablesMergedMovedSplitPaidByCardAndTheRestVoided) {
   EXPECT_TRUE(label(kitchen, "2 × Espresso"));
   EXPECT_TRUE(label(kitchen, "1 × Croissant"));
 
+  snap("3-merged", kitchen);
   // Then to table 5.
   press_beside(app.main, first_card, "Move");
   ASSERT_TRUE(pump_until([&] { return state.move_source_order_id == first; }));
+  snap("4-move-picker", nullptr);
   press(app.main, "5");
   ASSERT_TRUE(idle_showing("Orders refreshed")) << state.status;
   EXPECT_EQ(text_in(app, fmt::format("SELECT table_number FROM orders WHERE id = {}", first)), "5");
@@ -152,6 +166,7 @@ TEST_F(OpenOrdersFlow, TwoTablesMergedMovedSplitPaidByCardAndTheRestVoided) {
   QComboBox* method = dialog->findChildren<QComboBox*>().front();
   choose(method, "Card");
   ASSERT_TRUE(pump_until([&] { return state.split_dialog->method == PaymentMethod::Card; }));
+  snap("5-split", kitchen);
   press(dialog, "Charge split");
   ASSERT_TRUE(pump_until([&] { return app.idle() && state.status.ends_with("receipt printed"); }))
       << state.status;
@@ -181,12 +196,14 @@ TEST_F(OpenOrdersFlow, TwoTablesMergedMovedSplitPaidByCardAndTheRestVoided) {
   ASSERT_TRUE(pump_until([&] { return input(app.main, "Required reason…"); }));
   press(app.main, "Confirm void");
   ASSERT_TRUE(pump_until([&] { return label(app.main, "Enter a reason for this void"); }));
+  snap("6-void-no-reason", kitchen);
   fill(app.main, "Required reason…", "Guests left before the food came");
   press(app.main, "Confirm void");
   ASSERT_TRUE(idle_showing("Order voided")) << state.status;
   EXPECT_TRUE(state.cart.empty());
   EXPECT_TRUE(label(app.main, "No held or active orders"));
   ASSERT_TRUE(pump_until([&] { return label(kitchen, "Kitchen is clear"); }));
+  snap("7-voided", kitchen);
   EXPECT_EQ(text_in(app, fmt::format("SELECT status || ' ' || cancellation_reason FROM orders "
                                      "WHERE id = {}",
                                      first)),
