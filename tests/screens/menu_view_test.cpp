@@ -9,16 +9,6 @@
 
 namespace {
 
-MenuItem item(int64_t id, std::string name, std::string category, int64_t cents = 100,
-              MenuItemStatus status = MenuItemStatus::Active) {
-  return MenuItem{.id = id,
-                  .name = std::move(name),
-                  .category_id = 1,
-                  .category = std::move(category),
-                  .price_cents = cents,
-                  .status = status};
-}
-
 App menu_app(std::vector<MenuItem> items) {
   App app = test_app();
   app.auth_mode = AuthMode::SignedIn;
@@ -76,8 +66,8 @@ TEST(MenuView, AnEmptyMenuShowsZeroCountsAndOnlyTheAllChip) {
 TEST(MenuView, CountsCoverTheWholeMenuInEitherLanguage) {
   std::vector<MenuItem> items;
   for (int i = 0; i < 12; ++i)
-    items.push_back(item(i, "Item " + std::to_string(i), "Soups", 100,
-                         i < 10 ? MenuItemStatus::Active : MenuItemStatus::Inactive));
+    items.push_back(test_item(i, "Item " + std::to_string(i), "Soups", 100,
+                              i < 10 ? MenuItemStatus::Active : MenuItemStatus::Inactive));
   App app = menu_app(items);
   app.menu_search = "item 1";  // the filter does not change the counts
   text_node(menu_view(app), "12 items · 10 active");
@@ -95,9 +85,10 @@ TEST(MenuView, CountsCoverTheWholeMenuInEitherLanguage) {
 }
 
 TEST(MenuView, TheListShowsItemsOfTheChosenCategoryWhoseNameHoldsTheSearch) {
-  const std::vector<MenuItem> items = {item(1, "Chicken soup", "Soups"), item(2, "Soupe", "Soups"),
-                                       item(3, "Soup cup", "Drinks"), item(4, "Lemonade", "Drinks"),
-                                       item(5, "ÉCLAIR", "Bakery")};
+  const std::vector<MenuItem> items = {
+      test_item(1, "Chicken soup", "Soups"), test_item(2, "Soupe", "Soups"),
+      test_item(3, "Soup cup", "Drinks"), test_item(4, "Lemonade", "Drinks"),
+      test_item(5, "ÉCLAIR", "Bakery")};
   struct Case {
     std::string filter, search;
     std::vector<std::string> shown;
@@ -119,8 +110,8 @@ TEST(MenuView, TheListShowsItemsOfTheChosenCategoryWhoseNameHoldsTheSearch) {
 }
 
 TEST(MenuView, ChipsAreTheItemsCategoriesInByteOrder) {
-  App app = menu_app({item(1, "a", "drinks"), item(2, "b", "Drinks"), item(3, "c", "Ärtsoppa"),
-                      item(4, "d", "Drinks")});
+  App app = menu_app({test_item(1, "a", "drinks"), test_item(2, "b", "Drinks"),
+                      test_item(3, "c", "Ärtsoppa"), test_item(4, "d", "Drinks")});
   app.categories.push_back({3, "Unused"});
   app.category_filter = "Drinks";
   View root = menu_view(app);
@@ -130,8 +121,8 @@ TEST(MenuView, ChipsAreTheItemsCategoriesInByteOrder) {
 }
 
 TEST(MenuView, AnInactiveItemCannotBeAddedToTheOrderButCanBeEdited) {
-  App app = menu_app(
-      {item(1, "Tea", "Drinks", 250), item(2, "Old tea", "Drinks", 300, MenuItemStatus::Inactive)});
+  App app = menu_app({test_item(1, "Tea", "Drinks", 250),
+                      test_item(2, "Old tea", "Drinks", 300, MenuItemStatus::Inactive)});
   View root = menu_view(app);
   text_node(root, "$2.50");
   text_node(root, "Inactive");
@@ -143,8 +134,8 @@ TEST(MenuView, AnInactiveItemCannotBeAddedToTheOrderButCanBeEdited) {
 }
 
 TEST(MenuView, WhileBusyOnlyTheControlsThatStartNoTaskAct) {
-  App app =
-      with_form(menu_app({item(1, "Tea", "Drinks")}), FormModeNew{}, MenuCategory{1, "Bakery"});
+  App app = with_form(menu_app({test_item(1, "Tea", "Drinks")}), FormModeNew{},
+                      MenuCategory{1, "Bakery"});
   app.busy = true;
   app.new_category_input = "Soups";
   View root = menu_view(app);
@@ -214,7 +205,7 @@ TEST(MenuView, TheFormFollowsItsModeAndItsInputs) {
 }
 
 TEST(MenuView, InLaoEveryTextButTheCloseGlyphIsInTheLaoFont) {
-  App app = with_form(menu_app({item(1, "Tea", "Drinks")}), FormModeNew{}, std::nullopt);
+  App app = with_form(menu_app({test_item(1, "Tea", "Drinks")}), FormModeNew{}, std::nullopt);
   app.language = Language::Lao;
   app.category_error = "That category already exists";
   View root = menu_view(app);

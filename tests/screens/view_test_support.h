@@ -30,6 +30,16 @@ inline User test_user(UserRole role) {
   return user;
 }
 
+inline MenuItem test_item(int64_t id, std::string name, std::string category, int64_t cents = 100,
+                          MenuItemStatus status = MenuItemStatus::Active) {
+  return MenuItem{.id = id,
+                  .name = std::move(name),
+                  .category_id = 1,
+                  .category = std::move(category),
+                  .price_cents = cents,
+                  .status = status};
+}
+
 // The text node showing exactly `t`; fails the test when there is none.
 inline View text_node(const View& root, std::string_view t) {
   auto found = ui::find_by_text(root, t);
