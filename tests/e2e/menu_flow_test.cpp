@@ -84,19 +84,10 @@ TEST(MenuPictures, TwoHundredItemsWithTheFormOpenInEnglishAndLao) {
   if (!out) GTEST_SKIP() << "QV_PICTURE_DIR not set";
   application();
   const std::string categories[] = {"Bakery", "Coffee", "Drinks", "Main dishes", "ເຂົ້າໜຽວ"};
-  const std::string names[] = {"Chicken soup", "ເຝີງົວ", "Iced coffee with condensed milk", "ລາບໄກ່",
-                               "Croissant"};
   for (Language language : {Language::English, Language::Lao}) {
     App app = signed_in_admin(Screen::Menu, language);
     for (int i = 0; i < 5; ++i) app.categories.push_back({i + 1, categories[i]});
-    for (int i = 0; i < 200; ++i)
-      app.menu_items.push_back(
-          MenuItem{.id = i + 1,
-                   .name = names[i % 5] + " " + std::to_string(i + 1),
-                   .category_id = i % 5 + 1,
-                   .category = categories[i % 5],
-                   .price_cents = 250 + 125 * i,
-                   .status = i % 7 == 3 ? MenuItemStatus::Inactive : MenuItemStatus::Active});
+    app.menu_items = sample_menu(200);
     const std::string lang = language == Language::Lao ? "lo" : "en";
     const ui::WindowId id = app.main_window;
     MainProgram program(app, update, view, title, subscription);

@@ -1,0 +1,157 @@
+#include <stdlib.h>
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QKeyEvent>
+
+#include "../output/listener.h"
+#include "database/access/statement.h"
+#include "fresh_home.h"
+#include "qt_driving.h"
+#include "running.h"
+
+using namespace qt_driving;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A fresh home, and the printer variables of the environment as they were before the test.
+class SaleFlow : public FreshHome {
+ protected:
+  void SetUp() override {
+    FreshHome::SetUp();
+    for (const char* name : kPrinterVariables)
+      if (const char* v = getenv(name)) saved_[name] = v;
+  }
+  void TearDown() override {
+    for (const char* name : kPrinterVariables) {
+      auto it = saved_.find(name);
+      if (it == saved_.end())
+        unsetenv(name);
+      else
+        setenv(name, it->second.c_str(), 1);
+    }
+    FreshHome::TearDown();
+  }
+  static constexpr const char* kPrinterVariables[] = {"POS_PRINTER_HOST", "POS_PRINTER_PORT"};
+  std::map<std::string, std::string> saved_;
+};
+
+void select_all(QLineEdit* e) {
+  e->setFocus();
+  QKeyEvent keys(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, "a");
+  QApplication::sendEvent(e, &keys);
+}
+
+QComboBox* only_pick_list(QWidget* window) {
+  QComboBox* found = nullptr;
+  for (QComboBox* c : window->findChildren<QComboBox*>())
+    if (c->isVisible()) {
+      if (found) return nullptr;
+      found = c;
+    }
+  return found;
+}
+
+template <class T>
+T value(const std::string& db_path, const std::string& sql) {
+  auto c = db::connect_read_only(db_path);
+  EXPECT_TRUE(c) << c.error();
+  if (!c) return T{};
+  auto v = db::query_value<T>(*c, sql);
+  EXPECT_TRUE(v) << sql << ": " << v.error();
+  return v.value_or(T{});
+}
+
+}  // namespace
+
+TEST_F(SaleFlow, ACardSaleRungUpOnTheRegisterIsStoredPrintedAndThankedFor) {
+  Listener printer;
+  ASSERT_TRUE(printer.ok());
+  setenv("POS_PRINTER_HOST", "127.0.0.1", 1);
+  setenv("POS_PRINTER_PORT", std::to_string(printer.port()).c_str(), 1);
+
+  Running app(home_);
+  set_up_restaurant(app);
+
+  // The first load keeps the port the file stores (9100) and only the host of the
+  // environment, so the cashier saves the printer's port in Settings first.
+  press(app.main, "Settings");
+  ASSERT_TRUE(pump_until([&] { return input_labelled(app.main, "Printer port"); }));
+  EXPECT_EQ(input_labelled(app.main, "Printer host / IP (leave blank to disable printing)")
+                ->text()
+                .toStdString(),
+            "127.0.0.1");
+  QLineEdit* port = input_labelled(app.main, "Printer port");
+  select_all(port);
+  type(port, std::to_string(printer.port()));
+  ASSERT_EQ(port->text().toStdString(), std::to_string(printer.port()));
+  press(app.main, "Save general settings");
+  ASSERT_TRUE(pump_until([&] {
+    return app.idle() && app.state().status == "General settings saved";
+  })) << app.state().settings_error.value_or(app.state().status);
+  press(app.main, "POS");
+
+  // The menu a new restaurant starts with.
+  ASSERT_TRUE(pump_until([&] { return button(app.main, "Croissant"); }));
+  press(app.main, "Espresso");
+  press(app.main, "Croissant");
+  ASSERT_TRUE(pump_until([&] { return label(app.main, "2 items"); }));
+  press(app.main, "+");  // the first line's
+  ASSERT_TRUE(pump_until([&] { return label(app.main, "3 items") && label(app.main, "$5.00"); }));
+  fill(app.main, "Discount", "1.00");
+  ASSERT_TRUE(label(app.main, "$7.20"));  // 2 × 2.50 + 3.20 - 1.00
+
+  QComboBox* method = only_pick_list(app.main);
+  ASSERT_NE(method, nullptr);
+  ASSERT_EQ(method->currentText().toStdString(), "Cash");
+  method->setFocus();
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(method, &down);
+  ASSERT_TRUE(pump_until([&] { return app.state().payment_method == PaymentMethod::Card; }));
+  EXPECT_EQ(method->currentText().toStdString(), "Card");
+
+  press(app.main, "Pay & close order");
+  ASSERT_TRUE(pump_until([&] { return app.idle() && app.state().status.ends_with("printed"); }))
+      << app.state().status;
+  const std::string& db_path = app.state().db_path;
+  const auto sale = value<int64_t>(db_path, "SELECT max(id) FROM sales");
+  EXPECT_EQ(app.state().status, fmt::format("Sale #{} complete — receipt printed", sale));
+
+  const std::string sale_row = fmt::format(
+      "SELECT payment_method || ' ' || subtotal_cents || ' ' || discount_cents || ' ' || "
+      "total_cents FROM sales WHERE id = {}",
+      sale);
+  EXPECT_EQ(value<std::string>(db_path, sale_row), "card 820 100 720");
+  EXPECT_EQ(value<std::string>(
+                db_path, fmt::format("SELECT group_concat(m.name || ' ' || s.quantity || ' ' || "
+                                     "s.unit_price_cents, ', ') FROM (SELECT * FROM sale_items "
+                                     "ORDER BY menu_item_id) s JOIN menu_items m ON "
+                                     "m.id = s.menu_item_id WHERE s.sale_id = {}",
+                                     sale)),
+            "Espresso 2 250, Croissant 1 320");
+
+  Fd connection = printer.accept();
+  ASSERT_TRUE(connection.valid());
+  auto bytes = read_until_closed(connection, 5s);
+  ASSERT_TRUE(bytes);
+  EXPECT_NE(bytes->find(fmt::format("Receipt #{}", sale)), std::string::npos);
+  EXPECT_NE(bytes->find("Croissant"), std::string::npos);
+  EXPECT_NE(bytes->find("Paid by: Card"), std::string::npos);
+
+  EXPECT_TRUE(label(app.main, "0 items"));
+  EXPECT_FALSE(button(app.main, "Remove"));
+  EXPECT_EQ(input(app.main, "Discount")->text().toStdString(), "");
+  EXPECT_EQ(method->currentText().toStdString(), "Cash");
+  const auto& customer = app.state().customer_display_window;
+  ASSERT_TRUE(customer);
+  EXPECT_TRUE(pump_until([&] {
+    return label(app.program->runtime().window(*customer), "Thank you for your order!");
+  }));
+}
