@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstdlib>
 #include <memory>
+
+#include <benchmark/benchmark.h>
 
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include "ui/qt/reconciler.h"
+#include "ui/qt/runtime.h"
 
 // A shown 1280 × 800 window that mounts element trees, for timing builds and patches.
 struct Host {
@@ -23,3 +27,13 @@ struct Host {
     return m;
   }
 };
+
+// A benchmark program's main: Qt offscreen unless told otherwise.
+inline int run_benchmarks(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  ui::qt::Application app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+// The application's own screens under timing: a signed-in state, and one handled message
+// patched into the live widgets against building them from scratch.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/update.h"
+#include "qt_host.h"
+#include "screens/view.h"
+#include "side_by_side.h"
+#include "ui/qt/reconciler.h"
+
+inline App signed_in_admin(Screen screen) {
+  StartupSettings startup;
+  startup.db_path = "/nonexistent/unused.db";
+  App app = initial_app(startup);
+  app.busy = false;
+  app.auth_mode = AuthMode::SignedIn;
+  app.current_user = User{.id = 1,
+                          .name = "Ann",
+                          .username = "ann",
+                          .role = UserRole::Admin,
+                          .status = UserStatus::Active};
+  app.screen = screen;
+  return app;
+}
+
+// `count` active items over five categories, Lao names among them.
+inline std::vector<MenuItem> sample_menu(int count) {
+  const char* categories[] = {"Bakery", "Coffee", "Drinks", "Main dishes", "ເຂົ້າໜຽວ"};
+  const char* names[] = {"Chicken soup", "ເຝີງົວ", "Iced coffee", "ລາບໄກ່", "Croissant"};
+  std::vector<MenuItem> items;
+  for (int i = 0; i < count; ++i)
+    items.push_back(MenuItem{.id = i + 1,
+                             .name = std::string(names[i % 5]) + " " + std::to_string(i),
+                             .category_id = i % 5 + 1,
+                             .category = categories[i % 5],
+                             .price_cents = 250 + i,
+                             .status = MenuItemStatus::Active});
+  return items;
+}
+
+// Each round handles `next()` and patches the main window; the baseline builds the same
+// state's widgets from nothing.
+template <class Next>
+void patch_against_rebuild(benchmark::State& state, const std::string& name, App& app, Next next) {
+  Host host;
+  auto tree = host.mount(view(app, app.main_window).share());
+  run_side_by_side(
+      state, name,
+      [&] {
+        auto task = update(app, next());
+        benchmark::DoNotOptimize(task);
+        host.reconciler.patch(*tree, view(app, app.main_window).share());
+      },
+      "rebuild",
+      [&] {
+        auto built = host.mount(view(app, app.main_window).share());
+        delete built->widget;
+      });
+}
