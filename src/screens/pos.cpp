@@ -89,16 +89,21 @@ View order_type_block(const App& app, const Labels& l) {
 
 View menu_tile(const MenuItem& item, bool busy, const Labels& l) {
   const bool inactive = item.status == MenuItemStatus::Inactive;
-  View content =
+  // A 5:3 cell at most 200 wide is shorter than the three lines at full spacing, so the free
+  // space alone parts the name from the lines at the bottom and the padding is slimmer in
+  // height: nothing is clipped.
+  View bottom =
       ui::column<Message>(
-          {label(item.name, l).size(17), ui::vertical_space<Message>(),
-           label(item.category, l).size(12),
+          {label(item.category, l).size(12),
            ui::row<Message>({label(format_money(item.price_cents), l).size(20).width(ui::Fill),
                              label(inactive ? l(UiText::Inactive) : "", l).size(11)})
                .align_y(ui::Align::Center)})
-          .spacing(8)
-          .padding(12)
-          .height(ui::Fill);
+          .spacing(2);
+  View content = ui::column<Message>({label(item.name, l).size(17), ui::vertical_space<Message>(),
+                                      std::move(bottom)})
+                     .spacing(4)
+                     .padding(4, 12)
+                     .height(ui::Fill);
   return ui::button<Message>(std::move(content))
       .padding(5, 10)
       .width(ui::Fill)
@@ -169,7 +174,8 @@ View cart_line(const OrderLine& line, size_t index, bool busy, const Labels& l) 
                  true)})
           .spacing(8)
           .align_y(ui::Align::Center)};
-  if (!line.modifiers.empty()) rows.push_back(label(fmt::format("↳ {}", line.modifiers), l).size(12));
+  if (!line.modifiers.empty())
+    rows.push_back(label(fmt::format("↳ {}", line.modifiers), l).size(12));
   return ui::container<Message>(ui::column<Message>(std::move(rows)).spacing(6))
       .padding(6, 4)
       .width(ui::Fill);
@@ -178,8 +184,9 @@ View cart_line(const OrderLine& line, size_t index, bool busy, const Labels& l) 
 View totals_row(const App& app, const Labels& l) {
   const OrderTotals t = cart_totals(app);
   const std::string_view tip = l("Tip", "ຄ່າບໍລິການ");
-  const std::string included =
-      app.financial_settings.tax_inclusive ? fmt::format(" {}", l(UiText::Included)) : std::string();
+  const std::string included = app.financial_settings.tax_inclusive
+                                   ? fmt::format(" {}", l(UiText::Included))
+                                   : std::string();
   return ui::row<Message>(
              {ui::column<Message>(
                   {label(fmt::format("{} {}", l("Subtotal", "ລວມຍ່ອຍ"),
