@@ -1,0 +1,59 @@
+#include <stdlib.h>
+
+#include <chrono>
+#include <string>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <QWidget>
+
+#include "pictures.h"
+#include "signed_in.h"
+
+namespace {
+
+App register_of(Language language) {
+  App app = signed_in_admin(Screen::Pos, language);
+  app.status = "Added Iced coffee with condensed milk 3";
+  app.menu_items = sample_menu(40);
+  for (int i = 0; i < 6; ++i)
+    app.cart.push_back(OrderLine{.item = app.menu_items[static_cast<size_t>(i * 2)],
+                                 .modifiers = i % 3 == 0 ? "no ice, extra chilli" : "",
+                                 .quantity = static_cast<uint32_t>(i % 3 + 1)});
+  for (int t = 1; t <= 8; ++t)
+    app.tables.push_back(DiningTable{
+        .id = t,
+        .number = static_cast<TableNumber>(t),
+        .seats = 4,
+        .status = t % 3 == 0 ? TableStatus::Occupied
+                  : t == 4   ? TableStatus::Reserved
+                             : TableStatus::Vacant,
+        .active_order_id = t % 3 == 0 ? std::optional<int64_t>(100 + t) : std::nullopt});
+  app.selected_table = 2;
+  app.discount_input = "2.50";
+  app.financial_settings = {.tax_rate_bps = 1000,
+                            .tax_inclusive = false,
+                            .service_charge_bps = 500,
+                            .staff_discount_limit_bps = 2000};
+  return app;
+}
+
+}  // namespace
+
+// Pictures of the register as a cashier sees it, for looking at: written only when
+// QV_SCREENSHOT_DIR names a folder. The window keeps the size it is given.
+TEST(PosPictures, FortyItemsAndASixLineCartInEnglishAndLaoAtTwoSizes) {
+  const auto out = pictures::folder();
+  if (!out) GTEST_SKIP() << "QV_SCREENSHOT_DIR not set";
+  for (Language language : {Language::English, Language::Lao}) {
+    for (QSize size : {QSize(1280, 800), QSize(1024, 768)}) {
+      const std::string path =
+          fmt::format("{}/pos_{}_{}x{}.png", *out, language == Language::Lao ? "lo" : "en",
+                      size.width(), size.height());
+      EXPECT_EQ(pictures::save(register_of(language), path,
+                               [size](QWidget* main) { main->resize(size); }),
+                size)
+          << path;
+    }
+  }
+}
