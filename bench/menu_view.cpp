@@ -1,5 +1,6 @@
-// One keystroke in the menu screen's search with 1,000 items: the handler, the view and the
-// patch of the live widgets, against building the screen's widgets from scratch.
+// One keystroke in the menu screen's search with 1,000 items: the handler, the view, the
+// patch of the live widgets and the layout pass, against building the screen's widgets from
+// scratch.
 
 #include <benchmark/benchmark.h>
 
@@ -17,17 +18,38 @@ App menu_of(int items) {
   return app;
 }
 
-// Typing "c" into an empty search and deleting it again, in turn: each is one keystroke, and
-// the first narrows 1,000 rows to the matching ones while the second brings them all back.
+// Typing "c" into an empty search narrows 1,000 rows to the 600 that match, and deleting it
+// brings them all back: one keystroke each, timed apart, through the layout pass that follows,
+// beside building the narrowed screen's widgets from scratch.
 void BM_SearchKeystroke(benchmark::State& state) {
+  Host host;
   App app = menu_of(1000);
-  bool typed = false;
-  patch_against_rebuild(state, "keystroke", app, [&] {
-    typed = !typed;
-    return Message::MenuSearchChanged{typed ? "c" : ""};
-  });
+  auto tree = host.mount(view(app, app.main_window).share());
+  Host::settle();
+  auto keystroke = [&](const char* search) {
+    return millis([&] {
+      auto task = update(app, Message::MenuSearchChanged{search});
+      benchmark::DoNotOptimize(task);
+      host.reconciler.patch(*tree, view(app, app.main_window).share());
+      Host::settle();
+    });
+  };
+  double narrow_ms = 0, widen_ms = 0, rebuild_ms = 0;
+  for (auto _ : state) {
+    narrow_ms += keystroke("c");
+    rebuild_ms += millis([&] {
+      auto built = host.mount(view(app, app.main_window).share());
+      Host::settle();
+      delete built->widget;
+    });
+    widen_ms += keystroke("");
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["narrow_ms"] = narrow_ms / n;
+  state.counters["widen_ms"] = widen_ms / n;
+  state.counters["rebuild_ms"] = rebuild_ms / n;
 }
-BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // A keystroke that changes no row ("Chicken" to "Chicke" finds the same items): the floor
 // of a redraw of this screen.
@@ -36,6 +58,7 @@ void BM_KeystrokeKeepingTheRows(benchmark::State& state) {
   App app = menu_of(1000);
   app.menu_search = "Chicken";
   auto tree = host.mount(view(app, app.main_window).share());
+  Host::settle();
   bool shorter = false;
   run_side_by_side(
       state, "keystroke",
@@ -43,6 +66,7 @@ void BM_KeystrokeKeepingTheRows(benchmark::State& state) {
         shorter = !shorter;
         update(app, Message::MenuSearchChanged{shorter ? "Chicke" : "Chicken"});
         host.reconciler.patch(*tree, view(app, app.main_window).share());
+        Host::settle();
       },
       "view_only", [&] { benchmark::DoNotOptimize(view(app, app.main_window)); });
 }

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -25,6 +26,12 @@ struct Host {
     auto m = reconciler.build(n);
     window.layout()->addWidget(m->widget);
     return m;
+  }
+  // What the event loop does after a redraw before the user sees it: the layout pass, the
+  // posted shows and paints, and the deletion of replaced widgets.
+  static void settle() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 };
 

@@ -120,7 +120,9 @@ View item_row(const Sheet& s, const MenuItem& item) {
                       .padding(9, 12)})
                  .spacing(12)
                  .align_y(ui::Align::Center))
-      .padding(12);
+      .padding(12)
+      .id(fmt::format("menu-item-{}",
+                      item.id));  // a row keeps its widgets while the search narrows
 }
 
 View item_list(const Sheet& s) {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -161,6 +164,53 @@ void set_node(QWidget* w, NodePtr n) {
     x->set_node(std::move(n));
 }
 
+// The kinds whose children are a list: rows they drop are kept hidden for reuse, and children
+// that all carry distinct ids are matched by id.
+bool is_list(Kind k) {
+  return k == Kind::Column || k == Kind::Row || k == Kind::Grid;
+}
+
+bool keyed_children(const Node& n) {
+  if (!is_list(n.kind) || n.children.empty()) return false;
+  std::unordered_set<std::string_view> seen;
+  seen.reserve(n.children.size());
+  for (const NodePtr& c : n.children)
+    if (c->id.empty() || !seen.insert(c->id).second) return false;
+  return true;
+}
+
+// Whether a widget built for `a` can be patched into one for `b` once ids are set aside.
+bool same_widget_kind(const Node& a, const Node& b) {
+  if (a.kind != b.kind) return false;
+  if (a.kind == Kind::Scrollable) return a.direction == b.direction;
+  if (a.kind == Kind::Button) return is_label_button(a) == is_label_button(b);
+  return true;
+}
+
+// A widget shown in a visible parent lays out the parent and every enclosing layout there and
+// then; hundreds shown one by one would lay the list out hundreds of times. With the
+// parent's layout paused they are shown first, and laid out once, the way one show would.
+void show_all(QWidget* parent, const std::vector<QWidget*>& widgets) {
+  if (widgets.empty()) return;
+  QLayout* layout = parent->layout();
+  const bool pause = layout && layout->isEnabled();
+  if (pause) layout->setEnabled(false);
+  for (QWidget* w : widgets) w->show();
+  if (!pause) return;
+  layout->setEnabled(true);
+  for (QWidget* w = parent; w && w->isVisible() && w->layout(); w = w->parentWidget()) {
+    w->layout()->activate();
+    if (w->isWindow()) break;
+  }
+}
+
+void detach(QWidget* parent, QWidget* child) {
+  if (auto* scroll = dynamic_cast<ScrollArea*>(parent))
+    scroll->takeWidget();
+  else if (QLayout* l = parent->layout())
+    l->removeWidget(child);
+}
+
 QWidget* create(Kind kind, const Node& n, const Sink* sink) {
   switch (kind) {
     case Kind::Text:
@@ -215,10 +265,7 @@ QWidget* create(Kind kind, const Node& n, const Sink* sink) {
 }  // namespace
 
 bool same_shape(const Node& a, const Node& b) {
-  if (a.kind != b.kind || a.id != b.id) return false;
-  if (a.kind == Kind::Scrollable) return a.direction == b.direction;
-  if (a.kind == Kind::Button) return is_label_button(a) == is_label_button(b);
-  return true;
+  return a.id == b.id && same_widget_kind(a, b);
 }
 
 std::unique_ptr<Mounted> Reconciler::build(const NodePtr& node) {
@@ -237,6 +284,7 @@ bool Reconciler::patch(Mounted& m, const NodePtr& next) {
     m.widget->hide();
     m.widget->deleteLater();
     m.children.clear();
+    m.spares.clear();
     m.sized = false;
     rebuilt_ = true;
     m.widget = create(next->kind, *next, sink_);
@@ -252,6 +300,27 @@ bool Reconciler::patch(Mounted& m, const NodePtr& next) {
 void Reconciler::retire(Mounted& m) {
   set_node(m.widget, nullptr);
   for (auto& c : m.children) retire(*c);
+  for (auto& c : m.spares) retire(*c);
+}
+
+void Reconciler::drop_child(Mounted& parent, std::unique_ptr<Mounted> child) {
+  if (!child->hidden) detach(parent.widget, child->widget);
+  child->widget->hide();
+  child->hidden = true;
+  if (is_list(parent.node->kind)) {
+    parent.spares.push_back(std::move(child));
+    return;
+  }
+  retire(*child);
+  child->widget->deleteLater();
+}
+
+std::unique_ptr<Mounted> Reconciler::reuse(std::unique_ptr<Mounted> m, const NodePtr& next) {
+  NodePtr old = std::exchange(m->node, next);
+  apply(*m, old.get(), *next);
+  m->stretch = -1;
+  rebuilt_ = true;  // it rejoins the focus chain where it now sits
+  return m;
 }
 
 namespace {
@@ -362,40 +431,113 @@ void Reconciler::apply(Mounted& m, const Node* old, const Node& n) {
 }
 
 void Reconciler::patch_children(Mounted& m, const Node* old, const Node& next) {
+  if (old && keyed_children(next)) {
+    patch_keyed(m, next);
+    return;
+  }
   auto& kids = m.children;
   const auto& wanted = next.children;
   bool moved = !old;
+  const bool list = is_list(next.kind);
+  std::vector<Mounted*> to_show;
   for (std::size_t i = 0; i < std::min(kids.size(), wanted.size()); ++i) {
     QWidget* before = kids[i]->widget;
     if (!patch(*kids[i], wanted[i])) {
       // patch() built a fresh widget; put it where the old one sat.
-      if (auto* scroll = dynamic_cast<ScrollArea*>(m.widget))
-        scroll->takeWidget();
-      else if (QLayout* l = m.widget->layout())
-        l->removeWidget(before);
+      detach(m.widget, before);
       kids[i]->stretch = -1;
       moved = true;
+      if (list) to_show.push_back(kids[i].get());
     }
   }
   while (kids.size() > wanted.size()) {
-    Mounted& gone = *kids.back();
-    retire(gone);
-    if (auto* scroll = dynamic_cast<ScrollArea*>(m.widget))
-      scroll->takeWidget();
-    else if (QLayout* l = m.widget->layout())
-      l->removeWidget(gone.widget);
-    gone.widget->hide();
-    gone.widget->deleteLater();
+    std::unique_ptr<Mounted> gone = std::move(kids.back());
     kids.pop_back();
+    drop_child(m, std::move(gone));
     moved = true;
   }
+  // The spare dropped last is the one that sat at the first position to fill again.
   for (std::size_t i = kids.size(); i < wanted.size(); ++i) {
-    kids.push_back(build(wanted[i]));
+    auto& spares = m.spares;
+    if (!spares.empty() && same_shape(*spares.back()->node, *wanted[i])) {
+      kids.push_back(reuse(std::move(spares.back()), wanted[i]));
+      spares.pop_back();
+    } else {
+      kids.push_back(build(wanted[i]));
+    }
+    if (list) to_show.push_back(kids.back().get());
     moved = true;
   }
-  if (moved || old->align_x != next.align_x || old->align_y != next.align_y)
+  if (moved || !old || old->align_x != next.align_x || old->align_y != next.align_y)
     for (auto& k : kids) k->stretch = -1;
   place_children(m, old, next);
+  show_new(m, to_show);
+}
+
+void Reconciler::patch_keyed(Mounted& m, const Node& next) {
+  const auto& wanted = next.children;
+  // Shown children first, so that a row no longer wanted is reused before a hidden one.
+  std::vector<std::unique_ptr<Mounted>> pool;
+  pool.reserve(m.children.size() + m.spares.size());
+  for (auto& k : m.children) pool.push_back(std::move(k));
+  for (auto& k : m.spares) pool.push_back(std::move(k));
+  m.children.clear();
+  m.spares.clear();
+
+  std::vector<std::unique_ptr<Mounted>> kids(wanted.size());
+  {
+    // Views of the ids of nodes that stay alive until the matching is done.
+    std::unordered_map<std::string_view, std::size_t> by_id;
+    by_id.reserve(pool.size());
+    for (std::size_t i = 0; i < pool.size(); ++i) by_id.emplace(pool[i]->node->id, i);
+    for (std::size_t j = 0; j < wanted.size(); ++j) {
+      auto it = by_id.find(wanted[j]->id);
+      if (it == by_id.end()) continue;
+      auto& candidate = pool[it->second];
+      if (!candidate) continue;
+      if (same_shape(*candidate->node, *wanted[j])) {
+        kids[j] = std::move(candidate);
+      } else {
+        // Its id is wanted for another kind of widget: replaced, not a spare.
+        if (!candidate->hidden) detach(m.widget, candidate->widget);
+        retire(*candidate);
+        candidate->widget->hide();
+        candidate->widget->deleteLater();
+        candidate.reset();
+      }
+    }
+  }
+  std::vector<Mounted*> to_show;
+  std::size_t first_left = 0;
+  for (std::size_t j = 0; j < wanted.size(); ++j) {
+    if (kids[j]) {
+      patch(*kids[j], wanted[j]);
+    } else {
+      while (first_left < pool.size() && !pool[first_left]) ++first_left;
+      std::size_t i = first_left;
+      while (i < pool.size() && !(pool[i] && same_widget_kind(*pool[i]->node, *wanted[j]))) ++i;
+      kids[j] = i < pool.size() ? reuse(std::move(pool[i]), wanted[j]) : build(wanted[j]);
+    }
+    if (kids[j]->hidden || kids[j]->widget->parentWidget() != m.widget)
+      to_show.push_back(kids[j].get());
+  }
+  for (auto& left : pool)
+    if (left) drop_child(m, std::move(left));
+  m.children = std::move(kids);
+  place_children(m, nullptr, next);
+  show_new(m, to_show);
+}
+
+void Reconciler::show_new(Mounted& m, const std::vector<Mounted*>& shown) {
+  // A new widget in a hidden parent shows with it; a spare was hidden and must be shown.
+  const bool visible = m.widget->isVisible();
+  std::vector<QWidget*> widgets;
+  for (Mounted* k : shown) {
+    if (visible || k->hidden) widgets.push_back(k->widget);
+    if (k->hidden) rebuilt_ = true;  // back in the focus chain, where it now sits
+    k->hidden = false;
+  }
+  show_all(m.widget, widgets);
 }
 
 void Reconciler::place_children(Mounted& m, const Node*, const Node& n) {
@@ -449,7 +591,12 @@ void Reconciler::place_children(Mounted& m, const Node*, const Node& n) {
       if (!k.width.is_fill()) align |= h_align(n.align_x);
       if (!k.height.is_fill()) align |= v_align(n.align_y);
     }
-    if (box->indexOf(k.widget) < 0) {
+    QLayoutItem* there = box->itemAt(int(i));
+    if (!there || there->widget() != k.widget) {
+      if (box->indexOf(k.widget) >= 0) {
+        box->removeWidget(k.widget);
+        rebuilt_ = true;  // moved: the focus chain follows
+      }
       box->insertWidget(int(i), k.widget, stretch, align);
     } else if (k.stretch != stretch || k.alignment != align) {
       box->setStretch(int(i), stretch);

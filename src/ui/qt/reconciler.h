@@ -17,17 +17,22 @@ struct Mounted {
   NodePtr node;
   QWidget* widget = nullptr;
   std::vector<std::unique_ptr<Mounted>> children;
+  // Rows a list no longer shows, hidden and kept to be shown again: making and destroying
+  // widgets is what a redraw that adds or drops hundreds of rows would otherwise spend.
+  std::vector<std::unique_ptr<Mounted>> spares;
   // What was last applied, to touch the widget only when it changes.
   Length width, height;
   bool sized = false;
   int stretch = -1;
   Qt::Alignment alignment;
+  bool hidden = false;  // a spare, or a reused one not yet shown again
 };
 
 // Builds widgets for a view and patches them for the next one. Same kind at the same
 // position (and same id) keeps the widget and changes only what differs; anything else
-// rebuilds that subtree. Replaced widgets go with deleteLater: the one being replaced may be
-// the one whose signal started the redraw.
+// rebuilds that subtree. The children of a column, row or grid that all carry distinct ids
+// are matched by id instead, wherever they moved. Replaced widgets go with deleteLater: the
+// one being replaced may be the one whose signal started the redraw.
 class Reconciler {
  public:
   explicit Reconciler(const Sink* sink) : sink_(sink) {}
@@ -47,7 +52,14 @@ class Reconciler {
  private:
   void apply(Mounted& m, const Node* old, const Node& next);
   void patch_children(Mounted& m, const Node* old, const Node& next);
+  void patch_keyed(Mounted& m, const Node& next);
+  // Shows the children a patch added or brought back, laying the parent out once.
+  void show_new(Mounted& m, const std::vector<Mounted*>& shown);
   void place_children(Mounted& m, const Node* old, const Node& next);
+  // A list's dropped row becomes a hidden spare; any other dropped child is destroyed.
+  void drop_child(Mounted& parent, std::unique_ptr<Mounted> child);
+  // A spare, or a row no longer wanted, patched to show `next` (same widget kind, any id).
+  std::unique_ptr<Mounted> reuse(std::unique_ptr<Mounted> m, const NodePtr& next);
   const Sink* sink_;
   bool rebuilt_ = false;
 };

@@ -116,14 +116,42 @@ Label::Label() {
   setWordWrap(true);
 }
 
+Label::Sizes& Label::sizes() const {
+  if (sizes_.known && sizes_.wrap == wordWrap() && sizes_.text == text()) return sizes_;
+  QMargins m = contentsMargins();
+  QSize extra(m.left() + m.right() + 2 * margin(), m.top() + m.bottom() + 2 * margin());
+  sizes_ = Sizes{};
+  sizes_.known = true;
+  sizes_.text = text();
+  sizes_.wrap = wordWrap();
+  sizes_.line = fontMetrics().size(0, sizes_.text) + extra;
+  return sizes_;
+}
+
 QSize Label::sizeHint() const {
   // QLabel's own hint for wrapping text guesses a narrow width: ask for the whole line, and
   // for the wrapped height once the label has been given less.
-  QMargins m = contentsMargins();
-  QSize extra(m.left() + m.right() + 2 * margin(), m.top() + m.bottom() + 2 * margin());
-  QSize line = fontMetrics().size(0, text()) + extra;
+  QSize line = sizes().line;
   if (width() > 0 && width() < line.width()) line.setHeight(heightForWidth(width()));
   return line;
+}
+
+int Label::heightForWidth(int w) const {
+  Sizes& s = sizes();
+  for (int i = 0; i < 2; ++i)
+    if (s.widths[i] == w) return s.heights[i];
+  int h = QLabel::heightForWidth(w);
+  s.widths[s.next] = w;
+  s.heights[s.next] = h;
+  s.next = 1 - s.next;
+  return h;
+}
+
+void Label::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange ||
+      e->type() == QEvent::ContentsRectChange)
+    sizes_.known = false;
+  QLabel::changeEvent(e);
 }
 
 void Label::resizeEvent(QResizeEvent* e) {

@@ -47,11 +47,25 @@ class Label : public QLabel {
  public:
   Label();
   QSize sizeHint() const override;
+  int heightForWidth(int w) const override;
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
 
  private:
+  // Shaping the text is most of what laying out a long list costs, and the layouts ask again
+  // and again; the sizes hold while the text, the wrap and the font do.
+  struct Sizes {
+    bool known = false;
+    QString text;
+    bool wrap = false;
+    QSize line;
+    int widths[2] = {-1, -1}, heights[2] = {0, 0};
+    int next = 0;
+  };
+  Sizes& sizes() const;
+  mutable Sizes sizes_;
   int hinted_height_ = -1;
 };
 

@@ -1,0 +1,243 @@
+// Lists whose rows come and go: rows are matched by id when every row carries one, else by
+// position, and a dropped row's widgets wait hidden until a later row reuses them.
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+
+#include "application.h"
+#include "ui/qt/program.h"
+#include "ui/ui.h"
+
+namespace {
+
+struct Pick {
+  int id;
+};
+struct Note {
+  int id;
+  std::string text;
+};
+struct SetRows {
+  std::vector<int> ids;
+};
+using Msg = std::variant<Pick, Note, SetRows>;
+
+struct State {
+  bool keyed = true;
+  std::vector<int> rows = {1, 2, 3, 4, 5};
+  std::map<int, std::string> notes;
+  std::vector<Msg> seen;
+};
+
+State showing(bool keyed, std::vector<int> rows = {1, 2, 3, 4, 5}) {
+  State s;
+  s.keyed = keyed;
+  s.rows = std::move(rows);
+  return s;
+}
+
+ui::Task<Msg> update(State& s, Msg m) {
+  s.seen.push_back(m);
+  if (auto* r = std::get_if<SetRows>(&m)) s.rows = r->ids;
+  if (auto* n = std::get_if<Note>(&m)) s.notes[n->id] = n->text;
+  return ui::Task<Msg>::none();
+}
+
+ui::Element<Msg> view(const State& s, ui::WindowId) {
+  std::vector<ui::Element<Msg>> rows;
+  for (int id : s.rows) {
+    const std::string n = std::to_string(id);
+    auto note = s.notes.find(id);
+    auto row = ui::row<Msg>({ui::text("Item " + n).width(120),
+                             ui::text_input<Msg>("Note", note == s.notes.end() ? "" : note->second)
+                                 .id("note-" + n)
+                                 .on_input([id](std::string t) {
+                                   return Note{id, std::move(t)};
+                                 }),
+                             ui::button<Msg>("Pick").id("pick-" + n).on_press(Pick{id})})
+                   .spacing(8);
+    if (s.keyed) row.id("row-" + n);
+    rows.push_back(std::move(row));
+  }
+  return ui::column<Msg>({ui::text_input<Msg>("Search", "").id("search"),
+                          ui::column<Msg>(std::move(rows)).spacing(6)})
+      .spacing(10)
+      .padding(10);
+}
+
+void settle() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+}
+
+void click(QWidget* w) {
+  QPointF at = QRectF(w->rect()).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, {});
+  QCoreApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, {}, {});
+  QCoreApplication::sendEvent(w, &release);
+}
+
+void type(QWidget* w, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(w, &press);
+}
+
+// One window showing the list, opened for a state.
+class Screen {
+ public:
+  explicit Screen(State initial)
+      : program_((test_application(), std::move(initial)), update, view,
+                 [](const State&, ui::WindowId) { return std::string("Rows"); },
+                 [](const State&) { return ui::Subscription<Msg>::none(); }) {
+    program_.start(id_, ui::WindowSettings{640, 480, {}}, ui::Task<Msg>::none());
+    window()->activateWindow();
+    settle();
+  }
+  void rows(std::vector<int> ids) {
+    program_.send(SetRows{std::move(ids)});
+    settle();
+  }
+  QWidget* window() { return program_.runtime().window(id_); }
+  template <class W = QWidget>
+  W* widget(const std::string& id) {
+    return dynamic_cast<W*>(program_.runtime().widget_by_id(id));
+  }
+  QLabel* label(const QString& text) {
+    for (QLabel* l : window()->findChildren<QLabel*>())
+      if (l->isVisible() && l->text() == text) return l;
+    return nullptr;
+  }
+  // The item labels a user sees, top to bottom.
+  std::vector<std::string> items_shown() {
+    std::vector<std::pair<int, std::string>> found;
+    for (QLabel* l : window()->findChildren<QLabel*>())
+      if (l->isVisible() && l->text().startsWith("Item "))
+        found.emplace_back(l->mapTo(window(), QPoint(0, 0)).y(), l->text().toStdString());
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> out;
+    for (auto& [y, text] : found) out.push_back(text);
+    return out;
+  }
+  int top_of(const QString& text) { return label(text)->mapTo(window(), QPoint(0, 0)).y(); }
+  template <class T>
+  std::vector<T> seen() const {
+    std::vector<T> out;
+    for (const Msg& m : program_.state().seen)
+      if (auto* p = std::get_if<T>(&m)) out.push_back(*p);
+    return out;
+  }
+  ui::qt::Runtime& runtime() { return program_.runtime(); }
+
+ private:
+  ui::WindowId id_ = ui::WindowId::unique();
+  ui::qt::Program<State, Msg> program_;
+};
+
+TEST(ListPatch, ADroppedRowReusedForAnotherItemShowsItAndSendsItsMessages) {
+  for (bool keyed : {true, false}) {
+    SCOPED_TRACE(keyed ? "rows with ids" : "rows by position");
+    Screen screen(showing(keyed));
+    QPointer<QLabel> third = screen.label("Item 3");
+    ASSERT_NE(third, nullptr);
+    const int row_step = screen.top_of("Item 2") - screen.top_of("Item 1");
+
+    screen.rows({1, 2});
+    EXPECT_EQ(screen.items_shown(), (std::vector<std::string>{"Item 1", "Item 2"}));
+    EXPECT_EQ(screen.widget("pick-3"), nullptr);  // a hidden row is no longer found
+
+    screen.rows({1, 2, 7, 8});
+    EXPECT_EQ(screen.items_shown(),
+              (std::vector<std::string>{"Item 1", "Item 2", "Item 7", "Item 8"}));
+    // The hidden rows took no room while hidden and take their places again.
+    EXPECT_EQ(screen.top_of("Item 7") - screen.top_of("Item 2"), row_step);
+    EXPECT_EQ(screen.top_of("Item 8") - screen.top_of("Item 7"), row_step);
+    EXPECT_EQ(screen.label("Item 7"), third.data());  // reused, not made again
+
+    auto* pick = screen.widget<QPushButton>("pick-7");
+    ASSERT_NE(pick, nullptr);
+    ASSERT_TRUE(pick->isVisible());
+    click(pick);
+    ASSERT_EQ(screen.seen<Pick>().size(), 1u);
+    EXPECT_EQ(screen.seen<Pick>()[0].id, 7);
+
+    auto* note = screen.widget<QLineEdit>("note-8");
+    ASSERT_NE(note, nullptr);
+    note->setFocus();
+    type(note, "x");
+    ASSERT_EQ(screen.seen<Note>().size(), 1u);
+    EXPECT_EQ(screen.seen<Note>()[0].id, 8);
+    EXPECT_EQ(screen.seen<Note>()[0].text, "x");
+  }
+}
+
+TEST(ListPatch, RowsWithIdsKeepTheirWidgetsFocusAndCursorWhenRowsBeforeThemGoAndCome) {
+  Screen screen(showing(true));
+  auto* note = screen.widget<QLineEdit>("note-3");
+  ASSERT_NE(note, nullptr);
+  note->setFocus();
+  type(note, "a");
+  type(note, "b");
+  note->setCursorPosition(1);
+  ASSERT_TRUE(note->hasFocus());
+
+  screen.rows({2, 3, 5});
+  EXPECT_EQ(screen.items_shown(), (std::vector<std::string>{"Item 2", "Item 3", "Item 5"}));
+  EXPECT_EQ(screen.widget<QLineEdit>("note-3"), note);
+  EXPECT_TRUE(note->hasFocus());
+  EXPECT_EQ(note->text().toStdString(), "ab");
+  EXPECT_EQ(note->cursorPosition(), 1);
+
+  screen.rows({1, 2, 3, 4, 5});
+  EXPECT_EQ(screen.items_shown(),
+            (std::vector<std::string>{"Item 1", "Item 2", "Item 3", "Item 4", "Item 5"}));
+  EXPECT_EQ(screen.widget<QLineEdit>("note-3"), note);
+  EXPECT_TRUE(note->hasFocus());
+  EXPECT_EQ(note->cursorPosition(), 1);
+}
+
+TEST(ListPatch, RowsWithIdsFollowTheirNewOrderOnScreenAndInTheFocusChain) {
+  Screen screen(showing(true, {1, 2, 3}));
+  QPointer<QWidget> first = screen.widget("row-1");
+  screen.rows({3, 1, 2});
+  EXPECT_EQ(screen.items_shown(), (std::vector<std::string>{"Item 3", "Item 1", "Item 2"}));
+  EXPECT_EQ(screen.widget("row-1"), first.data());
+
+  screen.widget("search")->setFocus();
+  std::vector<std::string> chain;
+  for (int i = 0; i < 3; ++i) {
+    screen.runtime().run(ui::focus_next<Msg>().operations());
+    chain.push_back(QApplication::focusWidget() == screen.widget("note-3")   ? "note-3"
+                    : QApplication::focusWidget() == screen.widget("note-1") ? "note-1"
+                    : QApplication::focusWidget() == screen.widget("note-2") ? "note-2"
+                                                                             : "other");
+  }
+  EXPECT_EQ(chain, (std::vector<std::string>{"note-3", "note-1", "note-2"}));
+}
+
+// Ids that repeat cannot tell the rows apart: the list is patched by position instead.
+TEST(ListPatch, RowsSharingAnIdStillShowEveryItemInOrder) {
+  Screen screen(showing(true, {1, 1, 2}));
+  EXPECT_EQ(screen.items_shown(), (std::vector<std::string>{"Item 1", "Item 1", "Item 2"}));
+  screen.rows({2, 1, 1, 2});
+  EXPECT_EQ(screen.items_shown(),
+            (std::vector<std::string>{"Item 2", "Item 1", "Item 1", "Item 2"}));
+}
+
+}  // namespace
