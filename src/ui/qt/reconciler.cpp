@@ -153,15 +153,22 @@ void set_png(QLabel* label, const Node* old, const Node& next) {
   label->setPixmap(pix);
 }
 
-void set_node(QWidget* w, NodePtr n) {
-  if (auto* b = dynamic_cast<Button*>(w))
-    b->set_node(std::move(n));
-  else if (auto* e = dynamic_cast<LineEdit*>(w))
-    e->set_node(std::move(n));
-  else if (auto* p = dynamic_cast<PickList*>(w))
-    p->set_node(std::move(n));
-  else if (auto* x = dynamic_cast<Box*>(w))
-    x->set_node(std::move(n));
+// By the node's kind: a long list is thousands of widgets, each patched at every redraw.
+void set_node(Kind kind, QWidget* w, NodePtr n) {
+  switch (kind) {
+    case Kind::Button:
+      static_cast<Button*>(w)->set_node(std::move(n));
+      return;
+    case Kind::TextInput:
+      static_cast<LineEdit*>(w)->set_node(std::move(n));
+      return;
+    case Kind::PickList:
+      static_cast<PickList*>(w)->set_node(std::move(n));
+      return;
+    default:
+      if (holds_children(kind)) static_cast<Box*>(w)->set_node(std::move(n));
+      return;
+  }
 }
 
 // The kinds whose children are a list: rows they drop are kept hidden for reuse, and children
@@ -217,7 +224,7 @@ QWidget* create(Kind kind, const Node& n, const Sink* sink) {
       return new Label;
     case Kind::Button: {
       auto* b = new Button(sink);
-      if (!is_label_button(n)) new QVBoxLayout(b);
+      if (!is_label_button(n)) new BoxLayout(QBoxLayout::TopToBottom, b);
       return b;
     }
     case Kind::TextInput:
@@ -227,7 +234,7 @@ QWidget* create(Kind kind, const Node& n, const Sink* sink) {
     case Kind::Column:
     case Kind::Row: {
       auto* b = new Box(kind, sink);
-      auto* l = new QBoxLayout(
+      auto* l = new BoxLayout(
           kind == Kind::Column ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, b);
       // Children pack at the start unless one of them fills.
       l->setAlignment(kind == Kind::Column ? Qt::AlignTop : Qt::AlignLeft);
@@ -237,7 +244,7 @@ QWidget* create(Kind kind, const Node& n, const Sink* sink) {
     case Kind::Opaque:
     case Kind::MouseArea: {
       auto* b = new Box(kind, sink);
-      new QVBoxLayout(b);
+      new BoxLayout(QBoxLayout::TopToBottom, b);
       b->layout()->setContentsMargins(0, 0, 0, 0);
       return b;
     }
@@ -298,7 +305,7 @@ bool Reconciler::patch(Mounted& m, const NodePtr& next) {
 }
 
 void Reconciler::retire(Mounted& m) {
-  set_node(m.widget, nullptr);
+  set_node(m.node->kind, m.widget, nullptr);
   for (auto& c : m.children) retire(*c);
   for (auto& c : m.spares) retire(*c);
 }
@@ -345,7 +352,7 @@ QWidget* Reconciler::find_by_id(const Mounted& m, std::string_view id) {
 
 void Reconciler::apply(Mounted& m, const Node* old, const Node& n) {
   QWidget* w = m.widget;
-  set_node(w, m.node);
+  set_node(n.kind, w, m.node);
   apply_size(m, old, n);
   auto changed = [&](auto Node::*field) { return !old || old->*field != n.*field; };
   switch (n.kind) {

@@ -26,6 +26,32 @@ bool plain_widget(QWidget* w) {
 }
 }  // namespace
 
+const BoxLayout::Heights& BoxLayout::heights(int w) const {
+  for (const Heights& h : cache_)
+    if (h.width == w) return h;
+  // The base's minimum asks this layout's height again: let it reach the base.
+  measuring_ = true;
+  Heights fresh{w, QBoxLayout::heightForWidth(w), QBoxLayout::minimumHeightForWidth(w)};
+  measuring_ = false;
+  Heights& slot = cache_[next_];
+  next_ = (next_ + 1) % cache_.size();
+  slot = fresh;
+  return slot;
+}
+
+int BoxLayout::heightForWidth(int w) const {
+  return measuring_ ? QBoxLayout::heightForWidth(w) : heights(w).height;
+}
+
+int BoxLayout::minimumHeightForWidth(int w) const {
+  return measuring_ ? QBoxLayout::minimumHeightForWidth(w) : heights(w).minimum;
+}
+
+void BoxLayout::invalidate() {
+  cache_ = {};
+  QBoxLayout::invalidate();
+}
+
 Box::Box(Kind kind, const Sink* sink) : kind_(kind), sink_(sink) {}
 
 void Box::set_style(ContainerStyle s) {

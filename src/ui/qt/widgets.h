@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <vector>
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +20,26 @@
 namespace ui::qt {
 
 using Sink = std::function<void(ErasedMessage)>;
+
+// A box layout that remembers its height for the last few widths. The layouts and the scroll
+// area above ask for two or three widths in turn while QBoxLayout keeps one, so each ask
+// would measure the whole subtree again, and a long list over and over.
+class BoxLayout : public QBoxLayout {
+ public:
+  BoxLayout(QBoxLayout::Direction d, QWidget* parent) : QBoxLayout(d, parent) {}
+  int heightForWidth(int w) const override;
+  int minimumHeightForWidth(int w) const override;
+  void invalidate() override;
+
+ private:
+  struct Heights {
+    int width = -1, height = 0, minimum = 0;
+  };
+  const Heights& heights(int w) const;
+  mutable std::array<Heights, 3> cache_;
+  mutable std::size_t next_ = 0;
+  mutable bool measuring_ = false;
+};
 
 // Column, row, container, opaque layer, mouse area and stack: a widget that holds a layout.
 class Box : public QWidget {
