@@ -176,7 +176,7 @@ TEST_F(BackOfficeFlow, ASaleOnTheRegisterIsReportedExportedAndReprinted) {
                                           {"owner", "ann"},
                                           {"At least 8 characters", "secret123"},
                                           {"Repeat password", "secret123"}}) {
-    QLineEdit* e = input(main, placeholder);
+    QLineEdit* e = shown_input(main, placeholder);
     ASSERT_NE(e, nullptr) << placeholder;
     type(e, text);
   }

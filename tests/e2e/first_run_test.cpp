@@ -76,7 +76,7 @@ TEST_F(FirstRun, SetupSignsTheAdministratorInAndOpensTheCustomerDisplay) {
                                                         {"At least 8 characters", "secret123"},
                                                         {"Repeat password", "secret123"}};
   for (const auto& [placeholder, text] : fields) {
-    QLineEdit* e = input(main, placeholder);
+    QLineEdit* e = shown_input(main, placeholder);
     ASSERT_NE(e, nullptr) << placeholder;
     type(e, text);
     EXPECT_EQ(e->text().toStdString(), text);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 
 #include "application.h"
@@ -58,6 +59,13 @@ inline QLineEdit* input(QWidget* window, const std::string& placeholder) {
   return nullptr;
 }
 
+// The input with that placeholder once it shows: a label of the same screen can be on view a
+// moment before it on a loaded machine.
+inline QLineEdit* shown_input(QWidget* window, const std::string& placeholder) {
+  pump_until([&] { return input(window, placeholder) != nullptr; });
+  return input(window, placeholder);
+}
+
 // The input under a label, for inputs that share one placeholder: both sit in one column.
 inline QLineEdit* input_labelled(QWidget* window, const std::string& label_text) {
   QLabel* l = label(window, label_text);
@@ -75,8 +83,13 @@ inline QPushButton* button_beside(QWidget* window, const std::string& label_text
   return nullptr;
 }
 
-// A press and release in the middle of the button, as the window system delivers them.
-inline void click(QPushButton* b) {
+// A press and release in the middle of the button, as the window system delivers them. A button
+// only just shown may not be laid out yet; a zero-height one takes no click, so it waits.
+inline void click(QPushButton* button) {
+  QPointer<QPushButton> guard(button);
+  pump_until([&] { return !guard || !guard->rect().isEmpty(); }, std::chrono::seconds(5));
+  if (!guard) return;
+  QPushButton* b = guard.data();
   QPointF at = QRectF(b->rect()).center();
   QMouseEvent press(QEvent::MouseButtonPress, at, b->mapToGlobal(at), Qt::LeftButton,
                     Qt::LeftButton, {});

@@ -62,7 +62,7 @@ struct Running {
 
 // Types into the input with that placeholder, as a user would.
 inline void fill(QWidget* window, const std::string& placeholder, const std::string& text) {
-  QLineEdit* e = qt_driving::input(window, placeholder);
+  QLineEdit* e = qt_driving::shown_input(window, placeholder);
   ASSERT_NE(e, nullptr) << placeholder;
   qt_driving::type(e, text);
   EXPECT_EQ(e->text().toStdString(), text);

@@ -23,7 +23,7 @@ int64_t count_in(const Running& app, const std::string& sql) {
 
 // Replaces the whole text of the input, as select-all and typing do.
 void retype(QWidget* window, const std::string& placeholder, const std::string& text) {
-  QLineEdit* e = input(window, placeholder);
+  QLineEdit* e = shown_input(window, placeholder);
   ASSERT_NE(e, nullptr) << placeholder;
   e->selectAll();
   type(e, text);

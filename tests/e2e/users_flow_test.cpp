@@ -41,7 +41,7 @@ App app_at(std::string db_path) {
 
 void fill(QWidget* window, const std::vector<std::pair<std::string, std::string>>& fields) {
   for (const auto& [placeholder, text] : fields) {
-    QLineEdit* e = input(window, placeholder);
+    QLineEdit* e = shown_input(window, placeholder);
     ASSERT_NE(e, nullptr) << placeholder;
     type(e, text);
   }
