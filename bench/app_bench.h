@@ -46,7 +46,7 @@ inline std::vector<MenuItem> sample_menu(int count) {
 }
 
 // Each round handles `next()` and patches the main window; the baseline builds the same
-// state's widgets from nothing.
+// state's widgets from nothing. Both count the layout pass that follows before the user sees it.
 template <class Next>
 void patch_against_rebuild(benchmark::State& state, const std::string& name, App& app, Next next) {
   Host host;
@@ -57,10 +57,12 @@ void patch_against_rebuild(benchmark::State& state, const std::string& name, App
         auto task = update(app, next());
         benchmark::DoNotOptimize(task);
         host.reconciler.patch(*tree, view(app, app.main_window).share());
+        Host::settle();
       },
       "rebuild",
       [&] {
         auto built = host.mount(view(app, app.main_window).share());
+        Host::settle();
         delete built->widget;
       });
 }
