@@ -19,34 +19,24 @@ namespace {
 
 using Task = ui::Task<Message>;
 
-// One handler per area, chosen by the area's message type.
-Task handle(App& app, SessionMessage m) {
-  return update_session(app, std::move(m));
-}
-Task handle(App& app, AuthMessage m) {
-  return update_auth(app, std::move(m));
-}
-Task handle(App& app, UsersMessage m) {
-  return update_users(app, std::move(m));
-}
-Task handle(App& app, ReportsMessage m) {
-  return update_reports(app, std::move(m));
-}
-Task handle(App& app, SettingsMessage m) {
-  return update_settings(app, std::move(m));
-}
-Task handle(App& app, MenuMessage m) {
-  return update_menu(app, std::move(m));
-}
-Task handle(App& app, OrdersMessage m) {
-  return update_orders(app, std::move(m));
-}
-Task handle(App& app, TablesMessage m) {
-  return update_tables(app, std::move(m));
-}
-Task handle(App& app, WindowsMessage m) {
-  return update_windows(app, std::move(m));
-}
+// A handler's parameter type names the area it serves; the router holds one per area, so a kind
+// whose area has no handler does not compile.
+template <class Area>
+struct Route {
+  Task (*handler)(App&, Area);
+  Task operator()(App& app, Area m) const { return handler(app, std::move(m)); }
+};
+
+template <class... Routes>
+struct Router : Routes... {
+  using Routes::operator()...;
+};
+template <class... Routes>
+Router(Routes...) -> Router<Routes...>;
+
+constexpr Router kRouter{Route{&update_session}, Route{&update_auth},     Route{&update_users},
+                         Route{&update_reports}, Route{&update_settings}, Route{&update_menu},
+                         Route{&update_orders},  Route{&update_tables},   Route{&update_windows}};
 
 }  // namespace
 
@@ -56,7 +46,7 @@ ui::Task<Message> update(App& app, Message message) {
   return std::visit(
       [&app]<class K>(K&& kind) {
         using Kind = std::remove_cvref_t<K>;
-        return handle(app, AreaMessageOf<Kind>(std::in_place_type<Kind>, std::forward<K>(kind)));
+        return kRouter(app, AreaMessageOf<Kind>(std::in_place_type<Kind>, std::forward<K>(kind)));
       },
       std::move(message.as_variant()));
 }
