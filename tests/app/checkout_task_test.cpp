@@ -4,24 +4,15 @@
 #include <vector>
 
 #include "app/orders/checkout_task.h"
-#include "database/access/connection.h"
-#include "database/access/statement.h"
-#include "database/schema/migrations.h"
-#include "temp_folder.h"
+#include "app/task_fixture.h"
 
 namespace {
 
-class CheckoutTaskTest : public ::testing::Test {
+class CheckoutTaskTest : public StoreTaskTest {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(folder_.path().empty());
-    auto conn = db::connect(path_);
-    ASSERT_TRUE(conn) << conn.error();
-    ASSERT_TRUE(run_migrations(*conn));
-    ASSERT_TRUE(db::execute(
-        *conn, "INSERT INTO users (name, username, password_hash, role) VALUES (?, ?, ?, ?)",
-        {"Sam", "sam", "not a hash", "staff"}));
-    request_.cashier_user_id = conn->last_insert_rowid();
+    StoreTaskTest::SetUp();
+    request_.cashier_user_id = staff_;
     request_.lines = {{.menu_item_id = 2, .quantity = 1, .unit_price_cents = 400, .modifiers = ""}};
     request_.totals = {.subtotal_cents = 400,
                        .discount_cents = 0,
@@ -37,14 +28,9 @@ class CheckoutTaskTest : public ::testing::Test {
   }
 
   std::vector<Message> run(CheckoutRequest request) {
-    std::vector<Message> out;
-    ui::run_sync<Message>(checkout_task(path_, std::move(request), receipt_),
-                          [&](Message m) { out.push_back(std::move(m)); });
-    return out;
+    return messages_of(checkout_task(path_, std::move(request), receipt_));
   }
 
-  TempFolder folder_{"qv-checkout-task"};
-  std::string path_ = (folder_.path() / "quorvanta.db").string();
   CheckoutRequest request_;
   Receipt receipt_;
 };

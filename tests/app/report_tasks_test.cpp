@@ -6,6 +6,7 @@
 
 #include "app/orders/refund_task.h"
 #include "app/reports/report_tasks.h"
+#include "app/task_fixture.h"
 #include "database/access/connection.h"
 #include "database/access/statement.h"
 #include "database/initial_load.h"
@@ -31,8 +32,7 @@ class ReportTasksTest : public ::testing::Test {
 
   // The one message the task ends in.
   Message run(const ui::Task<Message>& task) {
-    std::vector<Message> out;
-    ui::run_sync<Message>(task, [&](Message m) { out.push_back(std::move(m)); });
+    const std::vector<Message> out = messages_of(task);
     EXPECT_EQ(out.size(), 1u);
     return out.empty() ? Message{} : out.front();
   }
