@@ -36,6 +36,12 @@ auto race(A a, B b) {
 
 constexpr int kRounds = 6;
 
+template <class A, class B>
+::testing::AssertionResult exactly_one_succeeded(const A& a, const B& b) {
+  if (a.has_value() != b.has_value()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << error_of(a) << " / " << error_of(b);
+}
+
 class OpenOrderRacesTest : public OpenOrdersTest {
  protected:
   // Quantities still held by open orders plus those sold: nothing may be lost or sold twice.
@@ -55,18 +61,31 @@ class OpenOrderRacesTest : public OpenOrdersTest {
               Lines{});
   }
 
+  // Two espressos at 250: what every payment here takes.
+  static std::vector<SaleItem> two_espressos() {
+    return {{.menu_item_id = 1, .quantity = 2, .unit_price_cents = 250, .modifiers = ""}};
+  }
+  static constexpr OrderTotals kTwoEspressosTotals{.subtotal_cents = 500, .total_cents = 500};
+
   // Two espressos off the order, paid by card.
-  SplitCheckoutRequest two_espressos(int64_t order_id) const {
+  SplitCheckoutRequest split_two_espressos(int64_t order_id) const {
     return {.order_id = order_id,
             .cashier_user_id = staff_,
-            .lines = {{.menu_item_id = 1, .quantity = 2, .unit_price_cents = 250, .modifiers = ""}},
-            .totals = {.subtotal_cents = 500,
-                       .discount_cents = 0,
-                       .service_charge_cents = 0,
-                       .tax_cents = 0,
-                       .tip_cents = 0,
-                       .total_cents = 500},
+            .lines = two_espressos(),
+            .totals = kTwoEspressosTotals,
             .payment_method = PaymentMethod::Card};
+  }
+
+  // A lost or doubled update shows only now and then, so each race runs again on fresh orders;
+  // after every round each sale still matches its lines.
+  template <class Round>
+  void in_rounds(Round round) {
+    for (int i = 0; i < kRounds && !HasFatalFailure(); ++i) {
+      SCOPED_TRACE(i);
+      clear_orders();
+      round();
+      if (!HasFatalFailure()) expect_sales_match_their_lines();
+    }
   }
 
   void clear_orders() {
@@ -80,26 +99,19 @@ class OpenOrderRacesTest : public OpenOrdersTest {
 }  // namespace
 
 TEST_F(OpenOrderRacesTest, MergeAndCheckoutOfTheSameSource) {
-  for (int round = 0; round < kRounds; ++round) {
-    clear_orders();
+  in_rounds([&] {
     const int64_t source = add_order(1, {{.menu_item_id = 1, .quantity = 2}});
     const int64_t target = add_order(2, {{.menu_item_id = 1, .quantity = 3}});
-    CheckoutRequest pay{
-        .active_order_id = source,
-        .lines = {{.menu_item_id = 1, .quantity = 2, .unit_price_cents = 250, .modifiers = ""}},
-        .totals = {.subtotal_cents = 500,
-                   .discount_cents = 0,
-                   .service_charge_cents = 0,
-                   .tax_cents = 0,
-                   .tip_cents = 0,
-                   .total_cents = 500},
-        .cashier_user_id = staff_,
-        .table_number = 1,
-        .service_type = ServiceType::DineIn,
-        .payment_method = PaymentMethod::Cash};
+    CheckoutRequest pay{.active_order_id = source,
+                        .lines = two_espressos(),
+                        .totals = kTwoEspressosTotals,
+                        .cashier_user_id = staff_,
+                        .table_number = 1,
+                        .service_type = ServiceType::DineIn,
+                        .payment_method = PaymentMethod::Cash};
     auto [merged, paid] = race([&] { return merge_orders(path_, source, target, staff_); },
                                [&] { return checkout(path_, pay); });
-    ASSERT_NE(merged.has_value(), paid.has_value()) << error_of(merged) << " / " << error_of(paid);
+    ASSERT_TRUE(exactly_one_succeeded(merged, paid));
     if (merged) {
       EXPECT_EQ(paid.error(), "Order is no longer available for payment");
       EXPECT_EQ(lines_of(target), Lines{"1x5@250 "});
@@ -108,18 +120,16 @@ TEST_F(OpenOrderRacesTest, MergeAndCheckoutOfTheSameSource) {
       EXPECT_EQ(lines_of(target), Lines{"1x3@250 "});
     }
     EXPECT_EQ(held_and_sold(1), 5);
-    expect_sales_match_their_lines();
-  }
+  });
 }
 
 TEST_F(OpenOrderRacesTest, VoidAndSplitOfTheSameOrder) {
-  for (int round = 0; round < kRounds; ++round) {
-    clear_orders();
+  in_rounds([&] {
     const int64_t order = add_order(1, {{.menu_item_id = 1, .quantity = 2}});
-    const SplitCheckoutRequest split = two_espressos(order);
+    const SplitCheckoutRequest split = split_two_espressos(order);
     auto [voided, sold] = race([&] { return void_order(path_, "guest left", order, admin_); },
                                [&] { return split_checkout(path_, split); });
-    ASSERT_NE(voided.has_value(), sold.has_value()) << error_of(voided) << " / " << error_of(sold);
+    ASSERT_TRUE(exactly_one_succeeded(voided, sold));
     if (voided) {
       EXPECT_EQ(sold.error(), "Order is no longer active");
       EXPECT_EQ(order_row(order).front().substr(0, 10), "cancelled|");
@@ -129,24 +139,20 @@ TEST_F(OpenOrderRacesTest, VoidAndSplitOfTheSameOrder) {
       EXPECT_EQ(order_row(order), Lines{"paid|1|0|0|0|0|0|0|NULL|NULL"});
       EXPECT_EQ(held_and_sold(1), 2);
     }
-    expect_sales_match_their_lines();
-  }
+  });
 }
 
 TEST_F(OpenOrderRacesTest, TwoSplitsOfTheSameLine) {
-  for (int round = 0; round < kRounds; ++round) {
-    clear_orders();
+  in_rounds([&] {
     const int64_t order = add_order(1, {{.menu_item_id = 1, .quantity = 3}});
-    const SplitCheckoutRequest split = two_espressos(order);
+    const SplitCheckoutRequest split = split_two_espressos(order);
     auto [first, second] = race([&] { return split_checkout(path_, split); },
                                 [&] { return split_checkout(path_, split); });
-    ASSERT_NE(first.has_value(), second.has_value())
-        << error_of(first) << " / " << error_of(second);
+    ASSERT_TRUE(exactly_one_succeeded(first, second));
     EXPECT_EQ(first ? second.error() : first.error(),
               "Cannot split more than the remaining quantity");
     EXPECT_EQ(lines_of(order), Lines{"1x1@250 "});
     EXPECT_EQ(held_and_sold(1), 3);
     EXPECT_EQ(value<int64_t>("SELECT COUNT(*) FROM sales"), 1);
-    expect_sales_match_their_lines();
-  }
+  });
 }
