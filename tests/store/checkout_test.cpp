@@ -5,8 +5,7 @@
 
 #include "database/checkout.h"
 #include "database/open_orders.h"
-#include "store/sql_dump.h"
-#include "store/store_fixture.h"
+#include "store/sales_fixture.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ OrderTotals totals(int64_t subtotal, int64_t discount = 0) {
           .total_cents = subtotal - discount + 1000};
 }
 
-class CheckoutTest : public StoreWithAccountsTest {
+class CheckoutTest : public SalesTest {
  protected:
   CheckoutRequest cart(std::optional<TableNumber> table,
                        ServiceType service = ServiceType::DineIn) {
@@ -69,30 +68,6 @@ class CheckoutTest : public StoreWithAccountsTest {
     auto r = checkout(path_, req);
     EXPECT_TRUE(r) << r.error();
     return r ? *r : 0;
-  }
-
-  std::vector<std::string> rows(const std::string& table) {
-    auto c = open();
-    return sql_dump::rows(c, table);
-  }
-
-  std::vector<std::string> texts(const std::string& sql, const db::Params& params = {}) {
-    auto c = open();
-    return sql_dump::texts(c, sql, params);
-  }
-
-  std::vector<std::string> whole_file() {
-    auto c = open();
-    return sql_dump::whole_file(c);
-  }
-
-  std::vector<std::string> sale_row(int64_t sale_id) {
-    return texts(
-        "SELECT total_cents || '|' || subtotal_cents || '|' || discount_cents || '|' || "
-        "service_charge_cents || '|' || tax_cents || '|' || tip_cents || '|' || service_type || "
-        "'|' || quote(table_number) || '|' || cashier_user_id || '|' || order_id || '|' || "
-        "quote(shift_id) || '|' || payment_method FROM sales WHERE id = ?",
-        {sale_id});
   }
 
   std::vector<std::string> lines_of(const std::string& table, const std::string& owner,

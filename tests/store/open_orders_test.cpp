@@ -49,11 +49,6 @@ class OrdersTest : public StoreWithAccountsTest {
     return r ? r->id : 0;
   }
 
-  std::vector<std::string> whole_file() {
-    auto c = open();
-    return sql_dump::whole_file(c);
-  }
-
   std::vector<std::string> order_rows() {
     auto c = open();
     auto rows = sql_dump::rows(c, "orders");

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "store/sql_dump.h"
 #include "store/store_fixture.h"
 
 // Stored sales, lines and refunds arranged in plain SQL, as checkout and earlier releases
@@ -63,13 +62,13 @@ class SalesTest : public StoreWithAccountsTest {
         {sale_id, amount_cents, method, admin_, created_at});
   }
 
-  std::vector<std::string> whole_file() {
-    auto c = open();
-    return sql_dump::whole_file(c);
-  }
-
-  std::vector<std::string> texts(const std::string& sql, const db::Params& params = {}) {
-    auto c = open();
-    return sql_dump::texts(c, sql, params);
+  // The sale's money, service, table, cashier, order, shift and method, '|'-joined.
+  std::vector<std::string> sale_row(int64_t sale_id) {
+    return texts(
+        "SELECT total_cents || '|' || subtotal_cents || '|' || discount_cents || '|' || "
+        "service_charge_cents || '|' || tax_cents || '|' || tip_cents || '|' || service_type || "
+        "'|' || quote(table_number) || '|' || cashier_user_id || '|' || order_id || '|' || "
+        "quote(shift_id) || '|' || payment_method FROM sales WHERE id = ?",
+        {sale_id});
   }
 };

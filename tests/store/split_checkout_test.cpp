@@ -50,15 +50,6 @@ class SplitCheckoutTest : public OpenOrdersTest {
             .payment_method = PaymentMethod::Card};
   }
 
-  std::vector<std::string> sale_of(int64_t sale_id) {
-    return texts(
-        "SELECT total_cents || '|' || subtotal_cents || '|' || discount_cents || '|' || "
-        "service_charge_cents || '|' || tax_cents || '|' || tip_cents || '|' || service_type || "
-        "'|' || quote(table_number) || '|' || cashier_user_id || '|' || order_id || '|' || "
-        "quote(shift_id) || '|' || payment_method FROM sales WHERE id = ?",
-        {sale_id});
-  }
-
   std::vector<std::string> sale_lines(int64_t sale_id) {
     return texts(
         "SELECT menu_item_id || 'x' || quantity || '@' || unit_price_cents || ' ' || modifiers "
@@ -84,7 +75,7 @@ TEST_F(SplitCheckoutTest, PartOfALineIsSoldAndTheRestRecomputedWithoutDiscountOr
   const int64_t sale = r->first;
   const std::string who = std::to_string(staff_);
   const std::string ids = who + "|" + std::to_string(order_);
-  EXPECT_EQ(sale_of(sale), Lines{"274|250|0|7|8|9|Dine in|3|" + ids + "|NULL|card"});
+  EXPECT_EQ(sale_row(sale), Lines{"274|250|0|7|8|9|Dine in|3|" + ids + "|NULL|card"});
   EXPECT_EQ(sale_lines(sale), Lines{"1x1@250 oat milk"});
   EXPECT_EQ(lines_of(order_), (Lines{"1x2@250 oat milk", "3x1@320 "}));
   // 820 with 10 % added tax; the order's discount of 100 and tip of 50 are dropped.

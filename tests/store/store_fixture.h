@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "database/access/statement.h"
 #include "database/schema/migrations.h"
 #include "security/password_hash.h"
+#include "store/sql_dump.h"
 #include "store/temp_db.h"
 
 // A migrated database file in a fresh folder, with plain-SQL access for arranging and checking.
@@ -29,6 +31,21 @@ class StoreTest : public TempDbTest {
     auto c = open();
     auto r = db::execute(c, sql, params);
     ASSERT_TRUE(r) << sql << ": " << r.error();
+  }
+
+  std::vector<std::string> texts(const std::string& sql, const db::Params& params = {}) {
+    auto c = open();
+    return sql_dump::texts(c, sql, params);
+  }
+
+  std::vector<std::string> rows(const std::string& table) {
+    auto c = open();
+    return sql_dump::rows(c, table);
+  }
+
+  std::vector<std::string> whole_file() {
+    auto c = open();
+    return sql_dump::whole_file(c);
   }
 
   // Lets a test store values that the schema's checks refuse, as an older file may hold.
