@@ -96,13 +96,7 @@ TEST_F(DispatchTest, FirstStartSetupSignsTheAdminInAndASecondStartAsksForSignIn)
 }
 
 TEST_F(DispatchTest, SetupThroughTheCardAndTheCustomerButtonTwice) {
-  Driver d = start();
-  d.type("My Restaurant", "Lanxang Kitchen");
-  d.type("Owner name", "Noy Admin");
-  d.type("owner", "admin");
-  d.type("At least 8 characters", kPassword);
-  d.type("Repeat password", kPassword);
-  d.click("Create restaurant");
+  Driver d = set_up_through_the_card(kPassword);
   ASSERT_EQ(d.app().auth_mode, AuthMode::SignedIn) << d.app().auth_error.value_or("");
   ASSERT_TRUE(d.app().customer_display_window);
   const ui::WindowId customer = *d.app().customer_display_window;

@@ -149,6 +149,17 @@ class TempFolderTest : public ::testing::Test {
     EXPECT_EQ(d.app().auth_mode, AuthMode::SignedIn) << d.app().auth_error.value_or("");
     return d;
   }
+  // The same first start typed into the setup card and submitted with its button.
+  Driver set_up_through_the_card(const std::string& password) const {
+    Driver d = start();
+    d.type("My Restaurant", "Lanxang Kitchen");
+    d.type("Owner name", "Noy Admin");
+    d.type("owner", "admin");
+    d.type("At least 8 characters", password);
+    d.type("Repeat password", password);
+    d.click("Create restaurant");
+    return d;
+  }
   // A booted program on this folder's file.
   Driver start() const {
     Driver d(loading_app());

@@ -17,20 +17,8 @@ const char* kStaffPassword = "noodle soup 42";
 
 class UsersScreenTest : public TempFolderTest {
  protected:
-  Driver start() {
-    Driver d(loading_app());
-    d.boot();
-    return d;
-  }
-
   Driver set_up_restaurant() {
-    Driver d = start();
-    d.type("My Restaurant", "Lanxang Kitchen");
-    d.type("Owner name", "Noy Admin");
-    d.type("owner", "admin");
-    d.type("At least 8 characters", kAdminPassword);
-    d.type("Repeat password", kAdminPassword);
-    d.click("Create restaurant");
+    Driver d = set_up_through_the_card(kAdminPassword);
     EXPECT_EQ(d.app().auth_mode, AuthMode::SignedIn) << d.app().auth_error.value_or("");
     return d;
   }
