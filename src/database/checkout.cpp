@@ -6,20 +6,12 @@
 
 #include "database/access/statement.h"
 #include "database/access/transaction.h"
+#include "database/order_record.h"
 #include "database/sale_writing.h"
 #include "database/shared_checks.h"
 
 namespace {
 
-constexpr std::string_view kPayHeldOrderSql =
-    "UPDATE orders SET status='paid', service_type=?, table_number=?, cashier_user_id=?, "
-    "subtotal_cents=?, discount_cents=?, service_charge_cents=?, tax_cents=?, tip_cents=?, "
-    "total_cents=?, updated_at=CURRENT_TIMESTAMP WHERE id=? AND status NOT IN ('paid','cancelled')";
-constexpr std::string_view kRemoveHeldLinesSql = "DELETE FROM order_items WHERE order_id = ?";
-constexpr std::string_view kInsertPaidOrderSql =
-    "INSERT INTO orders (status, service_type, table_number, cashier_user_id, subtotal_cents, "
-    "discount_cents, service_charge_cents, tax_cents, tip_cents, total_cents) VALUES ('paid', ?, "
-    "?, ?, ?, ?, ?, ?, ?, ?)";
 constexpr std::string_view kInsertPaidOrderLineSql =
     "INSERT INTO order_items (order_id, menu_item_id, quantity, unit_price_cents, modifiers) "
     "VALUES (?, ?, ?, ?, ?)";
@@ -38,25 +30,13 @@ Status check_sale(db::Connection& conn, const CheckoutRequest& req) {
 
 // The order's id: the held order, now paid, or a new paid order.
 Result<int64_t> write_paid_order(db::Connection& conn, const CheckoutRequest& req) {
-  const OrderTotals& t = req.totals;
-  db::Params values{stored_text(req.service_type),
-                    req.table_number,
-                    req.cashier_user_id,
-                    t.subtotal_cents,
-                    t.discount_cents,
-                    t.service_charge_cents,
-                    t.tax_cents,
-                    t.tip_cents,
-                    t.total_cents};
-  if (!req.active_order_id) {
-    QV_CHECK(db::execute(conn, kInsertPaidOrderSql, values));
-    return conn.last_insert_rowid();
-  }
-  values.emplace_back(*req.active_order_id);
-  QV_TRY(int64_t changed, db::execute(conn, kPayHeldOrderSql, values));
-  if (changed != 1) return fail("Order is no longer available for payment");
-  QV_CHECK(db::execute(conn, kRemoveHeldLinesSql, {*req.active_order_id}));
-  return *req.active_order_id;
+  return write_order_row(conn, req.active_order_id,
+                         {.status = OrderStatus::Paid,
+                          .service_type = req.service_type,
+                          .table_number = req.table_number,
+                          .cashier_user_id = req.cashier_user_id,
+                          .totals = req.totals},
+                         "Order is no longer available for payment");
 }
 
 // The same five columns for an order's lines and a sale's; one statement serves every line.

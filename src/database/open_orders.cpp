@@ -12,15 +12,6 @@ namespace {
 constexpr std::string_view kOpenOrderIdsSql =
     "SELECT id FROM orders WHERE status NOT IN ('paid','cancelled') ORDER BY updated_at DESC, id "
     "DESC";
-constexpr std::string_view kUpdateOrderSql =
-    "UPDATE orders SET status=?, service_type=?, table_number=?, cashier_user_id=?, "
-    "subtotal_cents=?, discount_cents=?, service_charge_cents=?, tax_cents=?, tip_cents=?, "
-    "total_cents=?, updated_at=CURRENT_TIMESTAMP WHERE id=? AND status NOT IN ('paid','cancelled')";
-constexpr std::string_view kDeleteOrderLinesSql = "DELETE FROM order_items WHERE order_id = ?";
-constexpr std::string_view kInsertOrderSql =
-    "INSERT INTO orders (status, service_type, table_number, cashier_user_id, subtotal_cents, "
-    "discount_cents, service_charge_cents, tax_cents, tip_cents, total_cents) VALUES (?, ?, ?, ?, "
-    "?, ?, ?, ?, ?, ?)";
 constexpr std::string_view kInsertOrderLineSql =
     "INSERT INTO order_items (order_id, menu_item_id, quantity, unit_price_cents, modifiers) "
     "VALUES (?, ?, ?, ?, ?)";
@@ -41,40 +32,18 @@ Status check_draft(db::Connection& conn, const OrderDraft& d) {
   return {};
 }
 
-// The order row's values, in the order both the update and the insert bind them.
-db::Params order_values(const OrderDraft& d) {
-  const OrderTotals& t = d.totals;
-  return {stored_text(d.status),
-          stored_text(d.service_type),
-          d.table_number,
-          d.cashier_user_id,
-          t.subtotal_cents,
-          t.discount_cents,
-          t.service_charge_cents,
-          t.tax_cents,
-          t.tip_cents,
-          t.total_cents};
-}
-
-Result<int64_t> write_order_row(db::Connection& conn, const OrderDraft& d) {
-  db::Params values = order_values(d);
-  if (!d.order_id) {
-    QV_CHECK(db::execute(conn, kInsertOrderSql, values));
-    return conn.last_insert_rowid();
-  }
-  values.emplace_back(*d.order_id);
-  QV_TRY(int64_t changed, db::execute(conn, kUpdateOrderSql, values));
-  if (changed != 1) return fail(std::string(kNoLongerOpen));
-  QV_CHECK(db::execute(conn, kDeleteOrderLinesSql, {*d.order_id}));
-  return *d.order_id;
-}
-
 // Checks and writes in one transaction; gives the order's id once committed.
 Result<int64_t> store_order(const std::string& db_path, const OrderDraft& d) {
   QV_TRY(auto conn, db::connect(db_path));
   QV_TRY(auto tx, db::Transaction::begin(conn));
   QV_CHECK(check_draft(conn, d));
-  QV_TRY(int64_t order_id, write_order_row(conn, d));
+  QV_TRY(int64_t order_id, write_order_row(conn, d.order_id,
+                                           {.status = d.status,
+                                            .service_type = d.service_type,
+                                            .table_number = d.table_number,
+                                            .cashier_user_id = d.cashier_user_id,
+                                            .totals = d.totals},
+                                           kNoLongerOpen));
   for (const auto& line : d.lines)
     QV_CHECK(db::execute(
         conn, kInsertOrderLineSql,

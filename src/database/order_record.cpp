@@ -19,6 +19,15 @@ constexpr std::string_view kOrderLinesSql =
 
 constexpr std::string_view kLinesSubtotalSql =
     "SELECT COALESCE(SUM(quantity*unit_price_cents),0) FROM order_items WHERE order_id=?";
+constexpr std::string_view kUpdateOpenOrderSql =
+    "UPDATE orders SET status=?, service_type=?, table_number=?, cashier_user_id=?, "
+    "subtotal_cents=?, discount_cents=?, service_charge_cents=?, tax_cents=?, tip_cents=?, "
+    "total_cents=?, updated_at=CURRENT_TIMESTAMP WHERE id=? AND status NOT IN ('paid','cancelled')";
+constexpr std::string_view kDeleteOrderLinesSql = "DELETE FROM order_items WHERE order_id = ?";
+constexpr std::string_view kInsertOrderSql =
+    "INSERT INTO orders (status, service_type, table_number, cashier_user_id, subtotal_cents, "
+    "discount_cents, service_charge_cents, tax_cents, tip_cents, total_cents) VALUES (?, ?, ?, ?, "
+    "?, ?, ?, ?, ?, ?)";
 constexpr std::string_view kWriteTotalsSql =
     "UPDATE orders SET subtotal_cents=?, discount_cents=?, service_charge_cents=?, tax_cents=?, "
     "tip_cents=?, total_cents=?, updated_at=CURRENT_TIMESTAMP WHERE id=?";
@@ -98,6 +107,30 @@ Result<Order> fetch_order(db::Connection& conn, int64_t order_id) {
 
 Result<int64_t> fetch_lines_subtotal(db::Connection& conn, int64_t order_id) {
   return db::query_value<int64_t>(conn, kLinesSubtotalSql, {order_id});
+}
+
+Result<int64_t> write_order_row(db::Connection& conn, std::optional<int64_t> order_id,
+                                const OrderColumns& columns, std::string_view no_longer_open) {
+  const OrderTotals& t = columns.totals;
+  db::Params values{stored_text(columns.status),
+                    stored_text(columns.service_type),
+                    columns.table_number,
+                    columns.cashier_user_id,
+                    t.subtotal_cents,
+                    t.discount_cents,
+                    t.service_charge_cents,
+                    t.tax_cents,
+                    t.tip_cents,
+                    t.total_cents};
+  if (!order_id) {
+    QV_CHECK(db::execute(conn, kInsertOrderSql, values));
+    return conn.last_insert_rowid();
+  }
+  values.emplace_back(*order_id);
+  QV_TRY(int64_t changed, db::execute(conn, kUpdateOpenOrderSql, values));
+  if (changed != 1) return fail(std::string(no_longer_open));
+  QV_CHECK(db::execute(conn, kDeleteOrderLinesSql, {*order_id}));
+  return *order_id;
 }
 
 Status write_order_totals(db::Connection& conn, int64_t order_id, int64_t subtotal_cents,

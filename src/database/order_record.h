@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "database/access/connection.h"
 #include "database/access/row.h"
@@ -18,6 +20,21 @@ Result<OrderLine> read_order_line(const db::Row& r);
 
 // What an order's stored lines add up to (quantity times their own unit price).
 Result<int64_t> fetch_lines_subtotal(db::Connection& conn, int64_t order_id);
+
+// An order row's own columns as holding an order and paying for it write them.
+struct OrderColumns {
+  OrderStatus status = OrderStatus::Open;
+  ServiceType service_type = ServiceType::DineIn;
+  std::optional<TableNumber> table_number;
+  int64_t cashier_user_id = 0;
+  OrderTotals totals;
+};
+
+// A new order row, or the given order rewritten while it is still open, its lines removed for
+// the caller to write again; gives the order's id. An order closed meanwhile fails with
+// `no_longer_open`.
+Result<int64_t> write_order_row(db::Connection& conn, std::optional<int64_t> order_id,
+                                const OrderColumns& columns, std::string_view no_longer_open);
 
 // The order's six money columns from the subtotal, discount and tip with the settings in
 // force; the order's status is left as it is.
