@@ -210,6 +210,9 @@ View totals_row(const App& app, const Labels& l) {
       .align_y(ui::Align::Center);
 }
 
+// About three cart lines: below this a cashier cannot see what was just rung up.
+constexpr float kCartMinHeight = 250;
+
 View order_column(const App& app, const Labels& l) {
   const bool idle_with_lines = !app.busy && !app.cart.empty();
   uint64_t count = 0;
@@ -228,64 +231,65 @@ View order_column(const App& app, const Labels& l) {
   const bool saved = app.active_order_id.has_value();
   const Language language = l.language;
 
-  return ui::column<Message>(
-             {ui::row<Message>(
-                  {label(order_title(app, l), l).size(22).width(ui::Fill),
-                   label(fmt::format("{} {}", count, l("items", "ລາຍການ")), l).size(13)})
-                  .spacing(8)
-                  .align_y(ui::Align::Center),
-              ui::scrollable<Message>(
-                  ui::column<Message>(std::move(lines)).spacing(10).width(ui::Fill))
-                  .height(ui::Fill),
-              ui::row<Message>(
-                  {ui::text_input<Message>(std::string(l("Discount", "ສ່ວນຫຼຸດ")), app.discount_input)
-                       .font(l.font)
-                       .width(ui::Fill)
-                       .on_input([](std::string t) { return Message::DiscountChanged{t}; }),
-                   ui::text_input<Message>(std::string(l("Tip", "ຄ່າບໍລິການ")), app.tip_input)
-                       .font(l.font)
-                       .width(ui::Fill)
-                       .on_input([](std::string t) { return Message::TipChanged{t}; })})
-                  .spacing(8),
-              ui::row<Message>(
-                  {label(l("Payment method:", "ວິທີຊຳລະ:"), l),
-                   ui::pick_list<Message>(methods, selected,
-                                          [language](std::string chosen) {
-                                            for (PaymentMethod m : kPaymentMethods)
-                                              if (ui_text(language, ui_text_of(m)) == chosen)
-                                                return Message::PaymentMethodSelected{m};
-                                            return Message::PaymentMethodSelected{};
-                                          })
-                       .padding(5, 10)
-                       .font(l.font)})
-                  .spacing(8)
-                  .align_y(ui::Align::Center),
-              totals_row(app, l),
-              ui::button<Message>(
-                  label(app.busy ? l(UiText::Processing) : l(UiText::PayAndCloseOrder), l)
-                      .center_x())
-                  .padding(15, 15)
-                  .width(ui::Fill)
-                  .on_press(press_if(idle_with_lines, Message::PayPressed{})),
-              ui::row<Message>(
-                  {order_button(l(UiText::HoldOrder), l,
-                                press_if(idle_with_lines, Message::HoldOrderPressed{})),
-                   order_button(app.active_order_status == OrderStatus::SentToKitchen
-                                    ? l(UiText::UpdateKitchenOrder)
-                                    : l(UiText::SendToKitchen),
-                                l,
-                                press_if(idle_with_lines && !past_kitchen,
-                                         Message::SendToKitchenPressed{}))})
-                  .spacing(8),
-              order_button(l(UiText::SplitBill), l,
-                           press_if(idle_with_lines && saved, Message::SplitBillPressed{})),
-              order_button(
-                  saved ? l("Void order", "ຍົກເລີກອໍເດີ") : l(UiText::ClearDraft), l,
-                  press_if(!app.busy && (!app.cart.empty() || saved) && (!saved || is_admin),
-                           Message::ClearOrVoidPressed{}))})
-      .spacing(8)
-      .width(400)
-      .height(ui::Fill);
+  View column =
+      ui::column<Message>(
+          {ui::row<Message>({label(order_title(app, l), l).size(22).width(ui::Fill),
+                             label(fmt::format("{} {}", count, l("items", "ລາຍການ")), l).size(13)})
+               .spacing(8)
+               .align_y(ui::Align::Center),
+           ui::scrollable<Message>(
+               ui::column<Message>(std::move(lines)).spacing(10).width(ui::Fill))
+               .height(ui::Fill)
+               .min_height(kCartMinHeight),
+           ui::row<Message>(
+               {ui::text_input<Message>(std::string(l("Discount", "ສ່ວນຫຼຸດ")), app.discount_input)
+                    .font(l.font)
+                    .width(ui::Fill)
+                    .on_input([](std::string t) { return Message::DiscountChanged{t}; }),
+                ui::text_input<Message>(std::string(l("Tip", "ຄ່າບໍລິການ")), app.tip_input)
+                    .font(l.font)
+                    .width(ui::Fill)
+                    .on_input([](std::string t) { return Message::TipChanged{t}; })})
+               .spacing(8),
+           ui::row<Message>({label(l("Payment method:", "ວິທີຊຳລະ:"), l),
+                             ui::pick_list<Message>(methods, selected,
+                                                    [language](std::string chosen) {
+                                                      for (PaymentMethod m : kPaymentMethods)
+                                                        if (ui_text(language, ui_text_of(m)) ==
+                                                            chosen)
+                                                          return Message::PaymentMethodSelected{m};
+                                                      return Message::PaymentMethodSelected{};
+                                                    })
+                                 .padding(5, 10)
+                                 .font(l.font)})
+               .spacing(8)
+               .align_y(ui::Align::Center),
+           totals_row(app, l),
+           ui::button<Message>(
+               label(app.busy ? l(UiText::Processing) : l(UiText::PayAndCloseOrder), l).center_x())
+               .padding(15, 15)
+               .width(ui::Fill)
+               .on_press(press_if(idle_with_lines, Message::PayPressed{})),
+           ui::row<Message>({order_button(l(UiText::HoldOrder), l,
+                                          press_if(idle_with_lines, Message::HoldOrderPressed{})),
+                             order_button(app.active_order_status == OrderStatus::SentToKitchen
+                                              ? l(UiText::UpdateKitchenOrder)
+                                              : l(UiText::SendToKitchen),
+                                          l,
+                                          press_if(idle_with_lines && !past_kitchen,
+                                                   Message::SendToKitchenPressed{}))})
+               .spacing(8),
+           order_button(l(UiText::SplitBill), l,
+                        press_if(idle_with_lines && saved, Message::SplitBillPressed{})),
+           order_button(saved ? l("Void order", "ຍົກເລີກອໍເດີ") : l(UiText::ClearDraft), l,
+                        press_if(!app.busy && (!app.cart.empty() || saved) && (!saved || is_admin),
+                                 Message::ClearOrVoidPressed{}))})
+          .spacing(8)
+          .width(ui::Fill)
+          .height(ui::Fill);
+  // A short window scrolls the whole column, so the cart keeps its room and every button
+  // stays reachable.
+  return ui::scrollable<Message>(std::move(column)).width(400).height(ui::Fill);
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ class Element {
   QV_UI_SETTER(width, (Length l), n.width = l)
   QV_UI_SETTER(height, (Length l), n.height = l)
   QV_UI_SETTER(max_width, (float w), n.max_width = w)
+  QV_UI_SETTER(min_height, (float h), n.min_height = h)
   QV_UI_SETTER(align_x, (Align a), n.align_x = a)
   QV_UI_SETTER(align_y, (Align a), n.align_y = a)
   QV_UI_SETTER(center_x, (), n.align_x = Align::Center)

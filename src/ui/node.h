@@ -103,6 +103,7 @@ struct Node {
   Length width = Shrink;
   Length height = Shrink;
   std::optional<float> max_width;
+  std::optional<float> min_height;  // a filling height never squeezed below this
   Align align_x = Align::Start;
   Align align_y = Align::Start;
   std::optional<float> text_size;

@@ -117,7 +117,7 @@ QSizePolicy::Policy policy_of(Length l) {
 
 void apply_size(Mounted& m, const Node* old, const Node& next) {
   Length w = effective(next, &Node::width), h = effective(next, &Node::height);
-  bool max_changed = !old || old->max_width != next.max_width;
+  bool max_changed = !old || old->max_width != next.max_width || old->min_height != next.min_height;
   if (m.sized && w == m.width && h == m.height && !max_changed) return;
   QWidget* widget = m.widget;
   if (w.is_fixed()) {
@@ -129,7 +129,7 @@ void apply_size(Mounted& m, const Node* old, const Node& next) {
   if (h.is_fixed()) {
     widget->setFixedHeight(int(h.value));
   } else {
-    widget->setMinimumHeight(0);
+    widget->setMinimumHeight(next.min_height ? int(*next.min_height) : 0);
     widget->setMaximumHeight(QWIDGETSIZE_MAX);
   }
   QSizePolicy p = widget->sizePolicy();

@@ -318,6 +318,9 @@ int ScrollArea::sideways_height() const {
 QSize ScrollArea::sizeHint() const {
   QSize hint = QScrollArea::sizeHint();
   if (!vertical_ && widget()) hint.setHeight(sideways_height());
+  // A vertical scroller given a least height asks for just that and takes more only from free
+  // room; otherwise an enclosing scroller would make room for all it holds.
+  if (vertical_ && minimumHeight() > 0) hint.setHeight(minimumHeight());
   return hint;
 }
 
