@@ -57,6 +57,10 @@ View receipt_entry(const App& app, const SaleSummary& sale) {
       .width(ui::Fill);
 }
 
+// The paper's 420 and the scroll bar beside it; without a width of its own the panel took
+// the whole window from its title row, which fills.
+constexpr float kPreviewPanelWidth = 460;
+
 View rule() {
   return ui::text<Message>(std::string(32, '-'));
 }
@@ -125,7 +129,8 @@ View preview_panel(const App& app, int64_t sale_id, const Receipt& receipt) {
                                             Message::PreviewPrintPressed{sale_id})
                                     .padding(5, 10)})
                   .spacing(10)})
-      .spacing(14);
+      .spacing(14)
+      .width(kPreviewPanelWidth);
 }
 
 View receipts_page(const App& app) {

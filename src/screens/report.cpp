@@ -12,6 +12,10 @@
 
 namespace {
 
+constexpr float kRecentSalesMinHeight = 320;
+// "Refund more" is wider than "Refund"; one width for both keeps the columns of every row in line.
+constexpr float kActionWidth = 130;
+
 View title(std::string t) {
   return ui::text<Message>(std::move(t)).size(28);
 }
@@ -67,7 +71,7 @@ View best_sellers_table(const std::vector<BestSeller>& sellers) {
 View sale_cells(View sale, View date, View service, View cashier, View total, View action) {
   return ui::row<Message>({std::move(sale).width(70), std::move(date).width(160),
                            std::move(service).width(ui::Fill), std::move(cashier).width(170),
-                           std::move(total).width(120), std::move(action)})
+                           std::move(total).width(120), std::move(action).width(kActionWidth)})
       .spacing(10)
       .align_y(ui::Align::Center)
       .width(ui::Fill);
@@ -93,7 +97,8 @@ View recent_sales_table(const std::vector<RecentSale>& sales) {
                               ui::text<Message>(s.cashier),
                               ui::text<Message>(recent_sale_total_text(s)), refund_button(s)));
   return ui::scrollable<Message>(ui::column<Message>(std::move(rows)).spacing(6).width(ui::Fill))
-      .height(ui::Length::fill_portion(2));
+      .height(ui::Length::fill_portion(2))
+      .min_height(kRecentSalesMinHeight);
 }
 
 View audit_table(const std::vector<AuditEntry>& entries) {
@@ -109,43 +114,48 @@ View audit_table(const std::vector<AuditEntry>& entries) {
             .spacing(8)
             .width(ui::Fill));
   return ui::scrollable<Message>(ui::column<Message>(std::move(rows)).spacing(6).width(ui::Fill))
-      .height(ui::Fill);
+      .height(ui::Fill)
+      .min_height(kRecentSalesMinHeight / 2);
 }
 
+// The summary, the breakdowns and ten best sellers already fill a window 800 high, which left
+// the two lists no height at all; so the page scrolls, and the lists keep room for several
+// rows in their two to one shares.
 View report_page(const App& app, const ReportData& report) {
   std::optional<Message> csv, pdf;
   if (!app.busy) {
     csv = Message::ExportCsvPressed{};
     pdf = Message::ExportPdfPressed{};
   }
-  return ui::column<Message>(
-             {header(app),
-              ui::row<Message>({report_summary_card("Today", report.today),
-                                report_summary_card("All time", report.all_time)})
+  View page = ui::column<Message>(
+                  {header(app),
+                   ui::row<Message>({report_summary_card("Today", report.today),
+                                     report_summary_card("All time", report.all_time)})
+                       .spacing(14)
+                       .width(ui::Fill),
+                   review_banner(report.recent_sales),
+                   ui::row<Message>(
+                       {report_breakdown_table("Sales by service", report.by_service_type),
+                        report_breakdown_table("Sales by cashier", report.by_cashier),
+                        report_breakdown_table("Sales by payment method", report.by_payment_method),
+                        best_sellers_table(report.best_sellers)})
+                       .spacing(14)
+                       .width(ui::Fill),
+                   ui::row<Message>(
+                       {ui::text<Message>("Recent sales").size(22).width(ui::Fill),
+                        ui::button<Message>("Export CSV").padding(8, 14).on_press(std::move(csv)),
+                        ui::button<Message>("Export PDF").padding(8, 14).on_press(std::move(pdf))})
+                       .spacing(8)
+                       .align_y(ui::Align::Center)
+                       .width(ui::Fill),
+                   ui::text<Message>(app.export_status.value_or("")).size(12),
+                   recent_sales_table(report.recent_sales), ui::text<Message>("Audit log").size(22),
+                   audit_table(report.audit_log)})
                   .spacing(14)
-                  .width(ui::Fill),
-              review_banner(report.recent_sales),
-              ui::row<Message>(
-                  {report_breakdown_table("Sales by service", report.by_service_type),
-                   report_breakdown_table("Sales by cashier", report.by_cashier),
-                   report_breakdown_table("Sales by payment method", report.by_payment_method),
-                   best_sellers_table(report.best_sellers)})
-                  .spacing(14)
-                  .width(ui::Fill),
-              ui::row<Message>(
-                  {ui::text<Message>("Recent sales").size(22).width(ui::Fill),
-                   ui::button<Message>("Export CSV").padding(8, 14).on_press(std::move(csv)),
-                   ui::button<Message>("Export PDF").padding(8, 14).on_press(std::move(pdf))})
-                  .spacing(8)
-                  .align_y(ui::Align::Center)
-                  .width(ui::Fill),
-              ui::text<Message>(app.export_status.value_or("")).size(12),
-              recent_sales_table(report.recent_sales), ui::text<Message>("Audit log").size(22),
-              audit_table(report.audit_log)})
-      .spacing(14)
-      .padding(20)
-      .width(ui::Fill)
-      .height(ui::Fill);
+                  .padding(20)
+                  .width(ui::Fill)
+                  .height(ui::Fill);
+  return ui::scrollable<Message>(std::move(page)).width(ui::Fill).height(ui::Fill);
 }
 
 View labelled(std::string label, View control) {

@@ -1,184 +1,18 @@
 #include <optional>
 #include <string>
-#include <vector>
 
 #include <fmt/core.h>
 #include <gtest/gtest.h>
 
-#include "app/startup.h"
-#include "app/state.h"
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include "app/windows.h"
+#include "day_of_sales.h"
 #include "pictures.h"
+#include "signed_in.h"
 
-namespace {
-
-const char* const kCashiers[] = {"Ann Vongsa", "Bounmy Keo", "ນ້ອຍ ພົມມະຈັນ", "Phonesavanh Inthavong",
-                                 "Historical / unknown"};
-const char* const kServices[] = {"Dine in", "Takeaway", "Delivery"};
-const char* const kMethods[] = {"Cash", "Card", "Bank transfer", "Other"};
-
-// A stored timestamp that many minutes before 23:59 on the day of the pictures.
-std::string stamp(int minutes_ago) {
-  const int m = 16 * 24 * 60 + 23 * 60 + 59 - minutes_ago;
-  return fmt::format("2026-12-{:02} {:02}:{:02}:{:02}", m / 1440, m / 60 % 24, m % 60,
-                     minutes_ago % 60);
-}
-
-App signed_in(Screen screen, Language language) {
-  App app = initial_app({.db_path = "/nonexistent/quorvanta.db",
-                         .main_window = ui::WindowId::unique(),
-                         .printer_host = std::nullopt,
-                         .printer_port = kDefaultPrinterPort});
-  app.busy = false;
-  app.auth_mode = AuthMode::SignedIn;
-  app.language = language;
-  app.screen = screen;
-  app.current_user = User{.id = 1,
-                          .name = kCashiers[0],
-                          .username = "ann",
-                          .role = UserRole::Admin,
-                          .status = UserStatus::Active};
-  return app;
-}
-
-// The i-th newest sale of the day, seven minutes before the one after it.
-RecentSale sale(int i) {
-  RecentSale s;
-  s.id = 1250 - i;
-  s.total_cents = 1'250 + 731 * i;
-  s.service_type = kServices[i % 3];
-  if (i % 3 == 0) s.table_number = static_cast<TableNumber>(1 + i % 12);
-  s.cashier = kCashiers[i % 5];
-  s.payment_method = kMethods[i % 4];
-  s.created_at = stamp(7 * i);
-  return s;
-}
-
-// A day of sales: 50 recent sales (some refunded, two large), 100 audit rows with long
-// details, 10 best sellers and the three breakdowns.
-ReportData day_of_sales() {
-  ReportData r;
-  r.today = {.orders = 42,
-             .revenue_cents = 2'489'650,
-             .gross_cents = 2'401'500,
-             .discount_cents = 12'000,
-             .service_charge_cents = 48'030,
-             .tax_cents = 201'720,
-             .tip_cents = 9'400,
-             .refunds_cents = 159'000,
-             .items_sold = 187};
-  r.all_time = {.orders = 12'840,
-                .revenue_cents = 731'245'075,
-                .gross_cents = 702'118'300,
-                .discount_cents = 2'360'500,
-                .service_charge_cents = 14'042'366,
-                .tax_cents = 58'421'009,
-                .tip_cents = 1'980'400,
-                .refunds_cents = 1'234'500,
-                .items_sold = 55'621};
-  r.by_service_type = {
-      {"Dine in", 27, 1'520'050}, {"Takeaway", 11, 602'300}, {"Delivery", 4, 208'300}};
-  for (int i = 0; i < 5; ++i)
-    r.by_cashier.push_back({kCashiers[i], 12 - 2 * i, 600'000 - 90'000 * i});
-  for (int i = 0; i < 4; ++i)
-    r.by_payment_method.push_back({kMethods[i], 20 - 5 * i, 1'100'000 - 250'000 * i});
-  const char* dishes[] = {
-      "Beef Noodles", "ເຝີງົວ",         "Chicken Fried Rice", "ລາບໄກ່",
-      "Iced Latte",   "Caesar Salad", "Espresso",           "Sticky rice with mango (large)",
-      "Lemon Soda",   "Cheesecake"};
-  for (int i = 0; i < 10; ++i)
-    r.best_sellers.push_back({dishes[i], 48 - 4 * i, 40'800 - 3'400 * i});
-  for (int i = 0; i < 50; ++i) {
-    RecentSale s = sale(i);
-    if (i == 2) {
-      s.total_cents = 1'500'000;
-      s.refunded_cents = 100;
-    }
-    if (i == 5) s.total_cents = 1'000'000;
-    if (i % 9 == 4) s.refunded_cents = s.total_cents;
-    if (i % 11 == 7) s.refunded_cents = 500;
-    r.recent_sales.push_back(s);
-  }
-  const std::vector<AuditEntry> kinds = {
-      {kCashiers[0], "refund", "sale", 1248,
-       "Cash refund: 12.50; the customer found a hair in the soup and asked for the dish to be "
-       "taken off the bill before paying the rest by card",
-       ""},
-      {kCashiers[1], "close", "shift", 87, "Expected 1204.50; counted 1199.50; variance -5.00", ""},
-      {kCashiers[2], "reprint", "sale", 1239, "Receipt reprinted", ""},
-      {kCashiers[0], "void", "order", 311, "Voided: wrong table, entered again as order #312", ""},
-      {kCashiers[3], "split", "order", 305, "Split sale #1236 for 45.00", ""}};
-  for (int i = 0; i < 100; ++i) {
-    AuditEntry e = kinds[static_cast<size_t>(i) % kinds.size()];
-    e.entity_id -= i;
-    e.created_at = stamp(3 * i);
-    r.audit_log.push_back(e);
-  }
-  return r;
-}
-
-std::vector<SaleSummary> receipt_history() {
-  std::vector<SaleSummary> list;
-  for (int i = 0; i < 60; ++i) {
-    const RecentSale s = sale(i);
-    list.push_back({.id = s.id,
-                    .total_cents = s.total_cents,
-                    .service_type = s.service_type,
-                    .table_number = s.table_number,
-                    .cashier = s.cashier,
-                    .payment_method = s.payment_method,
-                    .created_at = s.created_at});
-  }
-  return list;
-}
-
-Receipt previewed_receipt() {
-  auto line = [](std::string name, int64_t price, uint32_t quantity, std::string modifiers) {
-    OrderLine l;
-    l.item.name = std::move(name);
-    l.item.price_cents = price;
-    l.modifiers = std::move(modifiers);
-    l.quantity = quantity;
-    return l;
-  };
-  Receipt r;
-  r.lines = {line("Beef Noodles", 850, 2, "no coriander, extra chilli on the side"),
-             line("ເຝີງົວ", 4'550, 1, ""),
-             line("Iced Latte", 400, 3, "oat milk"),
-             line("Sticky rice with mango (large)", 1'275, 1, ""),
-             line("Lemon Soda", 300, 4, ""),
-             line("Cheesecake", 450, 2, "")};
-  r.totals = {.subtotal_cents = 10'525,
-              .discount_cents = 500,
-              .service_charge_cents = 1'002,
-              .tax_cents = 1'102,
-              .tip_cents = 1'000,
-              .total_cents = 13'129};
-  r.table_number = 7;
-  r.service_type = ServiceType::DineIn;
-  r.payment_method = PaymentMethod::Card;
-  return r;
-}
-
-ShiftRecord shift(int64_t id, int hours_ago, std::optional<int64_t> counted) {
-  ShiftRecord s;
-  s.id = id;
-  s.cashier = kCashiers[0];
-  s.opening_float_cents = 10'000;
-  s.sales_cents = 48'250;
-  s.refunds_cents = 1'250;
-  s.non_cash_sales_cents = 91'300;
-  s.expected_cash_cents = s.opening_float_cents + s.sales_cents - s.refunds_cents;
-  s.opened_at = stamp(60 * hours_ago + 480);
-  if (counted) {
-    s.closing_cash_cents = counted;
-    s.variance_cents = *counted - s.expected_cash_cents;
-    s.closed_at = stamp(60 * hours_ago);
-  }
-  return s;
-}
-
-}  // namespace
+using namespace day_of_sales;
 
 // Pictures for a person to look at: taken only when QV_SCREENSHOT_DIR names a folder.
 TEST(BackOfficePictures, ReportReceiptsShiftsAndTheRefundDialogAfterADayOfSales) {
@@ -186,8 +20,8 @@ TEST(BackOfficePictures, ReportReceiptsShiftsAndTheRefundDialogAfterADayOfSales)
   if (!out) GTEST_SKIP() << "QV_SCREENSHOT_DIR not set";
   for (Language language : {Language::English, Language::Lao}) {
     const std::string tag = language == Language::Lao ? "lao" : "english";
-    App report = signed_in(Screen::Report, language);
-    report.report = day_of_sales();
+    App report = signed_in_admin(Screen::Report, language);
+    report.report = day_of_sales::report();
     report.export_status =
         "Export saved to /home/ann/Library/Application Support/exports/sales-1797379200.csv";
     App refund = report;
@@ -198,10 +32,10 @@ TEST(BackOfficePictures, ReportReceiptsShiftsAndTheRefundDialogAfterADayOfSales)
                                         .reason = "Wrong order delivered to the table",
                                         .method = PaymentMethod::Card,
                                         .error = "Refund cannot exceed $14999.00"};
-    App receipts = signed_in(Screen::Receipts, language);
+    App receipts = signed_in_admin(Screen::Receipts, language);
     receipts.receipts = receipt_history();
     receipts.receipt_preview = std::pair{int64_t{1247}, previewed_receipt()};
-    App shifts = signed_in(Screen::Shifts, language);
+    App shifts = signed_in_admin(Screen::Shifts, language);
     shifts.shift_data.open_shift = shift(91, 0, std::nullopt);
     shifts.shift_data.closed_shifts = {shift(90, 10, 56'500), shift(89, 34, 57'000),
                                        shift(88, 58, 60'125)};
@@ -211,5 +45,13 @@ TEST(BackOfficePictures, ReportReceiptsShiftsAndTheRefundDialogAfterADayOfSales)
       const std::string path = fmt::format("{}/{}_{}.png", *out, name, tag);
       EXPECT_EQ(pictures::save(app, path), QSize(kMainWindowWidth, kMainWindowHeight)) << path;
     }
+    // The report page scrolled to its end: the recent sales and the audit log.
+    const std::string path = fmt::format("{}/report_end_{}.png", *out, tag);
+    auto to_the_end = [](QWidget* main) {
+      for (QScrollArea* page : main->findChildren<QScrollArea*>())
+        if (!page->findChildren<QScrollArea*>().isEmpty())
+          page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+    };
+    EXPECT_EQ(pictures::save(report, path, to_the_end), QSize(kMainWindowWidth, kMainWindowHeight));
   }
 }

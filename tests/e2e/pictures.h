@@ -34,27 +34,38 @@ inline void let_it_paint(std::chrono::milliseconds time = std::chrono::milliseco
     QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// The main window open on a state, with no database behind it.
+struct Shown {
+  explicit Shown(const App& app)
+      : program((application(), app), update, view, title, subscription) {
+    program.start(app.main_window, window_settings(kMainWindowWidth, kMainWindowHeight),
+                  ui::Task<Message>::none());
+    main = program.runtime().window(app.main_window);
+    let_it_paint();
+  }
+  ~Shown() {
+    if (main) main->close();
+  }
+  Shown(const Shown&) = delete;
+  Shown& operator=(const Shown&) = delete;
+
+  ui::qt::Program<App, Message> program;
+  QWidget* main = nullptr;
+};
+
 // Opens the main window on `app`, lets it lay out and paint, and saves it as a PNG; `arrange`,
 // when given, first does what a user would before looking, such as scrolling. The window's size
 // is returned, so that a caller can check nothing grew it.
 inline QSize save(const App& app, const std::string& path,
                   const std::function<void(QWidget*)>& arrange = {}) {
-  application();
-  const ui::WindowId id = app.main_window;
-  ui::qt::Program<App, Message> program(app, update, view, title, subscription);
-  program.start(id, window_settings(kMainWindowWidth, kMainWindowHeight),
-                ui::Task<Message>::none());
-  QWidget* main = program.runtime().window(id);
-  if (!main) return {};
-  let_it_paint();
+  Shown shown(app);
+  if (!shown.main) return {};
   if (arrange) {
-    arrange(main);
+    arrange(shown.main);
     let_it_paint();
   }
-  const QSize size = main->size();
-  if (!main->grab().save(QString::fromStdString(path))) return {};
-  main->close();
-  return size;
+  if (!shown.main->grab().save(QString::fromStdString(path))) return {};
+  return shown.main->size();
 }
 
 }  // namespace pictures
