@@ -13,21 +13,13 @@
 #include "screens/common/ui_text.h"
 #include "screens/pos_dialogs.h"
 #include "screens/pos_orders.h"
+#include "screens/pos_words.h"
 #include "util/money.h"
 #include "util/text.h"
 
 namespace {
 
-struct Labels {
-  Language language;
-  ui::Font font;
-  std::string_view operator()(UiText row) const { return ui_text(language, row); }
-  std::string_view operator()(std::string_view english, std::string_view lao) const {
-    return pick(language, english, lao);
-  }
-};
-
-View label(std::string_view text, const Labels& l) {
+View label(std::string_view text, const PosWords& l) {
   return ui::text<Message>(std::string(text)).font(l.font);
 }
 
@@ -37,7 +29,7 @@ std::optional<Message> press_if(bool allowed, M message) {
   return Message(std::move(message));
 }
 
-View order_button(std::string_view text, const Labels& l, std::optional<Message> press) {
+View order_button(std::string_view text, const PosWords& l, std::optional<Message> press) {
   return ui::button<Message>(label(text, l).center_x())
       .padding(10, 10)
       .width(ui::Fill)
@@ -52,7 +44,7 @@ bool table_selectable(const App& app, const DiningTable& t) {
   return t.active_order_id == app.active_order_id;
 }
 
-View table_picker(const App& app, const Labels& l) {
+View table_picker(const App& app, const PosWords& l) {
   if (app.service_type != ServiceType::DineIn) return label(l(UiText::NoTableRequired), l);
   if (app.tables.empty()) return label(l(UiText::NoTablesConfigured), l);
   std::vector<View> chips{label(l("Table", "ໂຕະ"), l)};
@@ -72,7 +64,7 @@ View table_picker(const App& app, const Labels& l) {
       .height(ui::Shrink);
 }
 
-View order_type_block(const App& app, const Labels& l) {
+View order_type_block(const App& app, const PosWords& l) {
   std::vector<View> choices;
   for (ServiceType s : kServiceTypes) {
     std::optional<Message> press;
@@ -87,7 +79,7 @@ View order_type_block(const App& app, const Labels& l) {
       .spacing(8);
 }
 
-View menu_tile(const MenuItem& item, bool busy, const Labels& l) {
+View menu_tile(const MenuItem& item, bool busy, const PosWords& l) {
   const bool inactive = item.status == MenuItemStatus::Inactive;
   // A 5:3 cell at most 200 wide is shorter than the three lines at full spacing, so the free
   // space alone parts the name from the lines at the bottom and the padding is slimmer in
@@ -111,7 +103,7 @@ View menu_tile(const MenuItem& item, bool busy, const Labels& l) {
       .on_press(press_if(!busy && !inactive, Message::AddItemPressed{item}));
 }
 
-View menu_column(const App& app, const Labels& l) {
+View menu_column(const App& app, const PosWords& l) {
   std::vector<View> chips{
       segment_button(app.category_filter, "All", std::string(l(UiText::All)), l.font)};
   for (std::string& name : menu_categories(app.menu_items))
@@ -140,7 +132,7 @@ View menu_column(const App& app, const Labels& l) {
       .height(ui::Fill);
 }
 
-std::string order_title(const App& app, const Labels& l) {
+std::string order_title(const App& app, const PosWords& l) {
   const std::string_view order = l(UiText::Order);
   std::string base = app.service_type == ServiceType::DineIn
                          ? fmt::format("{} {} {}", l("Table", "ໂຕະ"), app.selected_table, order)
@@ -150,7 +142,7 @@ std::string order_title(const App& app, const Labels& l) {
                      l(ui_text_of(app.active_order_status)));
 }
 
-View cart_line(const OrderLine& line, size_t index, bool busy, const Labels& l) {
+View cart_line(const OrderLine& line, size_t index, bool busy, const PosWords& l) {
   const int64_t amount = line.item.price_cents * static_cast<int64_t>(line.quantity);
   auto small = [&](std::string text, std::optional<Message> press, bool with_font) {
     View t = ui::text<Message>(std::move(text));
@@ -181,7 +173,7 @@ View cart_line(const OrderLine& line, size_t index, bool busy, const Labels& l) 
       .width(ui::Fill);
 }
 
-View totals_row(const App& app, const Labels& l) {
+View totals_row(const App& app, const PosWords& l) {
   const OrderTotals t = cart_totals(app);
   const std::string_view tip = l("Tip", "ຄ່າບໍລິການ");
   const std::string included = app.financial_settings.tax_inclusive
@@ -213,7 +205,7 @@ View totals_row(const App& app, const Labels& l) {
 // About three cart lines: below this a cashier cannot see what was just rung up.
 constexpr float kCartMinHeight = 250;
 
-View order_column(const App& app, const Labels& l) {
+View order_column(const App& app, const PosWords& l) {
   const bool idle_with_lines = !app.busy && !app.cart.empty();
   uint64_t count = 0;
   for (const OrderLine& line : app.cart) count += line.quantity;
@@ -221,15 +213,10 @@ View order_column(const App& app, const Labels& l) {
   for (size_t i = 0; i < app.cart.size(); ++i)
     lines.push_back(cart_line(app.cart[i], i, app.busy, l));
 
-  std::vector<std::string> methods;
-  for (PaymentMethod m : kPaymentMethods) methods.emplace_back(l(ui_text_of(m)));
-  const std::string selected(l(ui_text_of(app.payment_method)));
-
   const bool past_kitchen = app.active_order_id && app.active_order_status != OrderStatus::Open &&
                             app.active_order_status != OrderStatus::SentToKitchen;
   const bool is_admin = app.current_user && app.current_user->role == UserRole::Admin;
   const bool saved = app.active_order_id.has_value();
-  const Language language = l.language;
 
   View column =
       ui::column<Message>(
@@ -251,17 +238,9 @@ View order_column(const App& app, const Labels& l) {
                     .width(ui::Fill)
                     .on_input([](std::string t) { return Message::TipChanged{t}; })})
                .spacing(8),
-           ui::row<Message>({label(l("Payment method:", "ວິທີຊຳລະ:"), l),
-                             ui::pick_list<Message>(methods, selected,
-                                                    [language](std::string chosen) {
-                                                      for (PaymentMethod m : kPaymentMethods)
-                                                        if (ui_text(language, ui_text_of(m)) ==
-                                                            chosen)
-                                                          return Message::PaymentMethodSelected{m};
-                                                      return Message::PaymentMethodSelected{};
-                                                    })
-                                 .padding(5, 10)
-                                 .font(l.font)})
+           ui::row<Message>(
+               {label(l("Payment method:", "ວິທີຊຳລະ:"), l),
+                payment_pick_list<Message::PaymentMethodSelected>(l, app.payment_method)})
                .spacing(8)
                .align_y(ui::Align::Center),
            totals_row(app, l),
@@ -304,7 +283,7 @@ std::vector<std::string> menu_categories(const std::vector<MenuItem>& items) {
 
 std::vector<View> menu_grid(const std::vector<MenuItem>& items, std::string_view search_lower,
                             std::string_view category_filter, bool busy, Language language) {
-  const Labels l{language, font_for(language)};
+  const PosWords l(language);
   std::vector<View> tiles;
   for (const MenuItem& item : items) {
     if (category_filter != "All" && category_filter != item.category) continue;
@@ -317,7 +296,7 @@ std::vector<View> menu_grid(const std::vector<MenuItem>& items, std::string_view
 }
 
 View pos_view(const App& app) {
-  const Labels l{app.language, font_for(app.language)};
+  const PosWords l(app.language);
   View screen = ui::column<Message>({order_type_block(app, l), active_orders_strip(app),
                                      ui::row<Message>({menu_column(app, l), order_column(app, l)})
                                          .spacing(24)

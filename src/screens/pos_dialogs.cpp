@@ -96,21 +96,6 @@ View split_line(const OrderLine& line, size_t index, uint32_t picked, const PosW
       .align_y(ui::Align::Center);
 }
 
-View payment_pick_list(const PosWords& w, PaymentMethod selected) {
-  std::vector<std::string> labels;
-  for (PaymentMethod m : kPaymentMethods) labels.emplace_back(w(ui_text_of(m)));
-  const Language language = w.language;
-  return ui::pick_list<Message>(labels, std::string(w(ui_text_of(selected))),
-                                [language](std::string chosen) {
-                                  for (PaymentMethod m : kPaymentMethods)
-                                    if (ui_text(language, ui_text_of(m)) == chosen)
-                                      return Message::SplitMethodSelected{m};
-                                  return Message::SplitMethodSelected{};
-                                })
-      .padding(5, 10)
-      .font(w.font);
-}
-
 View split_dialog(const App& app, const SplitDialog& dialog, const PosWords& w) {
   std::vector<View> lines;
   for (size_t i = 0; i < app.cart.size(); ++i) {
@@ -136,7 +121,7 @@ View split_dialog(const App& app, const SplitDialog& dialog, const PosWords& w) 
                        .on_input([](std::string t) { return Message::SplitTipChanged{t}; })})
                   .spacing(8),
               ui::row<Message>({text_of(std::string(w("Payment method:", "ວິທີຊຳລະ:"))),
-                                payment_pick_list(w, dialog.method)})
+                                payment_pick_list<Message::SplitMethodSelected>(w, dialog.method)})
                   .spacing(8)
                   .align_y(ui::Align::Center),
               text_of(fmt::format("{}: {}", w("Split total", "ລວມບິນນີ້"),

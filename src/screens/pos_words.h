@@ -2,6 +2,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/state.h"
 #include "screens/common/ui_text.h"
@@ -20,3 +22,20 @@ struct PosWords {
   }
   View text(std::string content) const { return ui::text<Message>(std::move(content)).font(font); }
 };
+
+// The payment methods by their names in the chosen language; picking one sends `Picked` with it.
+template <class Picked>
+View payment_pick_list(const PosWords& w, PaymentMethod selected) {
+  std::vector<std::string> labels;
+  for (PaymentMethod m : kPaymentMethods) labels.emplace_back(w(ui_text_of(m)));
+  const Language language = w.language;
+  return ui::pick_list<Message>(labels, std::string(w(ui_text_of(selected))),
+                                [language](std::string chosen) {
+                                  for (PaymentMethod m : kPaymentMethods)
+                                    if (ui_text(language, ui_text_of(m)) == chosen)
+                                      return Picked{m};
+                                  return Picked{};
+                                })
+      .padding(5, 10)
+      .font(w.font);
+}
