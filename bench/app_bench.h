@@ -13,25 +13,11 @@
 #include "qt_host.h"
 #include "screens/view.h"
 #include "side_by_side.h"
+#include "signed_in.h"
 #include "ui/qt/reconciler.h"
 
-inline App signed_in_admin(Screen screen) {
-  StartupSettings startup;
-  startup.db_path = "/nonexistent/unused.db";
-  App app = initial_app(startup);
-  app.busy = false;
-  app.auth_mode = AuthMode::SignedIn;
-  app.current_user = User{.id = 1,
-                          .name = "Ann",
-                          .username = "ann",
-                          .role = UserRole::Admin,
-                          .status = UserStatus::Active};
-  app.screen = screen;
-  return app;
-}
-
 // `count` active items over five categories, Lao names among them.
-inline std::vector<MenuItem> sample_menu(int count) {
+inline std::vector<MenuItem> active_menu(int count) {
   const char* categories[] = {"Bakery", "Coffee", "Drinks", "Main dishes", "ເຂົ້າໜຽວ"};
   const char* names[] = {"Chicken soup", "ເຝີງົວ", "Iced coffee", "ລາບໄກ່", "Croissant"};
   std::vector<MenuItem> items;

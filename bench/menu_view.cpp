@@ -14,7 +14,7 @@ namespace {
 
 App menu_of(int items) {
   App app = signed_in_admin(Screen::Menu);
-  app.menu_items = sample_menu(items);
+  app.menu_items = active_menu(items);
   return app;
 }
 

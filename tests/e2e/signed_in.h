@@ -9,7 +9,7 @@
 
 // An administrator signed in on `screen`, idle, with no database behind: for pictures whose
 // state the test sets itself.
-inline App signed_in_admin(Screen screen, Language language) {
+inline App signed_in_admin(Screen screen, Language language = Language::English) {
   App app = initial_app({.db_path = "/nonexistent/unused.db",
                          .main_window = ui::WindowId::unique(),
                          .printer_host = std::nullopt,
