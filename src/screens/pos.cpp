@@ -81,20 +81,18 @@ View order_type_block(const App& app, const PosWords& l) {
 
 View menu_tile(const MenuItem& item, bool busy, const PosWords& l) {
   const bool inactive = item.status == MenuItemStatus::Inactive;
-  // A 5:3 cell at most 200 wide is shorter than the three lines at full spacing, so the free
-  // space alone parts the name from the lines at the bottom and the padding is slimmer in
-  // height: nothing is clipped.
-  View bottom =
-      ui::column<Message>(
-          {label(item.category, l).size(12),
-           ui::row<Message>({label(format_money(item.price_cents), l).size(20).width(ui::Fill),
-                             label(inactive ? l(UiText::Inactive) : "", l).size(11)})
-               .align_y(ui::Align::Center)})
-          .spacing(2);
-  View content = ui::column<Message>({label(item.name, l).size(17), ui::vertical_space<Message>(),
-                                      std::move(bottom)})
-                     .spacing(4)
-                     .padding(4, 12)
+  // A 5:3 cell at most 200 wide holds the bottom lines and, at 1024 wide, two lines of an
+  // English name only with no spacing or padding in height: the fonts' own line gaps part the
+  // lines, and the free space parts the name from the bottom lines when there is any. The name
+  // takes what room is left and a long one is cut short with "…" rather than drawn over them.
+  View bottom = ui::column<Message>(
+      {label(item.category, l).size(12).wrap(false).elide(true),
+       ui::row<Message>({label(format_money(item.price_cents), l).size(20).width(ui::Fill),
+                         label(inactive ? l(UiText::Inactive) : "", l).size(11)})
+           .align_y(ui::Align::Center)});
+  View content = ui::column<Message>({label(item.name, l).size(17).elide(true),
+                                      ui::vertical_space<Message>(), std::move(bottom)})
+                     .padding(0, 12)
                      .height(ui::Fill);
   return ui::button<Message>(std::move(content))
       .padding(5, 10)

@@ -95,6 +95,9 @@ struct Node {
   std::string id;  // widget id for focus; also the reconciler's key
   bool secure = false;
   bool wrap = true;  // a text breaks at word boundaries when its room is narrower
+  // Given less room than its lines need, a text takes what it is given, down to one line, and
+  // shows the lines that fit, the last ending in "…".
+  bool elide = false;
   std::vector<std::string> options;
   std::optional<std::string> selected;
 

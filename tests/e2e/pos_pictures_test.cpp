@@ -1,7 +1,9 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -38,22 +40,50 @@ App register_of(Language language) {
   return app;
 }
 
-}  // namespace
+// Dishes whose names take two lines or more, in English and in Lao, beside short ones.
+std::vector<MenuItem> long_named_menu() {
+  const std::string names[] = {"Grilled pork neck with sticky rice and jaew bong",
+                               "ເຂົ້າຜັດໝູໃສ່ໄຂ່ດາວ",
+                               "Papaya salad with crab and fermented fish sauce",
+                               "ຕຳໝາກຫຸ່ງໃສ່ປູ ແລະ ປາແດກ",
+                               "Tea",
+                               "ເຝີງົວພິເສດ ໃສ່ຊີ້ນສຸກ ແລະ ຊີ້ນດິບ",
+                               "Iced coffee with condensed milk",
+                               "ກາເຟເຢັນໃສ່ນົມຂົ້ນຫວານ",
+                               "ລາບໄກ່"};
+  std::vector<MenuItem> items = sample_menu(18);
+  for (size_t i = 0; i < items.size(); ++i) items[i].name = names[i % std::size(names)];
+  return items;
+}
 
-// Pictures of the register as a cashier sees it, for looking at: written only when
-// QV_SCREENSHOT_DIR names a folder. The window keeps the size it is given.
-TEST(PosPictures, FortyItemsAndASixLineCartInEnglishAndLaoAtTwoSizes) {
+// Saves the register made by `make` in English and Lao at 1280 × 800 and 1024 × 768.
+void save_register_pictures(const std::string& name, App (*make)(Language)) {
   const auto out = pictures::folder();
   if (!out) GTEST_SKIP() << "QV_SCREENSHOT_DIR not set";
   for (Language language : {Language::English, Language::Lao}) {
     for (QSize size : {QSize(1280, 800), QSize(1024, 768)}) {
       const std::string path =
-          fmt::format("{}/pos_{}_{}x{}.png", *out, language == Language::Lao ? "lo" : "en",
+          fmt::format("{}/{}_{}_{}x{}.png", *out, name, language == Language::Lao ? "lo" : "en",
                       size.width(), size.height());
-      EXPECT_EQ(pictures::save(register_of(language), path,
-                               [size](QWidget* main) { main->resize(size); }),
+      EXPECT_EQ(pictures::save(make(language), path, [size](QWidget* main) { main->resize(size); }),
                 size)
           << path;
     }
   }
+}
+
+}  // namespace
+
+// Pictures of the register as a cashier sees it, for looking at: written only when
+// QV_SCREENSHOT_DIR names a folder. The window keeps the size it is given.
+TEST(PosPictures, FortyItemsAndASixLineCartInEnglishAndLaoAtTwoSizes) {
+  save_register_pictures("pos", register_of);
+}
+
+TEST(PosPictures, LongEnglishAndLaoDishNamesInEnglishAndLaoAtTwoSizes) {
+  save_register_pictures("pos_long_names", [](Language language) {
+    App app = register_of(language);
+    app.menu_items = long_named_menu();
+    return app;
+  });
 }

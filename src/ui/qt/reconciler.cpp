@@ -360,6 +360,7 @@ void Reconciler::apply(Mounted& m, const Node* old, const Node& n) {
       auto* l = static_cast<QLabel*>(w);
       if (changed(&Node::text)) l->setText(qs(n.text));
       if (changed(&Node::wrap)) l->setWordWrap(n.wrap);
+      if (changed(&Node::elide)) static_cast<Label*>(l)->set_elide(n.elide);
       if (changed(&Node::align_x) || changed(&Node::align_y))
         l->setAlignment(h_align(n.align_x) | v_align(n.align_y));
       apply_font(w, old, n);
