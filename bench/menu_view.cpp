@@ -1,6 +1,6 @@
 // One keystroke in the menu screen's search with 1,000 items: the handler, the view, the
 // patch of the live widgets and the layout pass, against building the screen's widgets from
-// scratch.
+// scratch and against the same screen with widgets for every row of its list.
 
 #include <benchmark/benchmark.h>
 
@@ -18,38 +18,75 @@ App menu_of(int items) {
   return app;
 }
 
+// The screen as drawn when every row of its list had widgets: each lazy column becomes a
+// scrolling column of all its rows. Only the nodes above the list are copied.
+ui::NodePtr every_row_made(const ui::NodePtr& n) {
+  if (n->kind == ui::Kind::LazyColumn) {
+    auto column = std::make_shared<ui::Node>(*n);
+    column->kind = ui::Kind::Column;
+    column->height = ui::Shrink;
+    auto scroll = std::make_shared<ui::Node>(ui::Kind::Scrollable);
+    scroll->width = ui::Fill;
+    scroll->height = ui::Fill;
+    scroll->children = {std::move(column)};
+    return scroll;
+  }
+  auto copy = std::make_shared<ui::Node>(*n);
+  for (auto& c : copy->children) c = every_row_made(c);
+  return copy;
+}
+
+struct Keystrokes {
+  double narrow_ms = 0, widen_ms = 0, rebuild_ms = 0;
+};
+
 // Typing "c" into an empty search narrows 1,000 rows to the 600 that match, and deleting it
 // brings them all back: one keystroke each, timed apart, through the layout pass that follows,
-// beside building the narrowed screen's widgets from scratch.
-void BM_SearchKeystroke(benchmark::State& state) {
-  Host host;
-  App app = menu_of(1000);
-  auto tree = host.mount(view(app, app.main_window).share());
+// and building the narrowed screen's widgets from scratch.
+template <class Draw>
+void type_and_delete(Host& host, App& app, Draw draw, Keystrokes& sum) {
+  static_cast<void>(update(app, Message::MenuSearchChanged{""}));
+  auto tree = host.mount(draw(view(app, app.main_window).share()));
   Host::settle();
   auto keystroke = [&](const char* search) {
     return millis([&] {
       auto task = update(app, Message::MenuSearchChanged{search});
       benchmark::DoNotOptimize(task);
-      host.reconciler.patch(*tree, view(app, app.main_window).share());
+      host.reconciler.patch(*tree, draw(view(app, app.main_window).share()));
       Host::settle();
     });
   };
-  double narrow_ms = 0, widen_ms = 0, rebuild_ms = 0;
+  sum.narrow_ms += keystroke("c");
+  sum.rebuild_ms += millis([&] {
+    auto built = host.mount(draw(view(app, app.main_window).share()));
+    Host::settle();
+    delete built->widget;
+  });
+  sum.widen_ms += keystroke("");
+  delete tree->widget;
+  Host::settle();
+}
+
+// The list as the screen draws it (widgets for the rows in view) beside the same screen with
+// widgets for every row, alternately in one loop.
+void BM_SearchKeystroke(benchmark::State& state) {
+  Host host;
+  App app = menu_of(1000);
+  Keystrokes lazy, eager;
   for (auto _ : state) {
-    narrow_ms += keystroke("c");
-    rebuild_ms += millis([&] {
-      auto built = host.mount(view(app, app.main_window).share());
-      Host::settle();
-      delete built->widget;
-    });
-    widen_ms += keystroke("");
+    type_and_delete(
+        host, app, [](ui::NodePtr n) { return n; }, lazy);
+    type_and_delete(host, app, every_row_made, eager);
   }
   const auto n = static_cast<double>(state.iterations());
-  state.counters["narrow_ms"] = narrow_ms / n;
-  state.counters["widen_ms"] = widen_ms / n;
-  state.counters["rebuild_ms"] = rebuild_ms / n;
+  state.counters["narrow_ms"] = lazy.narrow_ms / n;
+  state.counters["widen_ms"] = lazy.widen_ms / n;
+  state.counters["rebuild_ms"] = lazy.rebuild_ms / n;
+  state.counters["every_row_narrow_ms"] = eager.narrow_ms / n;
+  state.counters["every_row_widen_ms"] = eager.widen_ms / n;
+  state.counters["every_row_rebuild_ms"] = eager.rebuild_ms / n;
 }
-BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // A keystroke that changes no row ("Chicken" to "Chicke" finds the same items): the floor
 // of a redraw of this screen.

@@ -130,7 +130,7 @@ View item_list(const Sheet& s) {
   std::vector<View> rows;
   for (const MenuItem& item : s.app.menu_items)
     if (filter.shows(item)) rows.push_back(item_row(s, item));
-  return ui::scrollable<Message>(ui::column<Message>(std::move(rows)).spacing(10).width(ui::Fill));
+  return ui::lazy_column<Message>(std::move(rows)).spacing(10);
 }
 
 View page(const Sheet& s) {

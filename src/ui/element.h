@@ -230,6 +230,13 @@ template <class Msg>
 Element<Msg> scrollable(Element<Msg> child) {
   return detail::wrap(Kind::Scrollable, std::move(child)).width(Fill).height(Fill);
 }
+// A column that scrolls, for lists of hundreds of rows: only the rows in view have widgets,
+// made as they scroll in, so a redraw costs what the screen shows. Every row spans the
+// column's width; rows that all carry distinct ids keep their widgets by id.
+template <class Msg>
+Element<Msg> lazy_column(std::vector<Element<Msg>> rows) {
+  return detail::with_children(Kind::LazyColumn, std::move(rows)).width(Fill).height(Fill);
+}
 // Presses on the content of an opaque layer stop there; presses on its empty space reach
 // the layer underneath.
 template <class Msg>

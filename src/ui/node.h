@@ -24,6 +24,7 @@ enum class Kind {
   Image,
   Space,
   Grid,
+  LazyColumn,
 };
 
 // Width or height: a fixed number of logical pixels, a share of the free space, or the

@@ -53,7 +53,7 @@ TEST_F(MenuFlow, AnItemWithALaoNameMadeInTheFormIsStillThereAfterARestart) {
     press(app.main, "Add item");
     ASSERT_TRUE(pump_until([&] { return app.idle() && !app.state().menu_item_form; }))
         << app.state().menu_item_form->error.value_or("");
-    ASSERT_TRUE(pump_until([&] { return label(app.main, dish); }));
+    ASSERT_TRUE(scroll_down_until(app.main, [&] { return label(app.main, dish); }));
     EXPECT_EQ(app.state().status, "Menu item saved");
   }
   {
@@ -65,7 +65,7 @@ TEST_F(MenuFlow, AnItemWithALaoNameMadeInTheFormIsStillThereAfterARestart) {
     ASSERT_TRUE(pump_until([&] { return button(again.main, "Sign out") && again.idle(); }));
     press(again.main, "Menu");
     ASSERT_TRUE(pump_until([&] { return label(again.main, "Restaurant Menu"); }));
-    ASSERT_TRUE(pump_until([&] { return label(again.main, dish); }));
+    ASSERT_TRUE(scroll_down_until(again.main, [&] { return label(again.main, dish); }));
     const auto& items = again.state().menu_items;
     auto it = std::ranges::find(items, dish, &MenuItem::name);
     ASSERT_NE(it, items.end());
@@ -96,6 +96,12 @@ TEST(MenuPictures, TwoHundredItemsWithTheFormOpenInEnglishAndLao) {
     QWidget* main = program.runtime().window(id);
     pump_until([] { return false; }, std::chrono::milliseconds(300));
     main->grab().save(QString::fromStdString(std::string(out) + "/menu_list_" + lang + ".png"));
+    for (QScrollArea* area : main->findChildren<QScrollArea*>())
+      area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 2);
+    pump_until([] { return false; }, std::chrono::milliseconds(300));
+    main->grab().save(QString::fromStdString(std::string(out) + "/menu_scrolled_" + lang + ".png"));
+    for (QScrollArea* area : main->findChildren<QScrollArea*>())
+      area->verticalScrollBar()->setValue(0);
     program.send(Message::EditMenuItemPressed{app.menu_items[1]});
     program.send(Message::NewCategoryNameChanged{"Soups"});
     program.send(Message::MenuItemPriceChanged{"2.500"});

@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "application.h"
 
@@ -26,6 +28,22 @@ inline bool pump_until(const std::function<bool()>& done,
     if (done()) return true;
   }
   return false;
+}
+
+// Scrolls the window's lists down a page at a time, as a user looking for a row does, until
+// `found` holds or every list is at its end: long lists make widgets only for the rows in view.
+inline bool scroll_down_until(QWidget* window, const std::function<bool()>& found) {
+  for (;;) {
+    if (pump_until(found, std::chrono::milliseconds(100))) return true;
+    bool moved = false;
+    for (QScrollArea* area : window->findChildren<QScrollArea*>()) {
+      QScrollBar* bar = area->verticalScrollBar();
+      if (!area->isVisible() || bar->value() >= bar->maximum()) continue;
+      bar->setValue(bar->value() + bar->pageStep());
+      moved = true;
+    }
+    if (!moved) return pump_until(found);
+  }
 }
 
 inline QString qs(const std::string& s) {

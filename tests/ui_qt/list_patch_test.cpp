@@ -20,6 +20,7 @@
 #include <QPushButton>
 
 #include "application.h"
+#include "events.h"
 #include "ui/qt/program.h"
 #include "ui/ui.h"
 
@@ -80,20 +81,6 @@ ui::Element<Msg> view(const State& s, ui::WindowId) {
       .padding(10);
 }
 
-void settle() {
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QCoreApplication::processEvents();
-}
-
-void click(QWidget* w) {
-  QPointF at = QRectF(w->rect()).center();
-  QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton,
-                    Qt::LeftButton, {});
-  QCoreApplication::sendEvent(w, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, {}, {});
-  QCoreApplication::sendEvent(w, &release);
-}
-
 void type(QWidget* w, const QString& text) {
   QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
   QCoreApplication::sendEvent(w, &press);
@@ -119,22 +106,9 @@ class Screen {
   W* widget(const std::string& id) {
     return dynamic_cast<W*>(program_.runtime().widget_by_id(id));
   }
-  QLabel* label(const QString& text) {
-    for (QLabel* l : window()->findChildren<QLabel*>())
-      if (l->isVisible() && l->text() == text) return l;
-    return nullptr;
-  }
+  QLabel* label(const QString& text) { return shown_label(window(), text); }
   // The item labels a user sees, top to bottom.
-  std::vector<std::string> items_shown() {
-    std::vector<std::pair<int, std::string>> found;
-    for (QLabel* l : window()->findChildren<QLabel*>())
-      if (l->isVisible() && l->text().startsWith("Item "))
-        found.emplace_back(l->mapTo(window(), QPoint(0, 0)).y(), l->text().toStdString());
-    std::sort(found.begin(), found.end());
-    std::vector<std::string> out;
-    for (auto& [y, text] : found) out.push_back(text);
-    return out;
-  }
+  std::vector<std::string> items_shown() { return shown_texts(window(), "Item "); }
   int top_of(const QString& text) { return label(text)->mapTo(window(), QPoint(0, 0)).y(); }
   template <class T>
   std::vector<T> seen() const {

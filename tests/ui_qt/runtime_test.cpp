@@ -30,6 +30,7 @@
 
 #include "application.h"
 #include "embedded.h"
+#include "events.h"
 #include "ui/qt/program.h"
 #include "ui/ui.h"
 
@@ -126,27 +127,11 @@ ui::Subscription<Msg> subscription(const State&) {
   });
 }
 
-void settle() {
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QCoreApplication::processEvents();
-}
-
 void press_key(QWidget* w, int key, const QString& text = {}, Qt::KeyboardModifiers mods = {}) {
   QKeyEvent press(QEvent::KeyPress, key, mods, text);
   QCoreApplication::sendEvent(w, &press);
   QKeyEvent release(QEvent::KeyRelease, key, mods, text);
   QCoreApplication::sendEvent(w, &release);
-}
-
-void click(QWidget* w, QPoint at) {
-  QPointF local(at), global(w->mapToGlobal(at));
-  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, {});
-  QCoreApplication::sendEvent(w, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, {}, {});
-  QCoreApplication::sendEvent(w, &release);
-}
-void click(QWidget* w) {
-  click(w, w->rect().center());
 }
 
 struct WithApplication {

@@ -12,6 +12,8 @@
 #include <QPixmap>
 #include <QStackedLayout>
 
+#include "ui/qt/lazy_column.h"
+
 namespace ui::qt {
 
 namespace {
@@ -165,6 +167,10 @@ void set_node(Kind kind, QWidget* w, NodePtr n) {
     case Kind::PickList:
       static_cast<PickList*>(w)->set_node(std::move(n));
       return;
+    case Kind::LazyColumn:
+      // Its rows follow the node in apply; only retiring happens here.
+      if (!n) static_cast<LazyColumn*>(w)->retire();
+      return;
     default:
       if (holds_children(kind)) static_cast<Box*>(w)->set_node(std::move(n));
       return;
@@ -178,20 +184,7 @@ bool is_list(Kind k) {
 }
 
 bool keyed_children(const Node& n) {
-  if (!is_list(n.kind) || n.children.empty()) return false;
-  std::unordered_set<std::string_view> seen;
-  seen.reserve(n.children.size());
-  for (const NodePtr& c : n.children)
-    if (c->id.empty() || !seen.insert(c->id).second) return false;
-  return true;
-}
-
-// Whether a widget built for `a` can be patched into one for `b` once ids are set aside.
-bool same_widget_kind(const Node& a, const Node& b) {
-  if (a.kind != b.kind) return false;
-  if (a.kind == Kind::Scrollable) return a.direction == b.direction;
-  if (a.kind == Kind::Button) return is_label_button(a) == is_label_button(b);
-  return true;
+  return is_list(n.kind) && distinct_ids(n.children);
 }
 
 // A widget shown in a visible parent lays out the parent and every enclosing layout there and
@@ -218,7 +211,7 @@ void detach(QWidget* parent, QWidget* child) {
     l->removeWidget(child);
 }
 
-QWidget* create(Kind kind, const Node& n, const Sink* sink) {
+QWidget* create(Kind kind, const Node& n, Reconciler* reconciler, const Sink* sink) {
   switch (kind) {
     case Kind::Text:
       return new Label;
@@ -265,11 +258,29 @@ QWidget* create(Kind kind, const Node& n, const Sink* sink) {
       return new QWidget;
     case Kind::Grid:
       return new GridBox;
+    case Kind::LazyColumn:
+      return new LazyColumn(reconciler);
   }
   return new QWidget;
 }
 
 }  // namespace
+
+bool distinct_ids(const std::vector<NodePtr>& nodes) {
+  if (nodes.empty()) return false;
+  std::unordered_set<std::string_view> seen;
+  seen.reserve(nodes.size());
+  for (const NodePtr& c : nodes)
+    if (c->id.empty() || !seen.insert(c->id).second) return false;
+  return true;
+}
+
+bool same_widget_kind(const Node& a, const Node& b) {
+  if (a.kind != b.kind) return false;
+  if (a.kind == Kind::Scrollable) return a.direction == b.direction;
+  if (a.kind == Kind::Button) return is_label_button(a) == is_label_button(b);
+  return true;
+}
 
 bool same_shape(const Node& a, const Node& b) {
   return a.id == b.id && same_widget_kind(a, b);
@@ -278,7 +289,7 @@ bool same_shape(const Node& a, const Node& b) {
 std::unique_ptr<Mounted> Reconciler::build(const NodePtr& node) {
   rebuilt_ = true;
   auto m = std::make_unique<Mounted>();
-  m->widget = create(node->kind, *node, sink_);
+  m->widget = create(node->kind, *node, this, sink_);
   m->node = node;
   apply(*m, nullptr, *node);
   return m;
@@ -294,7 +305,7 @@ bool Reconciler::patch(Mounted& m, const NodePtr& next) {
     m.spares.clear();
     m.sized = false;
     rebuilt_ = true;
-    m.widget = create(next->kind, *next, sink_);
+    m.widget = create(next->kind, *next, this, sink_);
     m.node = next;
     apply(m, nullptr, *next);
     return false;
@@ -331,9 +342,25 @@ std::unique_ptr<Mounted> Reconciler::reuse(std::unique_ptr<Mounted> m, const Nod
 }
 
 namespace {
+// The children that have widgets: a lazy column's are the rows it shows now.
+template <class Visit>
+bool any_child(const Mounted& m, const Visit& visit) {
+  if (m.node && m.node->kind == Kind::LazyColumn) {
+    for (const Mounted* c : static_cast<LazyColumn*>(m.widget)->realised())
+      if (visit(*c)) return true;
+    return false;
+  }
+  for (const auto& c : m.children)
+    if (visit(*c)) return true;
+  return false;
+}
+
 void focusable_in_order(const Mounted& m, std::vector<QWidget*>& out) {
   if (m.widget->focusPolicy() & Qt::TabFocus) out.push_back(m.widget);
-  for (const auto& c : m.children) focusable_in_order(*c, out);
+  any_child(m, [&](const Mounted& c) {
+    focusable_in_order(c, out);
+    return false;
+  });
 }
 }  // namespace
 
@@ -345,9 +372,9 @@ void Reconciler::order_focus_chain(const Mounted& root) {
 
 QWidget* Reconciler::find_by_id(const Mounted& m, std::string_view id) {
   if (m.node && m.node->id == id) return m.widget;
-  for (const auto& c : m.children)
-    if (QWidget* w = find_by_id(*c, id)) return w;
-  return nullptr;
+  QWidget* found = nullptr;
+  any_child(m, [&](const Mounted& c) { return (found = find_by_id(c, id)) != nullptr; });
+  return found;
 }
 
 void Reconciler::apply(Mounted& m, const Node* old, const Node& n) {
@@ -419,6 +446,9 @@ void Reconciler::apply(Mounted& m, const Node* old, const Node& n) {
       set_png(static_cast<QLabel*>(w), old, n);
       return;
     case Kind::Space:
+      return;
+    case Kind::LazyColumn:
+      static_cast<LazyColumn*>(w)->show_rows(m.node);
       return;
     case Kind::Scrollable:
     case Kind::Grid:

@@ -35,6 +35,8 @@ struct Mounted {
 // one being replaced may be the one whose signal started the redraw.
 class Reconciler {
  public:
+  friend class LazyColumn;  // makes and reuses the rows it shows
+
   explicit Reconciler(const Sink* sink) : sink_(sink) {}
 
   std::unique_ptr<Mounted> build(const NodePtr& node);
@@ -66,5 +68,9 @@ class Reconciler {
 
 // Whether a redraw can keep `m` for `next`.
 bool same_shape(const Node& a, const Node& b);
+// Whether a widget built for `a` can be patched into one for `b` once ids are set aside.
+bool same_widget_kind(const Node& a, const Node& b);
+// Whether every node carries an id and no two the same: such children are matched by id.
+bool distinct_ids(const std::vector<NodePtr>& nodes);
 
 }  // namespace ui::qt

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <QScrollArea>
+
+#include "ui/node.h"
+#include "ui/qt/reconciler.h"
+
+namespace ui::qt {
+
+// A scrolling column that makes widgets only for the rows in view. Showing or hiding a
+// widget costs about the same whatever the row, so a list of a thousand rows would spend a
+// keystroke's time on rows nobody can see. Rows out of view keep a height, measured when they
+// were last shown or guessed from those that were, and the rows that scroll out wait hidden to
+// be reused.
+class LazyColumn : public QScrollArea {
+ public:
+  explicit LazyColumn(Reconciler* reconciler);
+  ~LazyColumn() override;
+
+  // The column's next node: the rows in view are patched, made or reused for it.
+  void show_rows(NodePtr node);
+  // Detaches every row from its node; nothing is made or sent after.
+  void retire();
+  // The rows that have widgets now, top to bottom.
+  std::vector<const Mounted*> realised() const;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  struct Shown {
+    std::size_t index;
+    std::unique_ptr<Mounted> row;
+  };
+  void relayout();
+  void lay_out_once();
+  // The row for children[i]: the one that showed it, a spare or a new one.
+  std::unique_ptr<Mounted> take_row(std::vector<Shown>& was, std::size_t i);
+  void to_spares(std::unique_ptr<Mounted> row);
+  std::string key(std::size_t i) const;
+  int guess(std::size_t i) const;
+
+  Reconciler* reconciler_;
+  NodePtr node_;
+  bool keyed_ = false;
+  QWidget* canvas_;
+  std::vector<Shown> shown_;
+  std::vector<std::unique_ptr<Mounted>> spares_;
+  // Heights at measured_width_, by row id, or by position when the rows carry no ids.
+  std::unordered_map<std::string, int> heights_;
+  int measured_width_ = -1;
+  long long measured_sum_ = 0;
+  int measured_count_ = 0;
+  bool laying_out_ = false;
+};
+
+}  // namespace ui::qt

@@ -1,0 +1,206 @@
+// A lazy column makes widgets only for the rows in view: scrolling brings the others in, a
+// redraw keeps rows by id, and rows of any height stack without overlapping.
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "application.h"
+#include "events.h"
+#include "ui/qt/lazy_column.h"
+#include "ui/qt/program.h"
+#include "ui/ui.h"
+
+namespace {
+
+struct Pick {
+  int id;
+};
+struct SetRows {
+  std::vector<int> ids;
+};
+using Msg = std::variant<Pick, SetRows>;
+
+struct State {
+  bool keyed = true;
+  std::vector<int> rows;
+  // Rows whose id divides by this carry a text long enough to wrap; 0 for none.
+  int long_every = 0;
+  std::vector<int> picked;
+};
+
+std::vector<int> ids_up_to(int n) {
+  std::vector<int> out(std::size_t(n), 0);
+  for (int i = 0; i < n; ++i) out[std::size_t(i)] = i + 1;
+  return out;
+}
+
+ui::Task<Msg> update(State& s, Msg m) {
+  if (auto* p = std::get_if<Pick>(&m)) s.picked.push_back(p->id);
+  if (auto* r = std::get_if<SetRows>(&m)) s.rows = r->ids;
+  return ui::Task<Msg>::none();
+}
+
+std::string long_text() {
+  std::string out;
+  for (int i = 0; i < 60; ++i) out += "word ";
+  return out;
+}
+
+ui::Element<Msg> view(const State& s, ui::WindowId) {
+  std::vector<ui::Element<Msg>> rows;
+  for (int id : s.rows) {
+    const std::string n = std::to_string(id);
+    auto name = ui::column<Msg>({ui::text("Item " + n)}).width(ui::Fill);
+    if (s.long_every && id % s.long_every == 0) name.push(ui::text(long_text()));
+    auto row =
+        ui::row<Msg>({std::move(name), ui::button<Msg>("Pick").id("pick-" + n).on_press(Pick{id})})
+            .spacing(8)
+            .padding(6);
+    if (s.keyed) row.id("row-" + n);
+    rows.push_back(std::move(row));
+  }
+  return ui::column<Msg>(
+             {ui::text("Rows"), ui::lazy_column<Msg>(std::move(rows)).spacing(4).id("list")})
+      .spacing(10)
+      .padding(10);
+}
+
+class Screen {
+ public:
+  explicit Screen(State initial)
+      : program_((test_application(), std::move(initial)), update, view,
+                 [](const State&, ui::WindowId) { return std::string("Rows"); },
+                 [](const State&) { return ui::Subscription<Msg>::none(); }) {
+    program_.start(id_, ui::WindowSettings{640, 480, {}}, ui::Task<Msg>::none());
+    settle();
+  }
+  void rows(std::vector<int> ids) {
+    program_.send(SetRows{std::move(ids)});
+    settle();
+  }
+  QWidget* window() { return program_.runtime().window(id_); }
+  ui::qt::LazyColumn* list() {
+    return dynamic_cast<ui::qt::LazyColumn*>(program_.runtime().widget_by_id("list"));
+  }
+  QScrollBar* bar() { return list()->verticalScrollBar(); }
+  void scroll_to(int value) {
+    bar()->setValue(value);
+    settle();
+  }
+  QLabel* label(const QString& text) { return shown_label(window(), text); }
+  // The item labels that have widgets now, top to bottom.
+  std::vector<std::string> items_made() { return shown_texts(list(), "Item "); }
+  // Where the rows shown sit in the list's viewport, top to bottom.
+  std::vector<QRect> row_frames() {
+    std::vector<QRect> out;
+    for (const ui::qt::Mounted* m : list()->realised())
+      out.emplace_back(m->widget->mapTo(list()->viewport(), QPoint(0, 0)), m->widget->size());
+    return out;
+  }
+  const State& state() const { return program_.state(); }
+
+ private:
+  ui::WindowId id_ = ui::WindowId::unique();
+  ui::qt::Program<State, Msg> program_;
+};
+
+State rows_of(int n, bool keyed, int long_every = 0) {
+  State s;
+  s.rows = ids_up_to(n);
+  s.keyed = keyed;
+  s.long_every = long_every;
+  return s;
+}
+
+TEST(LazyColumn, MakesWidgetsForTheRowsInViewAndTheOthersAsTheyScrollIn) {
+  for (bool keyed : {true, false}) {
+    SCOPED_TRACE(keyed ? "rows with ids" : "rows by position");
+    Screen screen(rows_of(1000, keyed));
+    ASSERT_NE(screen.list(), nullptr);
+    std::vector<std::string> first = screen.items_made();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.front(), "Item 1");
+    // A 480 px window holds a few dozen rows at most, never the thousand.
+    EXPECT_LT(first.size(), 60u);
+    const int shown = static_cast<int>(first.size());
+    EXPECT_EQ(first.back(), "Item " + std::to_string(shown));
+
+    screen.scroll_to(screen.bar()->maximum());
+    std::vector<std::string> last = screen.items_made();
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(last.back(), "Item 1000");
+    EXPECT_EQ(screen.label("Item 1"), nullptr);
+    // The last row is whole inside the viewport at the end of the scroll.
+    const QRect end = screen.row_frames().back();
+    EXPECT_LE(end.bottom(), screen.list()->viewport()->height());
+
+    auto* pick = dynamic_cast<QPushButton*>(
+        screen.list()->realised().back()->widget->findChildren<QPushButton*>().front());
+    ASSERT_NE(pick, nullptr);
+    click(pick);
+    EXPECT_EQ(screen.state().picked, std::vector<int>{1000});
+
+    screen.scroll_to(0);
+    EXPECT_EQ(screen.items_made(), first);
+  }
+}
+
+TEST(LazyColumn, NarrowingKeepsTheRowsLeftByIdAndTheScrollRangeFollowsTheRows) {
+  Screen screen(rows_of(1000, true));
+  QPointer<QLabel> second = screen.label("Item 2");
+  ASSERT_NE(second, nullptr);
+  ASSERT_GT(screen.bar()->maximum(), 0);
+
+  screen.rows({2, 4, 9});
+  EXPECT_EQ(screen.items_made(), (std::vector<std::string>{"Item 2", "Item 4", "Item 9"}));
+  EXPECT_EQ(screen.label("Item 2"), second.data());  // kept, not made again
+  EXPECT_EQ(screen.bar()->maximum(), 0);             // three rows fit: nothing to scroll
+
+  screen.rows(ids_up_to(1000));
+  EXPECT_GT(screen.bar()->maximum(), 0);
+  ASSERT_FALSE(screen.items_made().empty());
+  EXPECT_EQ(screen.items_made().front(), "Item 1");
+  EXPECT_EQ(screen.label("Item 2"), second.data());
+
+  // From the end of the long list, narrowing pulls the view back to the end of the short one
+  // instead of leaving it blank.
+  screen.scroll_to(screen.bar()->maximum());
+  screen.rows(ids_up_to(30));
+  ASSERT_FALSE(screen.items_made().empty());
+  EXPECT_EQ(screen.items_made().back(), "Item 30");
+}
+
+TEST(LazyColumn, RowsOfDifferentHeightsStackWithoutOverlapping) {
+  for (int scroll : {0, 1, 2}) {
+    SCOPED_TRACE(scroll);
+    Screen screen(rows_of(300, true, 3));
+    screen.scroll_to(screen.bar()->maximum() * scroll / 2);
+    std::vector<QRect> frames = screen.row_frames();
+    ASSERT_GE(frames.size(), 2u);
+    bool taller = false;
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+      EXPECT_EQ(frames[i].top(), frames[i - 1].bottom() + 1 + 4) << "row " << i;
+      taller = taller || frames[i].height() != frames[0].height();
+    }
+    EXPECT_TRUE(taller);  // the wrapped rows are measured, not given the others' height
+    for (const ui::qt::Mounted* m : screen.list()->realised()) {
+      QWidget* row = m->widget;
+      EXPECT_GE(row->height(), row->heightForWidth(row->width()));
+    }
+  }
+}
+
+}  // namespace
