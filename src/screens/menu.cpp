@@ -238,7 +238,7 @@ View menu_form_field(std::string label, std::string placeholder, std::string val
 View menu_view(const App& app) {
   const Sheet s(app);
   View screen = page(s);
-  if (!app.menu_item_form) return screen;
+  if (!app.menu_item_form) return uncovered(std::move(screen));
   return modal(std::move(screen), item_form(s, *app.menu_item_form),
                Message::MenuItemFormCancelled{});
 }

@@ -149,5 +149,5 @@ View with_pos_dialog(const App& app, View screen) {
   if (app.void_dialog_order_id)
     return modal(std::move(screen), void_dialog(app, *app.void_dialog_order_id, w),
                  Message::VoidDialogCancelled{});
-  return screen;
+  return uncovered(std::move(screen));
 }

@@ -178,7 +178,7 @@ View receipt_preview_row(std::string label, int64_t cents) {
 
 View receipts_view(const App& app) {
   View page = receipts_page(app);
-  if (!app.receipt_preview) return page;
+  if (!app.receipt_preview) return uncovered(std::move(page));
   return modal(std::move(page),
                preview_panel(app, app.receipt_preview->first, app.receipt_preview->second),
                Message::ReceiptPreviewClosed{});

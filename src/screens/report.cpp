@@ -264,7 +264,7 @@ View report_summary_card(std::string title, const ReportSummary& s) {
 View report_view(const App& app) {
   if (!app.report) return loading_view(app);
   View page = report_page(app, *app.report);
-  if (!app.refund_dialog) return page;
+  if (!app.refund_dialog) return uncovered(std::move(page));
   return modal(std::move(page), refund_dialog(app, *app.refund_dialog),
                Message::RefundDialogCancelled{});
 }

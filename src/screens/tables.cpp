@@ -120,7 +120,7 @@ View table_form_field(std::string label, std::string placeholder, std::string va
 
 View tables_view(const App& app) {
   View page = tables_page(app);
-  if (!app.table_form) return page;
+  if (!app.table_form) return uncovered(std::move(page));
   return modal(std::move(page), table_form(*app.table_form, app.busy),
                Message::TableFormCancelled{});
 }

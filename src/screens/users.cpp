@@ -155,6 +155,6 @@ View user_form_field(bool lao, std::string label, std::string placeholder, std::
 
 View users_view(const App& app) {
   View page = users_page(app);
-  if (!app.user_form_open) return page;
+  if (!app.user_form_open) return uncovered(std::move(page));
   return modal(std::move(page), user_form(app), Message::UserFormCancelled{});
 }

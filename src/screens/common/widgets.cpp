@@ -127,6 +127,10 @@ View modal(View screen, View dialog, Message on_cancel) {
   return ui::stack<Message>({std::move(screen), std::move(backdrop), std::move(front)});
 }
 
+View uncovered(View screen) {
+  return ui::stack<Message>({std::move(screen)});
+}
+
 namespace {
 
 View label_in(std::string text, std::optional<ui::Font> font) {

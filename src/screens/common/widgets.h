@@ -60,6 +60,9 @@ View titled_card(std::string title, View content);
 
 // The dialog centred over the screen; a press on the backdrop sends `on_cancel`.
 View modal(View screen, View dialog, Message on_cancel);
+// A screen no dialog covers, layered as modal() layers a covered one: opening or closing a
+// dialog then keeps the screen's widgets, where its lists are scrolled to and its focus.
+View uncovered(View screen);
 
 // One option of a choice: "✓ {}" when selected; pressable either way.
 // Without a font of its own the label takes the enclosing one.

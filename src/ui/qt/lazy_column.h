@@ -19,8 +19,9 @@ namespace ui::qt {
 // were last shown or guessed from those that were, and the rows that scroll out wait hidden to
 // be reused.
 class LazyColumn : public QScrollArea {
- public:
-  explicit LazyColumn(Reconciler* reconciler);
+  Q_OBJECT  // so that qobject_cast and findChild tell it from other scroll areas
+
+      public : explicit LazyColumn(Reconciler* reconciler);
   ~LazyColumn() override;
 
   // The column's next node: the rows in view are patched, made or reused for it.
