@@ -1,5 +1,6 @@
 // A lazy column makes widgets only for the rows in view: scrolling brings the others in, a
-// redraw keeps rows by id, and rows of any height stack without overlapping.
+// redraw keeps rows by id, rows of any height stack without overlapping, the view moves only
+// as the user scrolls it, and focus and Tab follow the rows shown.
 
 #include <algorithm>
 #include <memory>
@@ -10,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -31,13 +34,17 @@ struct Pick {
 struct SetRows {
   std::vector<int> ids;
 };
-using Msg = std::variant<Pick, SetRows>;
+struct SetLongEvery {
+  int every;
+};
+using Msg = std::variant<Pick, SetRows, SetLongEvery>;
 
 struct State {
   bool keyed = true;
   std::vector<int> rows;
   // Rows whose id divides by this carry a text long enough to wrap; 0 for none.
   int long_every = 0;
+  bool notes = false;  // an input in every row, for the focus chain
   std::vector<int> picked;
 };
 
@@ -50,6 +57,7 @@ std::vector<int> ids_up_to(int n) {
 ui::Task<Msg> update(State& s, Msg m) {
   if (auto* p = std::get_if<Pick>(&m)) s.picked.push_back(p->id);
   if (auto* r = std::get_if<SetRows>(&m)) s.rows = r->ids;
+  if (auto* l = std::get_if<SetLongEvery>(&m)) s.long_every = l->every;
   return ui::Task<Msg>::none();
 }
 
@@ -69,6 +77,7 @@ ui::Element<Msg> view(const State& s, ui::WindowId) {
         ui::row<Msg>({std::move(name), ui::button<Msg>("Pick").id("pick-" + n).on_press(Pick{id})})
             .spacing(8)
             .padding(6);
+    if (s.notes) row.push(ui::text_input<Msg>("Note", "").id("note-" + n));
     if (s.keyed) row.id("row-" + n);
     rows.push_back(std::move(row));
   }
@@ -85,10 +94,15 @@ class Screen {
                  [](const State&, ui::WindowId) { return std::string("Rows"); },
                  [](const State&) { return ui::Subscription<Msg>::none(); }) {
     program_.start(id_, ui::WindowSettings{640, 480, {}}, ui::Task<Msg>::none());
+    window()->activateWindow();
     settle();
   }
   void rows(std::vector<int> ids) {
     program_.send(SetRows{std::move(ids)});
+    settle();
+  }
+  void long_every(int every) {
+    program_.send(SetLongEvery{every});
     settle();
   }
   QWidget* window() { return program_.runtime().window(id_); }
@@ -111,11 +125,44 @@ class Screen {
     return out;
   }
   const State& state() const { return program_.state(); }
+  ui::qt::Runtime& runtime() { return program_.runtime(); }
+  // The note inputs of the rows shown, top to bottom.
+  std::vector<QWidget*> notes() {
+    std::vector<QWidget*> out;
+    for (const ui::qt::Mounted* m : list()->realised())
+      out.push_back(m->widget->findChildren<QLineEdit*>().front());
+    return out;
+  }
+  // The first row in view, maybe in part: its label and where its top sits.
+  std::pair<std::string, int> top_row() {
+    std::vector<QRect> frames = row_frames();
+    auto rows = list()->realised();
+    for (std::size_t i = 0; i < frames.size(); ++i)
+      if (frames[i].bottom() >= 0)
+        return {rows[i]->widget->findChild<QLabel*>()->text().toStdString(), frames[i].top()};
+    return {"", 0};
+  }
+  void resize(int width, int height) {
+    window()->resize(width, height);
+    settle();
+  }
 
  private:
   ui::WindowId id_ = ui::WindowId::unique();
   ui::qt::Program<State, Msg> program_;
 };
+
+// The rows shown sit one under the other at the list's spacing, each as tall as it needs.
+void expect_stacked(Screen& screen) {
+  std::vector<QRect> frames = screen.row_frames();
+  for (std::size_t i = 1; i < frames.size(); ++i)
+    EXPECT_EQ(frames[i].top(), frames[i - 1].bottom() + 1 + 4) << "row " << i;
+  for (const ui::qt::Mounted* m : screen.list()->realised()) {
+    QWidget* row = m->widget;
+    EXPECT_EQ(row->height(), row->heightForWidth(row->width()))
+        << row->findChild<QLabel*>()->text().toStdString();
+  }
+}
 
 State rows_of(int n, bool keyed, int long_every = 0) {
   State s;
@@ -201,6 +248,86 @@ TEST(LazyColumn, RowsOfDifferentHeightsStackWithoutOverlapping) {
       EXPECT_GE(row->height(), row->heightForWidth(row->width()));
     }
   }
+}
+
+// A row shown again by a spare, or redrawn with a longer or shorter text, is measured for
+// what it shows now, not for what its widgets showed before.
+TEST(LazyColumn, ARowTakesTheHeightOfWhatItShowsNow) {
+  for (bool keyed : {true, false}) {
+    SCOPED_TRACE(keyed ? "rows with ids" : "rows by position");
+    Screen scrolled(rows_of(300, keyed, 3));
+    for (int value = 0; value < 3000; value += 170) {
+      SCOPED_TRACE(value);
+      scrolled.scroll_to(value);
+      expect_stacked(scrolled);
+    }
+    Screen redrawn(rows_of(300, keyed));
+    for (int every : {2, 0, 3}) {
+      SCOPED_TRACE(every);
+      redrawn.long_every(every);
+      expect_stacked(redrawn);
+    }
+  }
+}
+
+// The view moves by what the user scrolls: the rows above it are guessed, and guesses that
+// change as rows get measured or the window gets wider move the view with them.
+TEST(LazyColumn, TheRowsInViewMoveOnlyByWhatTheUserScrolls) {
+  Screen screen(rows_of(1000, true, 3));
+  screen.scroll_to(screen.bar()->maximum() / 2);
+  for (int step = 0; step < 12; ++step) {
+    SCOPED_TRACE(step);
+    auto [name, y] = screen.top_row();
+    screen.scroll_to(screen.bar()->value() + 5);
+    EXPECT_EQ(screen.top_row(), std::make_pair(name, y - 5));
+  }
+  for (int width : {900, 500, 640}) {
+    SCOPED_TRACE(width);
+    const std::string name = screen.top_row().first;
+    screen.resize(width, 480);
+    // Rows change height with the width: the one at the top stays in view, near the top.
+    std::vector<std::string> first_two = screen.items_made();
+    first_two.resize(2);
+    EXPECT_NE(std::ranges::find(first_two, name), first_two.end()) << name;
+  }
+}
+
+// A row that scrolls out with the focus leaves the view where the user scrolled it, and no
+// hidden widget keeps the keyboard.
+TEST(LazyColumn, AFocusedRowScrollingOutKeepsTheScrollAndNoHiddenWidgetHasTheFocus) {
+  State s = rows_of(1000, true);
+  s.notes = true;
+  Screen screen(std::move(s));
+  for (int value : {3000, 3100, 9000}) {
+    SCOPED_TRACE(value);
+    screen.notes().front()->setFocus();
+    ASSERT_TRUE(screen.notes().front()->hasFocus());
+    screen.scroll_to(value);
+    EXPECT_EQ(screen.bar()->value(), value);
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_TRUE(!focused || focused->isVisible());
+  }
+}
+
+// Tab goes down the rows in the order shown, also through rows made or reused by scrolling.
+TEST(LazyColumn, TabGoesDownTheRowsMadeOrReusedWhileScrolling) {
+  State s = rows_of(1000, true);
+  s.notes = true;
+  Screen screen(std::move(s));
+  for (int value : {3000, 2900, 2700, 2750}) screen.scroll_to(value);
+  auto item_of = [](QWidget* note) {
+    return note ? note->parentWidget()->findChild<QLabel*>()->text().toStdString() : "none";
+  };
+  std::vector<std::string> shown, reached;
+  for (QWidget* note : screen.notes()) shown.push_back(item_of(note));
+  ASSERT_GE(shown.size(), 3u);
+  screen.notes().front()->setFocus();
+  reached.push_back(item_of(QApplication::focusWidget()));
+  for (std::size_t i = 1; i < shown.size(); ++i) {
+    screen.runtime().run(ui::focus_next<Msg>().operations());
+    reached.push_back(item_of(QApplication::focusWidget()));
+  }
+  EXPECT_EQ(reached, shown);
 }
 
 }  // namespace

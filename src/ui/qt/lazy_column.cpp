@@ -25,6 +25,17 @@ int px(float v) {
   return int(std::lround(v));
 }
 
+// A patch invalidates the layout only of the widget whose text changed; the layouts around it
+// keep the old size until posted layout requests run, after the row was measured.
+void refresh_size_hints(QWidget* row) {
+  for (QWidget* w : row->findChildren<QWidget*>()) w->updateGeometry();
+}
+
+bool holds_focus(QWidget* row) {
+  QWidget* f = row->window()->focusWidget();
+  return f && (f == row || row->isAncestorOf(f));
+}
+
 }  // namespace
 
 LazyColumn::LazyColumn(Reconciler* reconciler) : reconciler_(reconciler), canvas_(new QWidget) {
@@ -78,6 +89,13 @@ int LazyColumn::guess(std::size_t i) const {
   return measured_count_ ? int(measured_sum_ / measured_count_) : kFirstGuess;
 }
 
+int LazyColumn::guessed_top(std::size_t i) const {
+  const int gap = px(node_->spacing);
+  int y = px(node_->padding.top);
+  for (std::size_t j = 0; j < i; ++j) y += guess(j) + gap;
+  return y;
+}
+
 std::unique_ptr<Mounted> LazyColumn::take_row(std::vector<Shown>& was, std::size_t i) {
   const NodePtr& next = node_->children[i];
   auto same = [&](const Shown& s) {
@@ -86,7 +104,9 @@ std::unique_ptr<Mounted> LazyColumn::take_row(std::vector<Shown>& was, std::size
   if (auto it = std::ranges::find_if(was, same); it != was.end()) {
     std::unique_ptr<Mounted> row = std::move(it->row);
     if (same_shape(*row->node, *next)) {
+      const bool changed = row->node != next;
       reconciler_->patch(*row, next);
+      if (changed) refresh_size_hints(row->widget);
       return row;
     }
     to_spares(std::move(row));
@@ -95,7 +115,9 @@ std::unique_ptr<Mounted> LazyColumn::take_row(std::vector<Shown>& was, std::size
   if (auto it = std::ranges::find_if(spares_, fits); it != spares_.end()) {
     std::unique_ptr<Mounted> row = std::move(*it);
     spares_.erase(it);
-    return reconciler_->reuse(std::move(row), next);
+    row = reconciler_->reuse(std::move(row), next);
+    refresh_size_hints(row->widget);
+    return row;
   }
   std::unique_ptr<Mounted> row = reconciler_->build(next);
   row->widget->setParent(canvas_);
@@ -104,6 +126,8 @@ std::unique_ptr<Mounted> LazyColumn::take_row(std::vector<Shown>& was, std::size
 }
 
 void LazyColumn::to_spares(std::unique_ptr<Mounted> row) {
+  // A hidden input keeps the keyboard, and as a spare it would type into another item's row.
+  if (holds_focus(row->widget)) setFocus(Qt::OtherFocusReason);
   row->widget->hide();
   row->hidden = true;
   spares_.push_back(std::move(row));
@@ -133,14 +157,20 @@ void LazyColumn::lay_out_once() {
     measured_count_ = 0;
     measured_width_ = width;
   }
-  const int top = verticalScrollBar()->value();
+  // Rows measured since, or a new width, move the guessed rows above the first one shown;
+  // the view moves with them so that what the user looks at stays where it was.
+  int shift = 0;
+  const bool anchored = anchor_top_ >= 0 && anchor_ < rows.size() && key(anchor_) == anchor_key_;
+  if (anchored) shift = guessed_top(anchor_) - anchor_top_;
+  const int top = std::max(0, verticalScrollBar()->value() + shift);
   const int bottom = top + viewport()->height();
 
   std::vector<Shown> was = std::exchange(shown_, {});
   int y = px(pad.top);
   std::size_t i = 0;
   for (; i < rows.size(); ++i) {
-    const int h = guess(i);
+    // A new width forgets the anchor's height; it reached into the view at the old one.
+    const int h = anchored && i == anchor_ ? std::max(guess(i), anchor_height_) : guess(i);
     if (y + h > top) break;
     y += h + gap;
   }
@@ -163,7 +193,15 @@ void LazyColumn::lay_out_once() {
   if (!rows.empty()) y -= gap;
   for (auto& s : was)
     if (s.row) to_spares(std::move(s.row));
+  anchor_top_ = -1;
+  if (!shown_.empty()) {
+    anchor_ = shown_.front().index;
+    anchor_key_ = key(anchor_);
+    anchor_top_ = shown_.front().row->widget->y();
+    anchor_height_ = shown_.front().row->widget->height();
+  }
   canvas_->resize(viewport()->width(), y + px(pad.bottom));
+  if (shift) verticalScrollBar()->setValue(top);
 }
 
 }  // namespace ui::qt

@@ -47,6 +47,8 @@ class LazyColumn : public QScrollArea {
   void to_spares(std::unique_ptr<Mounted> row);
   std::string key(std::size_t i) const;
   int guess(std::size_t i) const;
+  // Where children[i] starts when the rows above it take their guessed heights.
+  int guessed_top(std::size_t i) const;
 
   Reconciler* reconciler_;
   NodePtr node_;
@@ -60,6 +62,12 @@ class LazyColumn : public QScrollArea {
   long long measured_sum_ = 0;
   int measured_count_ = 0;
   bool laying_out_ = false;
+  // The first row shown and where it was put, to keep it in place when the guesses above it
+  // change.
+  std::size_t anchor_ = 0;
+  std::string anchor_key_;
+  int anchor_top_ = -1;
+  int anchor_height_ = 0;
 };
 
 }  // namespace ui::qt

@@ -478,6 +478,10 @@ void Runtime::focus_step(bool next) {
   RootWindow* chosen = windows_.empty() ? nullptr : windows_.begin()->second->widget;
   for (auto& [id, w] : windows_)
     if (w->widget == target) chosen = w->widget;
+  // Rows a lazy list made or reused while scrolling joined the chain where they were.
+  if (reconciler_.take_rebuilt())
+    for (auto& [id, w] : windows_)
+      if (w->tree) Reconciler::order_focus_chain(*w->tree);
   if (chosen) chosen->move_focus(next);
 }
 
