@@ -26,9 +26,11 @@ int px(float v) {
 }
 
 // A patch invalidates the layout only of the widget whose text changed; the layouts around it
-// keep the old size until posted layout requests run, after the row was measured.
+// keep the old size until posted layout requests run, after the row was measured. Only the
+// boxes need telling: a changed leaf already told its own.
 void refresh_size_hints(QWidget* row) {
-  for (QWidget* w : row->findChildren<QWidget*>()) w->updateGeometry();
+  for (QWidget* w : row->findChildren<QWidget*>())
+    if (w->layout()) w->updateGeometry();
 }
 
 bool holds_focus(QWidget* row) {
