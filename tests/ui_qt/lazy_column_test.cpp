@@ -330,4 +330,26 @@ TEST(LazyColumn, TabGoesDownTheRowsMadeOrReusedWhileScrolling) {
   EXPECT_EQ(reached, shown);
 }
 
+// Rows of mixed heights scrolled to the end and cut to fewer: the new end is in view, whole,
+// and the view is not left blank below it.
+TEST(LazyColumn, ShrinkingAListScrolledToItsEndShowsItsNewEnd) {
+  for (int keep : {40, 7, 3, 0}) {
+    SCOPED_TRACE(keep);
+    Screen screen(rows_of(1000, true, 3));
+    screen.scroll_to(screen.bar()->maximum());
+    screen.rows(ids_up_to(keep));
+    std::vector<std::string> made = screen.items_made();
+    ASSERT_EQ(made.empty(), keep == 0);
+    if (keep == 0) continue;
+    EXPECT_EQ(made.back(), "Item " + std::to_string(keep));
+    const int bottom = screen.row_frames().back().bottom();
+    const int view = screen.list()->viewport()->height();
+    if (screen.bar()->maximum() > 0)
+      EXPECT_EQ(bottom, view - 1);
+    else
+      EXPECT_LT(bottom, view);
+    expect_stacked(screen);
+  }
+}
+
 }  // namespace
