@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 
 #include "application.h"
@@ -45,6 +46,7 @@ struct State {
   // Rows whose id divides by this carry a text long enough to wrap; 0 for none.
   int long_every = 0;
   bool notes = false;  // an input in every row, for the focus chain
+  bool plain = false;  // the rows in an ordinary scrolling column, every row made
   std::vector<int> picked;
 };
 
@@ -81,10 +83,9 @@ ui::Element<Msg> view(const State& s, ui::WindowId) {
     if (s.keyed) row.id("row-" + n);
     rows.push_back(std::move(row));
   }
-  return ui::column<Msg>(
-             {ui::text("Rows"), ui::lazy_column<Msg>(std::move(rows)).spacing(4).id("list")})
-      .spacing(10)
-      .padding(10);
+  auto list = s.plain ? ui::scrollable<Msg>(ui::column<Msg>(std::move(rows)).spacing(4))
+                      : ui::lazy_column<Msg>(std::move(rows)).spacing(4);
+  return ui::column<Msg>({ui::text("Rows"), std::move(list).id("list")}).spacing(10).padding(10);
 }
 
 class Screen {
@@ -109,6 +110,10 @@ class Screen {
   ui::qt::LazyColumn* list() {
     return dynamic_cast<ui::qt::LazyColumn*>(program_.runtime().widget_by_id("list"));
   }
+  QScrollArea* area() {
+    return dynamic_cast<QScrollArea*>(program_.runtime().widget_by_id("list"));
+  }
+  QWidget* widget(const std::string& id) { return program_.runtime().widget_by_id(id); }
   QScrollBar* bar() { return list()->verticalScrollBar(); }
   void scroll_to(int value) {
     bar()->setValue(value);
@@ -349,6 +354,31 @@ TEST(LazyColumn, ShrinkingAListScrolledToItsEndShowsItsNewEnd) {
     else
       EXPECT_LT(bottom, view);
     expect_stacked(screen);
+  }
+}
+
+// Tab moves on past the rows in view and brings each input it focuses into view, in a lazy list
+// as in an ordinary scrolling column.
+TEST(ScrollingFocus, TabBringsEachInputItFocusesIntoView) {
+  for (bool lazy : {true, false}) {
+    SCOPED_TRACE(lazy ? "lazy column" : "ordinary scrolling column");
+    State s = rows_of(lazy ? 1000 : 60, true);
+    s.notes = true;
+    s.plain = !lazy;
+    Screen screen(std::move(s));
+    QWidget* first = screen.widget("note-1");
+    ASSERT_NE(first, nullptr);
+    first->setFocus();
+    QWidget* viewport = screen.area()->viewport();
+    for (int k = 2; k <= 40; ++k) {
+      screen.runtime().run(ui::focus_next<Msg>().operations());
+      QWidget* focused = QApplication::focusWidget();
+      ASSERT_NE(focused, nullptr) << k;
+      ASSERT_EQ(focused, screen.widget("note-" + std::to_string(k))) << k;
+      const QRect at(focused->mapTo(viewport, QPoint(0, 0)), focused->size());
+      EXPECT_TRUE(viewport->rect().contains(at))
+          << k << ": " << at.y() << " in " << viewport->height();
+    }
   }
 }
 

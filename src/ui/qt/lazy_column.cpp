@@ -138,11 +138,17 @@ void LazyColumn::to_spares(std::unique_ptr<Mounted> row) {
 void LazyColumn::relayout() {
   if (laying_out_ || !node_) return;
   laying_out_ = true;
-  // Resizing the canvas can move the scroll position, which asks for another pass.
-  for (int pass = 0; pass < 3; ++pass) {
-    const int top = verticalScrollBar()->value();
+  // Resizing the canvas can move the scroll position, which asks for another pass. A view the
+  // shorter canvas pushed to its end stays at the end while the rows now in view are measured
+  // taller than guessed.
+  QScrollBar* bar = verticalScrollBar();
+  bool pushed_to_end = false;
+  for (int pass = 0; pass < 4; ++pass) {
+    const int top = bar->value();
     lay_out_once();
-    if (verticalScrollBar()->value() == top) break;
+    if (bar->value() != top && bar->value() == bar->maximum()) pushed_to_end = true;
+    if (pushed_to_end && bar->value() < bar->maximum()) bar->setValue(bar->maximum());
+    if (bar->value() == top) break;
   }
   laying_out_ = false;
 }
@@ -176,7 +182,10 @@ void LazyColumn::lay_out_once() {
     if (y + h > top) break;
     y += h + gap;
   }
-  for (; i < rows.size() && y < bottom; ++i) {
+  // One row past the bottom, so that Tab from the last row in view has a row to go to.
+  bool past_bottom = false;
+  for (; i < rows.size() && !past_bottom; ++i) {
+    past_bottom = y >= bottom;
     std::unique_ptr<Mounted> row = take_row(was, i);
     const int h = height_at(row->widget, width);
     auto [at, fresh] = heights_.try_emplace(key(i), h);
