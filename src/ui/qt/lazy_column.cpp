@@ -50,7 +50,11 @@ LazyColumn::LazyColumn(Reconciler* reconciler) : reconciler_(reconciler), canvas
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { relayout(); });
 }
 
-LazyColumn::~LazyColumn() = default;
+LazyColumn::~LazyColumn() {
+  // The scroll bar outlives the rows by a moment in the base class's teardown; a late signal
+  // then lays out nothing.
+  node_ = nullptr;
+}
 
 void LazyColumn::show_rows(NodePtr node) {
   node_ = std::move(node);
