@@ -8,43 +8,13 @@
 #include <string>
 
 #include "app_bench.h"
+#include "day_of_sales.h"
 
 namespace {
 
-ReportData loaded_report() {
-  const char* cashiers[] = {"Ann Vongsa", "Bounmy Keo", "ນ້ອຍ ພົມມະຈັນ", "Vilay Chanthavong"};
-  const char* services[] = {"Dine in", "Takeaway", "Delivery"};
-  ReportData r;
-  r.today = {.orders = 42, .revenue_cents = 2'489'650, .items_sold = 187};
-  r.all_time = {.orders = 12'840, .revenue_cents = 731'245'075, .items_sold = 55'621};
-  for (const char* s : services) r.by_service_type.push_back({s, 14, 800'000});
-  for (const char* c : cashiers) r.by_cashier.push_back({c, 10, 600'000});
-  for (const char* m : {"Cash", "Card", "Bank transfer", "Other"})
-    r.by_payment_method.push_back({m, 10, 600'000});
-  for (int i = 0; i < 10; ++i)
-    r.best_sellers.push_back({"Beef Noodles " + std::to_string(i), 48 - i, 40'800 - 850 * i});
-  for (int i = 0; i < 50; ++i) {
-    RecentSale s;
-    s.id = 1250 - i;
-    s.total_cents = 1'250 + 731 * i;
-    s.service_type = services[i % 3];
-    if (i % 3 == 0) s.table_number = static_cast<TableNumber>(1 + i % 12);
-    s.cashier = cashiers[i % 4];
-    s.payment_method = "Cash";
-    s.refunded_cents = i % 9 == 4 ? 500 : 0;
-    s.created_at = "2026-12-16 12:34:56";
-    r.recent_sales.push_back(s);
-  }
-  for (int i = 0; i < 100; ++i)
-    r.audit_log.push_back({cashiers[i % 4], "refund", "sale", 1250 - i,
-                           "Cash refund: 12.50; the customer asked for the soup to be taken off",
-                           "2026-12-16 12:34:56"});
-  return r;
-}
-
 App report_screen() {
   App app = signed_in_admin(Screen::Report);
-  app.report = loaded_report();
+  app.report = day_of_sales::report();
   return app;
 }
 

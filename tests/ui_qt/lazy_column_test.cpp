@@ -21,8 +21,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "application.h"
 #include "events.h"
+#include "one_window.h"
 #include "ui/qt/lazy_column.h"
 #include "ui/qt/program.h"
 #include "ui/ui.h"
@@ -88,32 +88,15 @@ ui::Element<Msg> view(const State& s, ui::WindowId) {
   return ui::column<Msg>({ui::text("Rows"), std::move(list).id("list")}).spacing(10).padding(10);
 }
 
-class Screen {
+class Screen : public OneWindow<State, Msg> {
  public:
-  explicit Screen(State initial)
-      : program_((test_application(), std::move(initial)), update, view,
-                 [](const State&, ui::WindowId) { return std::string("Rows"); },
-                 [](const State&) { return ui::Subscription<Msg>::none(); }) {
-    program_.start(id_, ui::WindowSettings{640, 480, {}}, ui::Task<Msg>::none());
-    window()->activateWindow();
-    settle();
-  }
-  void rows(std::vector<int> ids) {
-    program_.send(SetRows{std::move(ids)});
-    settle();
-  }
-  void long_every(int every) {
-    program_.send(SetLongEvery{every});
-    settle();
-  }
-  QWidget* window() { return program_.runtime().window(id_); }
+  explicit Screen(State initial) : OneWindow(std::move(initial), update, view) {}
+  void rows(std::vector<int> ids) { send(SetRows{std::move(ids)}); }
+  void long_every(int every) { send(SetLongEvery{every}); }
   ui::qt::LazyColumn* list() {
-    return dynamic_cast<ui::qt::LazyColumn*>(program_.runtime().widget_by_id("list"));
+    return dynamic_cast<ui::qt::LazyColumn*>(runtime().widget_by_id("list"));
   }
-  QScrollArea* area() {
-    return dynamic_cast<QScrollArea*>(program_.runtime().widget_by_id("list"));
-  }
-  QWidget* widget(const std::string& id) { return program_.runtime().widget_by_id(id); }
+  QScrollArea* area() { return dynamic_cast<QScrollArea*>(runtime().widget_by_id("list")); }
   QScrollBar* bar() { return list()->verticalScrollBar(); }
   void scroll_to(int value) {
     bar()->setValue(value);
@@ -129,8 +112,6 @@ class Screen {
       out.emplace_back(m->widget->mapTo(list()->viewport(), QPoint(0, 0)), m->widget->size());
     return out;
   }
-  const State& state() const { return program_.state(); }
-  ui::qt::Runtime& runtime() { return program_.runtime(); }
   // The note inputs of the rows shown, top to bottom.
   std::vector<QWidget*> notes() {
     std::vector<QWidget*> out;
@@ -151,10 +132,6 @@ class Screen {
     window()->resize(width, height);
     settle();
   }
-
- private:
-  ui::WindowId id_ = ui::WindowId::unique();
-  ui::qt::Program<State, Msg> program_;
 };
 
 // The rows shown sit one under the other at the list's spacing, each as tall as it needs.

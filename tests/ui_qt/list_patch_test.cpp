@@ -19,8 +19,8 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "application.h"
 #include "events.h"
+#include "one_window.h"
 #include "ui/qt/program.h"
 #include "ui/ui.h"
 
@@ -87,25 +87,10 @@ void type(QWidget* w, const QString& text) {
 }
 
 // One window showing the list, opened for a state.
-class Screen {
+class Screen : public OneWindow<State, Msg> {
  public:
-  explicit Screen(State initial)
-      : program_((test_application(), std::move(initial)), update, view,
-                 [](const State&, ui::WindowId) { return std::string("Rows"); },
-                 [](const State&) { return ui::Subscription<Msg>::none(); }) {
-    program_.start(id_, ui::WindowSettings{640, 480, {}}, ui::Task<Msg>::none());
-    window()->activateWindow();
-    settle();
-  }
-  void rows(std::vector<int> ids) {
-    program_.send(SetRows{std::move(ids)});
-    settle();
-  }
-  QWidget* window() { return program_.runtime().window(id_); }
-  template <class W = QWidget>
-  W* widget(const std::string& id) {
-    return dynamic_cast<W*>(program_.runtime().widget_by_id(id));
-  }
+  explicit Screen(State initial) : OneWindow(std::move(initial), update, view) {}
+  void rows(std::vector<int> ids) { send(SetRows{std::move(ids)}); }
   QLabel* label(const QString& text) { return shown_label(window(), text); }
   // The item labels a user sees, top to bottom.
   std::vector<std::string> items_shown() { return shown_texts(window(), "Item "); }
@@ -113,15 +98,10 @@ class Screen {
   template <class T>
   std::vector<T> seen() const {
     std::vector<T> out;
-    for (const Msg& m : program_.state().seen)
+    for (const Msg& m : state().seen)
       if (auto* p = std::get_if<T>(&m)) out.push_back(*p);
     return out;
   }
-  ui::qt::Runtime& runtime() { return program_.runtime(); }
-
- private:
-  ui::WindowId id_ = ui::WindowId::unique();
-  ui::qt::Program<State, Msg> program_;
 };
 
 TEST(ListPatch, ADroppedRowReusedForAnotherItemShowsItAndSendsItsMessages) {
