@@ -98,6 +98,8 @@ View menu_tile(const MenuItem& item, bool busy, const PosWords& l) {
       .padding(5, 10)
       .width(ui::Fill)
       .height(ui::Fill)
+      // A tile keeps its widgets while the search narrows.
+      .id(fmt::format("menu-tile-{}", item.id))
       .on_press(press_if(!busy && !inactive, Message::AddItemPressed{item}));
 }
 
@@ -118,13 +120,11 @@ View menu_column(const App& app, const PosWords& l) {
                   .width(ui::Fill)
                   .height(ui::Shrink),
               ui::container<Message>(ui::text<Message>(app.status).size(13)).padding(8, 12),
-              ui::scrollable<Message>(
-                  ui::grid<Message>(menu_grid(app.menu_items, to_lower_unicode(app.menu_search),
-                                              app.category_filter, app.busy, app.language))
-                      .max_cell_width(200)
-                      .spacing(10)
-                      .aspect_ratio(5, 3))
-                  .height(ui::Fill)})
+              ui::lazy_grid<Message>(menu_grid(app.menu_items, to_lower_unicode(app.menu_search),
+                                               app.category_filter, app.busy, app.language))
+                  .max_cell_width(200)
+                  .spacing(10)
+                  .aspect_ratio(5, 3)})
       .spacing(12)
       .width(ui::Fill)
       .height(ui::Fill);

@@ -280,6 +280,12 @@ template <class Msg>
 Element<Msg> grid(std::vector<Element<Msg>> cells) {
   return detail::with_children(Kind::Grid, std::move(cells)).width(Fill);
 }
+// A grid that scrolls, for hundreds of cells: as with lazy_column, only the rows of cells in
+// view have widgets.
+template <class Msg>
+Element<Msg> lazy_grid(std::vector<Element<Msg>> cells) {
+  return detail::with_children(Kind::LazyGrid, std::move(cells)).width(Fill).height(Fill);
+}
 
 // The content centred both ways in all the space its parent leaves free.
 template <class Msg>

@@ -25,6 +25,7 @@ enum class Kind {
   Space,
   Grid,
   LazyColumn,
+  LazyGrid,
 };
 
 // Width or height: a fixed number of logical pixels, a share of the free space, or the

@@ -1,6 +1,7 @@
 // A lazy column makes widgets only for the rows in view: scrolling brings the others in, a
 // redraw keeps rows by id, rows of any height stack without overlapping, the view moves only
-// as the user scrolls it, and focus and Tab follow the rows shown.
+// as the user scrolls it, and focus and Tab follow the rows shown. A lazy grid does the same
+// with rows of tiles, which keep the grid's width limit and ratio and reflow with the width.
 
 #include <algorithm>
 #include <memory>
@@ -47,6 +48,7 @@ struct State {
   int long_every = 0;
   bool notes = false;  // an input in every row, for the focus chain
   bool plain = false;  // the rows in an ordinary scrolling column, every row made
+  bool grid = false;   // tiles in a lazy grid instead of rows
   std::vector<int> picked;
 };
 
@@ -69,7 +71,31 @@ std::string long_text() {
   return out;
 }
 
+// Built as the register's tiles are: a filling button around a name over a price.
+ui::Element<Msg> tile(int id) {
+  const std::string n = std::to_string(id);
+  return ui::button<Msg>(
+             ui::column<Msg>({ui::text("Item " + n), ui::vertical_space<Msg>(), ui::text("$" + n)})
+                 .padding(0, 12)
+                 .height(ui::Fill))
+      .padding(5, 10)
+      .width(ui::Fill)
+      .height(ui::Fill)
+      .on_press(Pick{id});
+}
+
+ui::Element<Msg> tiles_view(const State& s) {
+  std::vector<ui::Element<Msg>> tiles;
+  for (int id : s.rows) {
+    tiles.push_back(tile(id));
+    if (s.keyed) tiles.back().id("tile-" + std::to_string(id));
+  }
+  return ui::lazy_grid<Msg>(std::move(tiles)).max_cell_width(200).spacing(10).aspect_ratio(5, 3);
+}
+
 ui::Element<Msg> view(const State& s, ui::WindowId) {
+  if (s.grid)
+    return ui::column<Msg>({ui::text("Tiles"), tiles_view(s).id("list")}).spacing(10).padding(10);
   std::vector<ui::Element<Msg>> rows;
   for (int id : s.rows) {
     const std::string n = std::to_string(id);
@@ -88,6 +114,10 @@ ui::Element<Msg> view(const State& s, ui::WindowId) {
   return ui::column<Msg>({ui::text("Rows"), std::move(list).id("list")}).spacing(10).padding(10);
 }
 
+std::string item_of(QWidget* row) {
+  return row->findChild<QLabel*>()->text().toStdString();
+}
+
 class Screen : public OneWindow<State, Msg> {
  public:
   explicit Screen(State initial) : OneWindow(std::move(initial), update, view) {}
@@ -103,9 +133,22 @@ class Screen : public OneWindow<State, Msg> {
     settle();
   }
   QLabel* label(const QString& text) { return shown_label(window(), text); }
-  // The item labels that have widgets now, top to bottom.
-  std::vector<std::string> items_made() { return shown_texts(list(), "Item "); }
-  // Where the rows shown sit in the list's viewport, top to bottom.
+  // The item labels that have widgets now, in the list's order.
+  std::vector<std::string> items_made() {
+    std::vector<std::string> out;
+    for (const ui::qt::Mounted* m : list()->realised()) {
+      EXPECT_TRUE(m->widget->isVisible());
+      out.push_back(item_of(m->widget));
+    }
+    return out;
+  }
+  QWidget* made(const std::string& item) {
+    for (const ui::qt::Mounted* m : list()->realised())
+      if (item_of(m->widget) == item) return m->widget;
+    return nullptr;
+  }
+  int columns() { return ui::grid_columns(float(list()->viewport()->width()), 200, 10); }
+  // Where the rows or tiles shown sit in the list's viewport, in the list's order.
   std::vector<QRect> row_frames() {
     std::vector<QRect> out;
     for (const ui::qt::Mounted* m : list()->realised())
@@ -124,8 +167,7 @@ class Screen : public OneWindow<State, Msg> {
     std::vector<QRect> frames = row_frames();
     auto rows = list()->realised();
     for (std::size_t i = 0; i < frames.size(); ++i)
-      if (frames[i].bottom() >= 0)
-        return {rows[i]->widget->findChild<QLabel*>()->text().toStdString(), frames[i].top()};
+      if (frames[i].bottom() >= 0) return {item_of(rows[i]->widget), frames[i].top()};
     return {"", 0};
   }
   void resize(int width, int height) {
@@ -152,6 +194,35 @@ State rows_of(int n, bool keyed, int long_every = 0) {
   s.keyed = keyed;
   s.long_every = long_every;
   return s;
+}
+
+State tiles_of(int n, bool keyed) {
+  State s = rows_of(n, keyed);
+  s.grid = true;
+  return s;
+}
+
+// Whole rows of tiles at most 200 wide in the ratio 5:3, 10 apart both ways.
+void expect_grid(Screen& screen) {
+  const std::vector<QRect> frames = screen.row_frames();
+  const std::size_t columns = std::size_t(screen.columns());
+  ASSERT_FALSE(frames.empty());
+  for (std::size_t k = 0; k < frames.size(); ++k) {
+    SCOPED_TRACE(k);
+    const QRect f = frames[k];
+    EXPECT_LE(f.width(), 200);
+    EXPECT_NEAR(f.height(), f.width() * 3 / 5, 1);
+    if (k == 0) continue;
+    const QRect before = frames[k - 1];
+    if (k % columns) {
+      EXPECT_EQ(f.top(), before.top());
+      EXPECT_NEAR(f.left() - before.right() - 1, 10, 1);
+    } else {
+      EXPECT_EQ(f.top(), before.bottom() + 1 + 10);
+      EXPECT_EQ(f.left(), frames[0].left());
+    }
+  }
+  EXPECT_LE(frames[columns - 1].right(), screen.list()->viewport()->width());
 }
 
 TEST(LazyColumn, MakesWidgetsForTheRowsInViewAndTheOthersAsTheyScrollIn) {
@@ -188,28 +259,34 @@ TEST(LazyColumn, MakesWidgetsForTheRowsInViewAndTheOthersAsTheyScrollIn) {
 }
 
 TEST(LazyColumn, NarrowingKeepsTheRowsLeftByIdAndTheScrollRangeFollowsTheRows) {
-  Screen screen(rows_of(1000, true));
-  QPointer<QLabel> second = screen.label("Item 2");
-  ASSERT_NE(second, nullptr);
-  ASSERT_GT(screen.bar()->maximum(), 0);
+  for (bool grid : {false, true}) {
+    SCOPED_TRACE(grid ? "tiles in a grid" : "rows in a column");
+    Screen screen(grid ? tiles_of(1000, true) : rows_of(1000, true));
+    QPointer<QWidget> second = screen.made("Item 2");
+    ASSERT_NE(second, nullptr);
+    ASSERT_GT(screen.bar()->maximum(), 0);
 
-  screen.rows({2, 4, 9});
-  EXPECT_EQ(screen.items_made(), (std::vector<std::string>{"Item 2", "Item 4", "Item 9"}));
-  EXPECT_EQ(screen.label("Item 2"), second.data());  // kept, not made again
-  EXPECT_EQ(screen.bar()->maximum(), 0);             // three rows fit: nothing to scroll
+    screen.rows({2, 4, 9});
+    EXPECT_EQ(screen.items_made(), (std::vector<std::string>{"Item 2", "Item 4", "Item 9"}));
+    EXPECT_EQ(screen.made("Item 2"), second.data());  // kept, not made again
+    EXPECT_EQ(screen.bar()->maximum(), 0);            // three fit: nothing to scroll
+    if (grid) expect_grid(screen);
 
-  screen.rows(ids_up_to(1000));
-  EXPECT_GT(screen.bar()->maximum(), 0);
-  ASSERT_FALSE(screen.items_made().empty());
-  EXPECT_EQ(screen.items_made().front(), "Item 1");
-  EXPECT_EQ(screen.label("Item 2"), second.data());
+    screen.rows(ids_up_to(1000));
+    EXPECT_GT(screen.bar()->maximum(), 0);
+    ASSERT_FALSE(screen.items_made().empty());
+    EXPECT_EQ(screen.items_made().front(), "Item 1");
+    EXPECT_EQ(screen.made("Item 2"), second.data());
 
-  // From the end of the long list, narrowing pulls the view back to the end of the short one
-  // instead of leaving it blank.
-  screen.scroll_to(screen.bar()->maximum());
-  screen.rows(ids_up_to(30));
-  ASSERT_FALSE(screen.items_made().empty());
-  EXPECT_EQ(screen.items_made().back(), "Item 30");
+    // From the end of the long list, narrowing pulls the view back to the end of the short one
+    // instead of leaving it blank.
+    screen.scroll_to(screen.bar()->maximum());
+    screen.rows(ids_up_to(30));
+    ASSERT_FALSE(screen.items_made().empty());
+    EXPECT_EQ(screen.items_made().back(), "Item 30");
+    EXPECT_EQ(screen.bar()->value(), screen.bar()->maximum());
+    if (grid) expect_grid(screen);
+  }
 }
 
 TEST(LazyColumn, RowsOfDifferentHeightsStackWithoutOverlapping) {
@@ -356,6 +433,56 @@ TEST(ScrollingFocus, TabBringsEachInputItFocusesIntoView) {
       EXPECT_TRUE(viewport->rect().contains(at))
           << k << ": " << at.y() << " in " << viewport->height();
     }
+  }
+}
+
+TEST(LazyGrid, MakesWidgetsForTheRowsInViewAndTheLastTileShowsWholeAtTheEnd) {
+  for (bool keyed : {true, false}) {
+    SCOPED_TRACE(keyed ? "tiles with ids" : "tiles by position");
+    Screen screen(tiles_of(1000, keyed));
+    ASSERT_NE(screen.list(), nullptr);
+    const std::vector<std::string> first = screen.items_made();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.front(), "Item 1");
+    // A 480 px window holds a few rows of three, never the thousand tiles.
+    EXPECT_EQ(screen.columns(), 3);
+    EXPECT_LT(first.size(), 40u);
+    expect_grid(screen);
+
+    screen.scroll_to(screen.bar()->maximum());
+    ASSERT_FALSE(screen.items_made().empty());
+    EXPECT_EQ(screen.items_made().back(), "Item 1000");
+    EXPECT_EQ(screen.made("Item 1"), nullptr);
+    expect_grid(screen);
+    const QRect end = screen.row_frames().back();
+    EXPECT_TRUE(screen.list()->viewport()->rect().contains(end)) << end.y();
+
+    const int at_end = screen.bar()->value();
+    click(screen.made("Item 1000"));
+    EXPECT_EQ(screen.state().picked, std::vector<int>{1000});
+    EXPECT_EQ(screen.bar()->value(), at_end);  // the redraw after the press keeps the view
+
+    screen.scroll_to(0);
+    EXPECT_EQ(screen.items_made(), first);
+  }
+}
+
+// A wider or narrower window changes how many tiles a row holds; the tile the user looked at
+// first stays in the first row shown.
+TEST(LazyGrid, ANewWidthReflowsTheTilesAroundTheFirstInView) {
+  Screen screen(tiles_of(1000, true));
+  screen.scroll_to(screen.bar()->maximum() / 2);
+  for (auto [width, columns] : {std::pair{1000, 5}, std::pair{420, 2}, std::pair{640, 3}}) {
+    SCOPED_TRACE(width);
+    const std::string looked_at = screen.items_made().front();
+    screen.resize(width, 480);
+    EXPECT_EQ(screen.columns(), columns);
+    expect_grid(screen);
+    std::vector<std::string> first_row = screen.items_made();
+    first_row.resize(std::size_t(columns));
+    EXPECT_TRUE(std::ranges::find(first_row, looked_at) != first_row.end())
+        << looked_at << " is not in the first row, which starts at " << first_row.front();
+    EXPECT_LT(screen.items_made().size(), std::size_t(columns) * 8);
   }
 }
 

@@ -33,9 +33,9 @@ void refresh_size_hints(QWidget* row) {
     if (w->layout()) w->updateGeometry();
 }
 
-bool holds_focus(QWidget* row) {
-  QWidget* f = row->window()->focusWidget();
-  return f && (f == row || row->isAncestorOf(f));
+bool holds_focus(QWidget* cell) {
+  QWidget* f = cell->window()->focusWidget();
+  return f && (f == cell || cell->isAncestorOf(f));
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ void LazyColumn::show_rows(NodePtr node) {
 }
 
 void LazyColumn::retire() {
-  for (auto& s : shown_) Reconciler::retire(*s.row);
+  for (auto& s : shown_) Reconciler::retire(*s.cell);
   for (auto& r : spares_) Reconciler::retire(*r);
   node_ = nullptr;
 }
@@ -71,7 +71,7 @@ void LazyColumn::retire() {
 std::vector<const Mounted*> LazyColumn::realised() const {
   std::vector<const Mounted*> out;
   out.reserve(shown_.size());
-  for (const auto& s : shown_) out.push_back(s.row.get());
+  for (const auto& s : shown_) out.push_back(s.cell.get());
   return out;
 }
 
@@ -89,54 +89,66 @@ std::string LazyColumn::key(std::size_t i) const {
   return keyed_ ? node_->children[i]->id : std::to_string(i);
 }
 
-int LazyColumn::guess(std::size_t i) const {
-  auto it = heights_.find(key(i));
+LazyColumn::Across LazyColumn::across(int width) const {
+  if (node_->kind != Kind::LazyGrid) return {1, float(width), 0};
+  const float gap = node_->spacing;
+  const int columns = grid_columns(float(width), node_->max_cell_width, gap);
+  const float cell = (float(width) - gap * float(columns - 1)) / float(columns);
+  const float ratio = node_->aspect_ratio > 0 ? node_->aspect_ratio : 1;
+  return {std::size_t(columns), cell, std::max(1, int(cell / ratio))};
+}
+
+int LazyColumn::guess(std::size_t r) const {
+  if (across_.cell_height) return across_.cell_height;
+  auto it = heights_.find(key(r));
   if (it != heights_.end()) return it->second;
   return measured_count_ ? int(measured_sum_ / measured_count_) : kFirstGuess;
 }
 
-int LazyColumn::guessed_top(std::size_t i) const {
+int LazyColumn::guessed_top(std::size_t r) const {
   const int gap = px(node_->spacing);
   int y = px(node_->padding.top);
-  for (std::size_t j = 0; j < i; ++j) y += guess(j) + gap;
+  for (std::size_t j = 0; j < r; ++j) y += guess(j) + gap;
   return y;
 }
 
-std::unique_ptr<Mounted> LazyColumn::take_row(std::vector<Shown>& was, std::size_t i) {
+std::unique_ptr<Mounted> LazyColumn::take_cell(std::vector<Shown>& was, std::size_t i) {
   const NodePtr& next = node_->children[i];
+  // A measured cell must know its new size before it is measured; a grid sets the size.
+  const bool measured = !across_.cell_height;
   auto same = [&](const Shown& s) {
-    return s.row && (keyed_ ? s.row->node->id == next->id : s.index == i);
+    return s.cell && (keyed_ ? s.cell->node->id == next->id : s.index == i);
   };
   if (auto it = std::ranges::find_if(was, same); it != was.end()) {
-    std::unique_ptr<Mounted> row = std::move(it->row);
-    if (same_shape(*row->node, *next)) {
-      const bool changed = row->node != next;
-      reconciler_->patch(*row, next);
-      if (changed) refresh_size_hints(row->widget);
-      return row;
+    std::unique_ptr<Mounted> cell = std::move(it->cell);
+    if (same_shape(*cell->node, *next)) {
+      const bool changed = cell->node != next;
+      reconciler_->patch(*cell, next);
+      if (changed && measured) refresh_size_hints(cell->widget);
+      return cell;
     }
-    to_spares(std::move(row));
+    to_spares(std::move(cell));
   }
-  auto fits = [&](const std::unique_ptr<Mounted>& r) { return same_widget_kind(*r->node, *next); };
+  auto fits = [&](const std::unique_ptr<Mounted>& c) { return same_widget_kind(*c->node, *next); };
   if (auto it = std::ranges::find_if(spares_, fits); it != spares_.end()) {
-    std::unique_ptr<Mounted> row = std::move(*it);
+    std::unique_ptr<Mounted> cell = std::move(*it);
     spares_.erase(it);
-    row = reconciler_->reuse(std::move(row), next);
-    refresh_size_hints(row->widget);
-    return row;
+    cell = reconciler_->reuse(std::move(cell), next);
+    if (measured) refresh_size_hints(cell->widget);
+    return cell;
   }
-  std::unique_ptr<Mounted> row = reconciler_->build(next);
-  row->widget->setParent(canvas_);
-  row->hidden = true;
-  return row;
+  std::unique_ptr<Mounted> cell = reconciler_->build(next);
+  cell->widget->setParent(canvas_);
+  cell->hidden = true;
+  return cell;
 }
 
-void LazyColumn::to_spares(std::unique_ptr<Mounted> row) {
-  // A hidden input keeps the keyboard, and as a spare it would type into another item's row.
-  if (holds_focus(row->widget)) setFocus(Qt::OtherFocusReason);
-  row->widget->hide();
-  row->hidden = true;
-  spares_.push_back(std::move(row));
+void LazyColumn::to_spares(std::unique_ptr<Mounted> cell) {
+  // A hidden widget keeps the keyboard, and as a spare it would type into another item's row.
+  if (holds_focus(cell->widget)) setFocus(Qt::OtherFocusReason);
+  cell->widget->hide();
+  cell->hidden = true;
+  spares_.push_back(std::move(cell));
 }
 
 void LazyColumn::relayout() {
@@ -158,7 +170,7 @@ void LazyColumn::relayout() {
 }
 
 void LazyColumn::lay_out_once() {
-  const auto& rows = node_->children;
+  const auto& cells = node_->children;
   const Padding pad = node_->padding;
   const int gap = px(node_->spacing);
   const int left = px(pad.left);
@@ -169,54 +181,73 @@ void LazyColumn::lay_out_once() {
     measured_count_ = 0;
     measured_width_ = width;
   }
-  // Rows measured since, or a new width, move the guessed rows above the first one shown;
-  // the view moves with them so that what the user looks at stays where it was.
+  across_ = across(width);
+  const std::size_t per_row = across_.per_row;
+  const std::size_t rows = (cells.size() + per_row - 1) / per_row;
+  // Rows measured since, or a new width, move the guessed rows above the first one shown, and
+  // a new width can move the first cell shown to another row of a grid; the view moves with
+  // them so that what the user looks at stays where it was.
   int shift = 0;
-  const bool anchored = anchor_top_ >= 0 && anchor_ < rows.size() && key(anchor_) == anchor_key_;
-  if (anchored) shift = guessed_top(anchor_) - anchor_top_;
+  const bool anchored = anchor_top_ >= 0 && anchor_ < cells.size() && key(anchor_) == anchor_key_;
+  const std::size_t anchor_row = anchor_ / per_row;
+  if (anchored) shift = guessed_top(anchor_row) - anchor_top_;
   const int top = std::max(0, verticalScrollBar()->value() + shift);
   const int bottom = top + viewport()->height();
 
   std::vector<Shown> was = std::exchange(shown_, {});
   int y = px(pad.top);
-  std::size_t i = 0;
-  for (; i < rows.size(); ++i) {
+  std::size_t r = 0;
+  for (; r < rows; ++r) {
     // A new width forgets the anchor's height; it reached into the view at the old one.
-    const int h = anchored && i == anchor_ ? std::max(guess(i), anchor_height_) : guess(i);
+    const bool measured_anchor = anchored && r == anchor_row && !across_.cell_height;
+    const int h = measured_anchor ? std::max(guess(r), anchor_height_) : guess(r);
     if (y + h > top) break;
     y += h + gap;
   }
   // One row past the bottom, so that Tab from the last row in view has a row to go to.
   bool past_bottom = false;
-  for (; i < rows.size() && !past_bottom; ++i) {
+  for (; r < rows && !past_bottom; ++r) {
     past_bottom = y >= bottom;
-    std::unique_ptr<Mounted> row = take_row(was, i);
-    const int h = height_at(row->widget, width);
-    auto [at, fresh] = heights_.try_emplace(key(i), h);
-    measured_sum_ += h - (fresh ? 0 : at->second);
-    measured_count_ += fresh ? 1 : 0;
-    at->second = h;
-    row->widget->setGeometry(left, y, width, h);
-    if (row->hidden) {
-      row->widget->show();
-      row->hidden = false;
-    }
-    shown_.push_back({i, std::move(row)});
-    y += h + gap;
+    y += show_row(r, y, left, was) + gap;
   }
-  for (; i < rows.size(); ++i) y += guess(i) + gap;
-  if (!rows.empty()) y -= gap;
+  for (; r < rows; ++r) y += guess(r) + gap;
+  if (rows) y -= gap;
   for (auto& s : was)
-    if (s.row) to_spares(std::move(s.row));
+    if (s.cell) to_spares(std::move(s.cell));
   anchor_top_ = -1;
   if (!shown_.empty()) {
     anchor_ = shown_.front().index;
     anchor_key_ = key(anchor_);
-    anchor_top_ = shown_.front().row->widget->y();
-    anchor_height_ = shown_.front().row->widget->height();
+    anchor_top_ = shown_.front().cell->widget->y();
+    anchor_height_ = shown_.front().cell->widget->height();
   }
   canvas_->resize(viewport()->width(), y + px(pad.bottom));
   if (shift) verticalScrollBar()->setValue(top);
+}
+
+int LazyColumn::show_row(std::size_t r, int y, int left, std::vector<Shown>& was) {
+  const std::size_t first = r * across_.per_row;
+  const std::size_t end = std::min(node_->children.size(), first + across_.per_row);
+  const int width = int(across_.cell_width);
+  int h = across_.cell_height;
+  for (std::size_t i = first; i < end; ++i) {
+    std::unique_ptr<Mounted> cell = take_cell(was, i);
+    if (!across_.cell_height) {
+      h = height_at(cell->widget, width);
+      auto [at, fresh] = heights_.try_emplace(key(i), h);
+      measured_sum_ += h - (fresh ? 0 : at->second);
+      measured_count_ += fresh ? 1 : 0;
+      at->second = h;
+    }
+    const float step = across_.cell_width + node_->spacing;
+    cell->widget->setGeometry(left + int(float(i - first) * step), y, width, h);
+    if (cell->hidden) {
+      cell->widget->show();
+      cell->hidden = false;
+    }
+    shown_.push_back({i, std::move(cell)});
+  }
+  return h;
 }
 
 }  // namespace ui::qt

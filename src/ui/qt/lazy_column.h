@@ -16,19 +16,20 @@ namespace ui::qt {
 // A scrolling column that makes widgets only for the rows in view. Showing or hiding a
 // widget costs about the same whatever the row, so a list of a thousand rows would spend a
 // keystroke's time on rows nobody can see. Rows out of view keep a height, measured when they
-// were last shown or guessed from those that were, and the rows that scroll out wait hidden to
-// be reused.
+// were last shown or guessed from those that were, and the cells that scroll out wait hidden to
+// be reused. A column's rows are its children, one cell each; a grid's are bands of as many
+// cells as fit across, each band as high as its cells' ratio makes them.
 class LazyColumn : public QScrollArea {
   Q_OBJECT  // so that qobject_cast and findChild tell it from other scroll areas
 
       public : explicit LazyColumn(Reconciler* reconciler);
   ~LazyColumn() override;
 
-  // The column's next node: the rows in view are patched, made or reused for it.
+  // The column's next node: the cells in view are patched, made or reused for it.
   void show_rows(NodePtr node);
-  // Detaches every row from its node; nothing is made or sent after.
+  // Detaches every cell from its node; nothing is made or sent after.
   void retire();
-  // The rows that have widgets now, top to bottom.
+  // The cells that have widgets now, in the order of the node's children.
   std::vector<const Mounted*> realised() const;
 
  protected:
@@ -38,22 +39,32 @@ class LazyColumn : public QScrollArea {
  private:
   struct Shown {
     std::size_t index;
-    std::unique_ptr<Mounted> row;
+    std::unique_ptr<Mounted> cell;
   };
+  // How the cells sit across the width.
+  struct Across {
+    std::size_t per_row = 1;
+    float cell_width = 0;
+    int cell_height = 0;  // 0: every row is measured
+  };
+  Across across(int width) const;
   void relayout();
   void lay_out_once();
-  // The row for children[i]: the one that showed it, a spare or a new one.
-  std::unique_ptr<Mounted> take_row(std::vector<Shown>& was, std::size_t i);
-  void to_spares(std::unique_ptr<Mounted> row);
+  // Shows the cells of row r with their top at y; returns the row's height.
+  int show_row(std::size_t r, int y, int left, std::vector<Shown>& was);
+  // The cell for children[i]: the one that showed it, a spare or a new one.
+  std::unique_ptr<Mounted> take_cell(std::vector<Shown>& was, std::size_t i);
+  void to_spares(std::unique_ptr<Mounted> cell);
   std::string key(std::size_t i) const;
-  int guess(std::size_t i) const;
-  // Where children[i] starts when the rows above it take their guessed heights.
-  int guessed_top(std::size_t i) const;
+  int guess(std::size_t r) const;
+  // Where row r starts when the rows above it take their guessed heights.
+  int guessed_top(std::size_t r) const;
 
   Reconciler* reconciler_;
   NodePtr node_;
   bool keyed_ = false;
   QWidget* canvas_;
+  Across across_;
   std::vector<Shown> shown_;
   std::vector<std::unique_ptr<Mounted>> spares_;
   // Heights at measured_width_, by row id, or by position when the rows carry no ids.
@@ -62,8 +73,8 @@ class LazyColumn : public QScrollArea {
   long long measured_sum_ = 0;
   int measured_count_ = 0;
   bool laying_out_ = false;
-  // The first row shown and where it was put, to keep it in place when the guesses above it
-  // change.
+  // The first cell shown and where it was put, to keep it in place when the guesses above it
+  // or the cells a row holds change.
   std::size_t anchor_ = 0;
   std::string anchor_key_;
   int anchor_top_ = -1;

@@ -168,6 +168,7 @@ void set_node(Kind kind, QWidget* w, NodePtr n) {
       static_cast<PickList*>(w)->set_node(std::move(n));
       return;
     case Kind::LazyColumn:
+    case Kind::LazyGrid:
       // Its rows follow the node in apply; only retiring happens here.
       if (!n) static_cast<LazyColumn*>(w)->retire();
       return;
@@ -259,6 +260,7 @@ QWidget* create(Kind kind, const Node& n, Reconciler* reconciler, const Sink* si
     case Kind::Grid:
       return new GridBox;
     case Kind::LazyColumn:
+    case Kind::LazyGrid:
       return new LazyColumn(reconciler);
   }
   return new QWidget;
@@ -342,10 +344,10 @@ std::unique_ptr<Mounted> Reconciler::reuse(std::unique_ptr<Mounted> m, const Nod
 }
 
 namespace {
-// The children that have widgets: a lazy column's are the rows it shows now.
+// The children that have widgets: a lazy column's or grid's are the cells it shows now.
 template <class Visit>
 bool any_child(const Mounted& m, const Visit& visit) {
-  if (m.node && m.node->kind == Kind::LazyColumn) {
+  if (m.node && (m.node->kind == Kind::LazyColumn || m.node->kind == Kind::LazyGrid)) {
     for (const Mounted* c : static_cast<LazyColumn*>(m.widget)->realised())
       if (visit(*c)) return true;
     return false;
@@ -448,6 +450,7 @@ void Reconciler::apply(Mounted& m, const Node* old, const Node& n) {
     case Kind::Space:
       return;
     case Kind::LazyColumn:
+    case Kind::LazyGrid:
       static_cast<LazyColumn*>(w)->show_rows(m.node);
       return;
     case Kind::Scrollable:
