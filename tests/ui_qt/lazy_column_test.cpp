@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -409,6 +410,32 @@ TEST(LazyColumn, ShrinkingAListScrolledToItsEndShowsItsNewEnd) {
       EXPECT_LT(bottom, view);
     expect_stacked(screen);
   }
+}
+
+// The wheel scrolls cells under a mouse that stays still, and cells that scroll out are reused
+// elsewhere: the one under the mouse is drawn hovered, no other.
+TEST(LazyColumn, OnlyTheCellUnderAStillMouseIsHoveredAfterScrolling) {
+  for (bool grid : {true, false}) {
+    SCOPED_TRACE(grid ? "tiles in a grid" : "rows in a column");
+    Screen screen(grid ? tiles_of(1000, true) : rows_of(1000, true));
+    QWidget* viewport = screen.list()->viewport();
+    const QPoint mouse = viewport->mapToGlobal(viewport->rect().center());
+    QCursor::setPos(mouse);
+    settle();
+    for (int by : {0, 30, 70, 130, 250, 3000, 40, 110, -2000}) {
+      SCOPED_TRACE(by);
+      screen.scroll_to(screen.bar()->value() + by);
+      std::vector<std::string> hovered, under;
+      for (const ui::qt::Mounted* m : screen.list()->realised()) {
+        QWidget* cell = m->widget;
+        if (cell->underMouse()) hovered.push_back(item_of(cell));
+        if (cell->rect().contains(cell->mapFromGlobal(mouse))) under.push_back(item_of(cell));
+      }
+      ASSERT_EQ(under.size(), 1u);
+      EXPECT_EQ(hovered, under);
+    }
+  }
+  QCursor::setPos(-1000, -1000);  // out of the windows of the tests that follow
 }
 
 // Tab moves on past the rows in view and brings each input it focuses into view, in a lazy list

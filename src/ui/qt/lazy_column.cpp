@@ -4,9 +4,14 @@
 #include <cmath>
 #include <utility>
 
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QWindow>
 
 namespace ui::qt {
 
@@ -47,7 +52,10 @@ LazyColumn::LazyColumn(Reconciler* reconciler) : reconciler_(reconciler), canvas
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setWidget(canvas_);
-  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { relayout(); });
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    moved_ = true;
+    relayout();
+  });
 }
 
 LazyColumn::~LazyColumn() {
@@ -149,6 +157,18 @@ void LazyColumn::to_spares(std::unique_ptr<Mounted> cell) {
   cell->widget->hide();
   cell->hidden = true;
   spares_.push_back(std::move(cell));
+  moved_ = true;
+}
+
+void LazyColumn::follow_mouse() {
+  QWindow* window = this->window()->windowHandle();
+  if (!window || !underMouse() || QGuiApplication::mouseButtons() != Qt::NoButton) return;
+  const QPoint global = QCursor::pos();
+  if (!viewport()->rect().contains(viewport()->mapFromGlobal(global))) return;
+  QCoreApplication::postEvent(
+      window,
+      new QMouseEvent(QEvent::MouseMove, window->mapFromGlobal(QPointF(global)), QPointF(global),
+                      Qt::NoButton, Qt::NoButton, QGuiApplication::keyboardModifiers()));
 }
 
 void LazyColumn::relayout() {
@@ -167,6 +187,7 @@ void LazyColumn::relayout() {
     if (bar->value() == top) break;
   }
   laying_out_ = false;
+  if (std::exchange(moved_, false)) follow_mouse();
 }
 
 void LazyColumn::lay_out_once() {

@@ -55,6 +55,10 @@ class LazyColumn : public QScrollArea {
   // The cell for children[i]: the one that showed it, a spare or a new one.
   std::unique_ptr<Mounted> take_cell(std::vector<Shown>& was, std::size_t i);
   void to_spares(std::unique_ptr<Mounted> cell);
+  // Qt moves the hover only as the mouse moves: a mouse left still over cells that scrolled or
+  // were reused would keep it on a cell no longer under it. A move where the mouse is puts it
+  // back.
+  void follow_mouse();
   std::string key(std::size_t i) const;
   int guess(std::size_t r) const;
   // Where row r starts when the rows above it take their guessed heights.
@@ -73,6 +77,7 @@ class LazyColumn : public QScrollArea {
   long long measured_sum_ = 0;
   int measured_count_ = 0;
   bool laying_out_ = false;
+  bool moved_ = false;  // cells moved or were hidden since the mouse was last followed
   // The first cell shown and where it was put, to keep it in place when the guesses above it
   // or the cells a row holds change.
   std::size_t anchor_ = 0;
