@@ -1,19 +1,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include <fmt/core.h>
 #include <QtGlobal>
 
-#include "app/session/startup_tasks.h"
 #include "app/message.h"
+#include "app/session/startup_tasks.h"
 #include "app/startup.h"
 #include "app/state.h"
 #include "app/update.h"
-#include "screens/view.h"
 #include "app/windows.h"
+#include "files/private_files.h"
+#include "screens/view.h"
 #include "ui/qt/program.h"
 
 int main(int, char** argv) {
@@ -38,8 +38,7 @@ int main(int, char** argv) {
   });
 
   std::filesystem::path folder = data_folder(home_folder());
-  std::error_code ignored;  // opening the database reports an unusable folder
-  std::filesystem::create_directories(folder, ignored);
+  (void)make_private_folder(folder);  // opening the database reports an unusable folder
 
   App app = initial_app({
       .db_path = database_path(folder),

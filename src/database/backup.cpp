@@ -2,12 +2,16 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -15,6 +19,7 @@
 #include "database/access/transaction.h"
 #include "database/initial_load.h"
 #include "database/schema/register.h"
+#include "files/private_files.h"
 #include "util/paths.h"
 #include "util/text.h"
 #include "util/utf8.h"
@@ -24,7 +29,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kCheckpointSql = "PRAGMA wal_checkpoint(FULL)";
+constexpr std::string_view kRollbackJournalSql = "PRAGMA journal_mode=DELETE";
 constexpr std::string_view kIntegrityCheckSql = "PRAGMA integrity_check";
+constexpr std::string_view kIntegrityOk = "ok";
 constexpr std::string_view kTableExistsSql =
     "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE type='table' AND name=?)";
 constexpr std::string_view kHighestVersionSql =
@@ -36,9 +43,61 @@ constexpr std::array kRequiredTables = {"users", "menu_items", "sales", "schema_
 
 // Ends every file name written in place of another; a crash leaves at most this one behind.
 constexpr std::string_view kPartSuffix = ".part";
+// What SQLite keeps beside a database file: its rollback journal, or its log and the log's index.
+constexpr std::array kLogSuffixes = {"-journal", "-wal", "-shm"};
+// The names of the copies in the backups folder: backups and safety copies.
+constexpr std::array kCopyPrefixes = {"quorvanta-v", "pre-restore-"};
 
-Status errno_status() {
-  return io_error_text(std::error_code(errno, std::system_category()));
+tl::unexpected<std::string> errno_status() {
+  return fail(system_error_text(errno));
+}
+
+fs::path part_of(const fs::path& target) {
+  fs::path part = target;
+  part += kPartSuffix;
+  return part;
+}
+
+void remove_with_logs(const fs::path& file) {
+  std::error_code ignored;
+  fs::remove(file, ignored);
+  for (const char* log : kLogSuffixes) fs::remove(fs::path(file) += log, ignored);
+}
+
+// A database file being written in place of another, removed with its journal unless it was put in
+// place.
+class PartFile {
+ public:
+  explicit PartFile(const fs::path& target) : path_(part_of(target)) {}
+  ~PartFile() {
+    if (!installed_) remove_with_logs(path_);
+  }
+  PartFile(const PartFile&) = delete;
+  PartFile& operator=(const PartFile&) = delete;
+
+  const fs::path& path() const { return path_; }
+  void installed() { installed_ = true; }
+
+ private:
+  fs::path path_;
+  bool installed_ = false;
+};
+
+// A part file of a backup or a safety copy, or one of its logs.
+bool is_copy_part(std::string_view name) {
+  for (std::string_view log : kLogSuffixes)
+    if (name.ends_with(log)) name.remove_suffix(log.size());
+  return name.ends_with(".db.part") && std::ranges::any_of(kCopyPrefixes, [&](std::string_view p) {
+           return name.starts_with(p);
+         });
+}
+
+// What a killed backup or restore left behind holds disk space until it is gone.
+void remove_left_parts(const std::string& db_path) {
+  remove_with_logs(part_of(db_path));
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(sibling_dir(db_path, "backups"), ec))
+    if (is_copy_part(entry.path().filename().native())) remove_with_logs(entry.path());
 }
 
 Status sync_path(const fs::path& path, int flags) {
@@ -50,31 +109,93 @@ Status sync_path(const fs::path& path, int flags) {
   return synced;
 }
 
-// The file's bytes and its new name in the folder both reach the disk.
-Status rename_durably(const fs::path& from, const fs::path& to) {
-  QV_CHECK(sync_path(from, O_RDONLY));
-  std::error_code ec;
-  fs::rename(from, to, ec);
-  QV_CHECK(io_error_text(ec));
-  fs::path folder = to.parent_path();
+Status sync_folder_of(const fs::path& file) {
+  const fs::path folder = file.parent_path();
   return sync_path(folder.empty() ? fs::path(".") : folder, O_RDONLY | O_DIRECTORY);
 }
 
-// A copy under a name beside the target's, for rename_durably to put in place.
-Result<fs::path> copy_beside(const fs::path& from, const fs::path& to) {
-  fs::path part = to;
-  part += kPartSuffix;
+Status rename_file(const fs::path& from, const fs::path& to) {
   std::error_code ec;
-  fs::copy_file(from, part, fs::copy_options::overwrite_existing, ec);
-  QV_CHECK(io_error_text(ec));
-  return part;
+  fs::rename(from, to, ec);
+  return io_error_text(ec);
+}
+
+// The file's bytes and its new name in the folder both reach the disk.
+Status rename_durably(const fs::path& from, const fs::path& to) {
+  QV_CHECK(sync_path(from, O_RDONLY));
+  QV_CHECK(rename_file(from, to));
+  return sync_folder_of(to);
+}
+
+// A new file of exactly that mode, whatever the process's file-creation mask, open for writing.
+Result<int> create_file(const fs::path& path, mode_t mode) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (fd < 0) return errno_status();
+  if (::fchmod(fd, mode) == 0) return fd;
+  auto failed = errno_status();
+  ::close(fd);
+  return failed;
+}
+
+// The file's bytes as they are, into a new file of that mode.
+Status copy_bytes(const fs::path& from, const fs::path& to, mode_t mode) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return errno_status();
+  auto out = create_file(to, mode);
+  Status copied = out ? Status{} : fail(out.error());
+  std::vector<char> buffer(size_t{1} << 20);
+  while (copied) {
+    const ssize_t n = ::read(in, buffer.data(), buffer.size());
+    if (n == 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    copied = n < 0 ? errno_status()
+                   : write_all(*out, std::string_view(buffer.data(), static_cast<size_t>(n)));
+  }
+  ::close(in);
+  if (out && ::close(*out) != 0 && copied) copied = errno_status();
+  return copied;
+}
+
+// A byte copy under the part name beside the target, renamed over it once whole.
+Status put_copy_in_place(const fs::path& from, const fs::path& to, mode_t mode) {
+  PartFile part(to);
+  QV_CHECK(copy_bytes(from, part.path(), mode));
+  QV_CHECK(rename_durably(part.path(), to));
+  part.installed();
+  return {};
+}
+
+// SQLite's own text for a full disk, "database or disk is full", names no cause; the
+// system's text says it as every other file the program writes does.
+std::string copy_error_text(int rc) {
+  if ((rc & 0xff) == SQLITE_FULL) return system_error_text(ENOSPC);
+  return db::db_error_text(rc, sqlite3_errstr(rc));
+}
+
+// Through SQLite's online backup, which reads a write-ahead log with its file and gives one
+// consistent state even while others write, into a fresh file of rollback-journal mode:
+// the copy holds everything by itself, whatever mode the source was in.
+Status copy_database(db::Connection& from, const fs::path& to, mode_t mode) {
+  QV_TRY(int fd, create_file(to, mode));
+  ::close(fd);
+  QV_TRY(auto dest, db::connect(to.string()));
+  sqlite3_backup* b = sqlite3_backup_init(dest.handle(), "main", from.handle(), "main");
+  if (b == nullptr) return fail(db::db_error_text(dest.handle()));
+  int rc = SQLITE_OK;
+  for (int attempt = 0; attempt < 500; ++attempt) {
+    rc = sqlite3_backup_step(b, -1);
+    if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  sqlite3_backup_finish(b);
+  if (rc != SQLITE_DONE) return fail(copy_error_text(rc));
+  QV_CHECK(db::execute(dest, kRollbackJournalSql));
+  return dest.close();
 }
 
 Result<fs::path> make_backups_folder(const std::string& db_path) {
   fs::path folder = sibling_dir(db_path, "backups");
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  QV_CHECK(io_error_text(ec));
+  QV_CHECK(make_private_folder(folder));
   return folder;
 }
 
@@ -85,45 +206,32 @@ Status checkpoint(db::Connection& conn) {
 
 Status check_integrity(db::Connection& conn) {
   QV_TRY(auto first, db::query_value<std::string>(conn, kIntegrityCheckSql));
-  if (first != "ok") return fail("Backup integrity check failed: " + first);
+  if (first != kIntegrityOk) return fail("Backup integrity check failed: " + first);
   return {};
-}
-
-// SQLite's online backup: the copy is one consistent state even while others write.
-Status copy_live_database(db::Connection& live, const fs::path& to) {
-  std::error_code ec;
-  fs::remove(to, ec);
-  QV_TRY(auto dest, db::connect(to.string()));
-  sqlite3_backup* b = sqlite3_backup_init(dest.handle(), "main", live.handle(), "main");
-  if (b == nullptr) return fail(db::db_error_text(dest.handle()));
-  int rc = SQLITE_OK;
-  for (int attempt = 0; attempt < 500; ++attempt) {
-    rc = sqlite3_backup_step(b, -1);
-    if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  sqlite3_backup_finish(b);
-  if (rc != SQLITE_DONE) return fail(db::db_error_text(rc, sqlite3_errstr(rc)));
-  QV_CHECK(check_integrity(dest));
-  return dest.close();
 }
 
 Result<std::string> take_backup(const std::string& db_path) {
   QV_TRY(auto live, db::connect(db_path));
   QV_CHECK(checkpoint(live));
   QV_TRY(fs::path folder, make_backups_folder(db_path));
+  remove_left_parts(db_path);
   QV_TRY(uint64_t secs, unix_now_secs());
   const fs::path target =
       folder / fmt::format("quorvanta-v{}-{}.db", kSupportedSchemaVersion, secs);
-  fs::path part = target;
-  part += kPartSuffix;
-  QV_CHECK(copy_live_database(live, part));
+  PartFile part(target);
+  QV_CHECK(copy_database(live, part.path(), kOwnerOnlyFile));
   QV_CHECK(live.close());
-  QV_CHECK(rename_durably(part, target));
+  {
+    QV_TRY(auto copy, db::connect_read_only(part.path().string()));
+    QV_CHECK(check_integrity(copy));
+    QV_CHECK(copy.close());
+  }
+  QV_CHECK(rename_durably(part.path(), target));
+  part.installed();
   return lossy_utf8(target.native());
 }
 
-Status check_chosen_file(const std::string& db_path, const std::string& chosen) {
+Status check_chosen_path(const std::string& db_path, const std::string& chosen) {
   std::error_code ec;
   if (chosen.empty() || !fs::is_regular_file(chosen, ec))
     return fail("Choose an existing Quorvanta backup file");
@@ -132,29 +240,37 @@ Status check_chosen_file(const std::string& db_path, const std::string& chosen) 
   const fs::path real_live = fs::canonical(db_path, ec_live);
   if (!ec_chosen && !ec_live && real_chosen == real_live)
     return fail("The restore file cannot be the live database");
+  return {};
+}
 
+// The chosen file is only ever read: its copy is what gets checked and installed.
+Status copy_chosen(const std::string& chosen, const fs::path& to, mode_t mode) {
   auto opened = db::connect_read_only(chosen);
   if (!opened) return fail("The selected file is not a readable SQLite database");
-  db::Connection& conn = *opened;
-  QV_TRY(auto first, db::query_value<std::string>(conn, kIntegrityCheckSql));
-  if (first != "ok") {
-    (void)conn.close();
-    return fail("Backup integrity check failed: " + first);
-  }
+  QV_CHECK(copy_database(*opened, to, mode));
+  return opened->close();
+}
+
+Status check_restorable(const fs::path& copy) {
+  QV_TRY(auto conn, db::connect_read_only(copy.string()));
+  QV_CHECK(check_integrity(conn));
   for (const char* table : kRequiredTables) {
     QV_TRY(bool exists, db::query_value<bool>(conn, kTableExistsSql, {table}));
-    if (!exists) {
-      (void)conn.close();
-      return fail("The selected database is not a compatible Quorvanta backup");
-    }
+    if (!exists) return fail("The selected database is not a compatible Quorvanta backup");
   }
   QV_TRY(int64_t version, db::query_value<int64_t>(conn, kHighestVersionSql));
-  if (version > kSupportedSchemaVersion) {
-    (void)conn.close();
+  if (version > kSupportedSchemaVersion)
     return fail(fmt::format("Backup schema v{} is newer than this app supports (v{})", version,
                             kSupportedSchemaVersion));
-  }
   return conn.close();
+}
+
+// The live file's own permissions, never the chosen file's; and always its owner's right to
+// write, which the program needs. A database not made yet gets the program's own mode.
+mode_t install_mode(const std::string& db_path) {
+  struct stat st {};
+  if (::stat(db_path.c_str(), &st) != 0) return kOwnerOnlyFile;
+  return (st.st_mode & 0777) | S_IRUSR | S_IWUSR;
 }
 
 // The live file as it is, under a read lock so that no writer changes it during the copy.
@@ -164,15 +280,14 @@ Status keep_safety_copy(const std::string& db_path, const fs::path& to) {
   QV_TRY(auto tx, db::Transaction::begin(live));
   // The first read takes the lock, and rolls back a journal a crash left behind.
   QV_CHECK(db::query_value<int64_t>(live, kAnyReadSql));
-  QV_TRY(fs::path part, copy_beside(db_path, to));
-  QV_CHECK(rename_durably(part, to));
+  QV_CHECK(put_copy_in_place(db_path, to, kOwnerOnlyFile));
   QV_CHECK(tx.commit());
   return live.close();
 }
 
 // A journal or log left beside the live file would be played into the file put in its place.
 Status remove_leftover_logs(const std::string& db_path) {
-  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+  for (const char* suffix : kLogSuffixes) {
     std::error_code ec;
     fs::remove(db_path + suffix, ec);
     QV_CHECK(io_error_text(ec));
@@ -180,11 +295,17 @@ Status remove_leftover_logs(const std::string& db_path) {
   return {};
 }
 
-Status replace_live_file(const std::string& db_path, const std::string& chosen) {
-  QV_TRY(fs::path part, copy_beside(chosen, db_path));
-  QV_CHECK(sync_path(part, O_RDONLY));
-  QV_CHECK(remove_leftover_logs(db_path));
-  return rename_durably(part, db_path);
+// Once the new file is the live one, a failure brings the old one back from its safety copy,
+// in the same way the new one went in.
+Result<InitialData> put_back(const std::string& db_path, const fs::path& safety, mode_t mode,
+                             const std::string& error) {
+  auto back = remove_leftover_logs(db_path).and_then(
+      [&] { return put_copy_in_place(safety, db_path, mode); });
+  if (!back)
+    return fail(fmt::format(
+        "{}; the database from before the restore could not be put back ({}); it is kept as {}",
+        error, back.error(), lossy_utf8(safety.native())));
+  return fail(error + "; the database from before the restore was put back");
 }
 
 }  // namespace
@@ -197,13 +318,33 @@ Result<std::string> create_backup(const std::string& db_path) {
 }
 
 Result<InitialData> restore_backup(const std::string& db_path, std::string_view typed_path) {
+  return restore_backup(db_path, typed_path, load_initial);
+}
+
+Result<InitialData> restore_backup(const std::string& db_path, std::string_view typed_path,
+                                   const InstalledLoad& load_installed) {
   const std::string chosen = trim_white_space(typed_path);
-  QV_CHECK(check_chosen_file(db_path, chosen));
+  QV_CHECK(check_chosen_path(db_path, chosen));
+  remove_left_parts(db_path);
+  const mode_t mode = install_mode(db_path);
+  PartFile copy(db_path);
+  QV_CHECK(copy_chosen(chosen, copy.path(), mode));
+  QV_CHECK(check_restorable(copy.path()));
+  // A file the program cannot load is refused here, while the live file is still in place.
+  QV_CHECK(load_initial(copy.path().string()));
+
   QV_TRY(fs::path folder, make_backups_folder(db_path));
   QV_TRY(uint64_t secs, unix_now_secs());
-  QV_CHECK(keep_safety_copy(db_path, folder / fmt::format("pre-restore-{}.db", secs)));
-  QV_CHECK(replace_live_file(db_path, chosen));
-  return load_initial(db_path);
+  const fs::path safety = folder / fmt::format("pre-restore-{}.db", secs);
+  QV_CHECK(keep_safety_copy(db_path, safety));
+  QV_CHECK(sync_path(copy.path(), O_RDONLY));
+  QV_CHECK(remove_leftover_logs(db_path));
+  QV_CHECK(rename_file(copy.path(), db_path));
+  copy.installed();
+
+  auto loaded = sync_folder_of(db_path).and_then([&] { return load_installed(db_path); });
+  if (!loaded) return put_back(db_path, safety, mode, loaded.error());
+  return loaded;
 }
 
 Result<uint64_t> unix_now_secs() {

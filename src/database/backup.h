@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -13,9 +14,17 @@
 // A complete, checked copy in the backups folder, recorded in backup_history; gives its path.
 Result<std::string> create_backup(const std::string& db_path);
 
-// Checks the chosen file, keeps a safety copy of the live file, puts the chosen file in its
-// place (the live file is at every moment either the old database or the new one) and loads it.
+// Copies the chosen database (its write-ahead log included) beside the live file, checks and
+// loads that copy, keeps a safety copy of the live file and renames the checked copy over it;
+// then loads the live file. The live file is at every moment the old database or the new
+// one, and any refusal leaves the old one in place.
 Result<InitialData> restore_backup(const std::string& db_path, std::string_view typed_path);
+
+// The load that ends a restore, on the live path once the new file is in place.
+using InstalledLoad = std::function<Result<InitialData>(const std::string& db_path)>;
+// The same with that load given, so that a test can make it fail.
+Result<InitialData> restore_backup(const std::string& db_path, std::string_view typed_path,
+                                   const InstalledLoad& load_installed);
 
 // Whole seconds since 1970-01-01 UTC by the system clock.
 Result<uint64_t> unix_now_secs();

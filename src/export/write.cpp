@@ -5,20 +5,16 @@
 
 #include <cerrno>
 #include <random>
-#include <system_error>
 
 #include <fmt/format.h>
 
+#include "files/private_files.h"
 #include "util/paths.h"
 #include "util/utf8.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string system_error_text(int code) {
-  return std::system_category().message(code);
-}
 
 // Closes the descriptor and removes the temporary file unless it was renamed into place.
 class TempFile {
@@ -52,22 +48,10 @@ Result<std::unique_ptr<TempFile>> create_temp(const fs::path& folder, const std:
   std::random_device random;
   for (int attempt = 0;; ++attempt) {
     fs::path path = folder / fmt::format(".{}.{:08x}.tmp", name, random());
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kOwnerOnlyFile);
     if (fd >= 0) return std::make_unique<TempFile>(fd, std::move(path));
     if (errno != EEXIST || attempt == 16) return fail(system_error_text(errno));
   }
-}
-
-Status write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(system_error_text(errno));
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return {};
 }
 
 // So that the rename survives a power cut too; a folder that refuses is no failure of the export.
@@ -83,9 +67,7 @@ void sync_folder(const fs::path& folder) {
 Result<std::string> write_export_at(const fs::path& folder, std::string_view extension,
                                     std::string_view bytes,
                                     std::chrono::system_clock::time_point now) {
-  std::error_code error;
-  fs::create_directories(folder, error);
-  if (error) return fail(error.message());
+  QV_CHECK(make_private_folder(folder));
 
   const auto since_epoch = now.time_since_epoch();
   if (since_epoch.count() < 0) return fail("second time provided was later than self");

@@ -8,8 +8,9 @@
 #include "util/result.h"
 
 // Writes "sales-{unix seconds}.{extension}" into the folder (made with its parents when
-// missing) and returns its path. The file appears under that name only once complete: an
-// export of the same kind within the same second replaces it, a failure leaves no file.
+// missing) and returns its path. The file is its owner's alone and appears under that name
+// only once complete: an export of the same kind within the same second replaces it, a
+// failure leaves no file.
 Result<std::string> write_export(const std::filesystem::path& folder, std::string_view extension,
                                  std::string_view bytes);
 

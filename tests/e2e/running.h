@@ -17,6 +17,7 @@
 #include "app/update.h"
 #include "app/windows.h"
 #include "application.h"
+#include "files/private_files.h"
 #include "qt_driving.h"
 #include "screens/view.h"
 #include "ui/qt/program.h"
@@ -30,7 +31,7 @@ struct Running {
     application();
     setenv("HOME", home.c_str(), 1);
     std::filesystem::path folder = data_folder(home_folder());
-    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(make_private_folder(folder));
     App initial = initial_app({
         .db_path = database_path(folder),
         .main_window = ui::WindowId::unique(),

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +11,7 @@
 
 #include "database/access/statement.h"
 #include "database/initial_load.h"
+#include "in_child.h"
 #include "store/temp_db.h"
 
 namespace {
@@ -38,37 +36,16 @@ std::vector<std::string> names_with_categories(const InitialData& d) {
   return out;
 }
 
-// The error text of a load run by a user who may not write the file. Root writes any
-// file, so as root the load runs in a child that has given up root first.
+// The error text of a load run by a user who may read the file but not write it.
 std::string load_error_without_write_permission(const std::string& path) {
-  if (geteuid() != 0) {
-    chmod(path.c_str(), 0444);
-    auto r = load_initial(path);
-    return r ? std::string("loaded") : r.error();
-  }
-  // The unprivileged child must still reach the folder; only the file is not its own.
+  chmod(path.c_str(), 0444);
+  // An unprivileged child must still reach the folder.
   chmod(std::filesystem::path(path).parent_path().c_str(), 0755);
-  std::array<int, 2> fds{};
-  if (pipe(fds.data()) != 0) return "no pipe";
-  const pid_t child = fork();
-  if (child == 0) {
-    close(fds[0]);
-    std::string text = "could not drop root";
-    if (setgid(65534) == 0 && setuid(65534) == 0) {
-      auto r = load_initial(path);
-      text = r ? std::string("loaded") : r.error();
-    }
-    if (write(fds[1], text.data(), text.size()) < 0) _exit(1);
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string text;
-  char buf[256];
-  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return text;
+  return text_as_unprivileged([&] {
+           auto r = load_initial(path);
+           return r ? std::string("loaded") : r.error();
+         })
+      .value_or("could not drop root");
 }
 
 }  // namespace

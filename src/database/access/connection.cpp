@@ -1,10 +1,13 @@
 #include "database/access/connection.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <utility>
 
 #include "database/access/errors.h"
+#include "files/private_files.h"
 
 namespace db {
 
@@ -16,6 +19,13 @@ Status enable_foreign_keys(sqlite3* handle) {
   if (sqlite3_exec(handle, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) != SQLITE_OK)
     return fail(db_error_text(handle));
   return {};
+}
+
+// SQLite makes a missing file readable by everyone, and its journals after it; made here first,
+// they are the owner's alone. A file that cannot be made is left for SQLite to report.
+void create_if_missing(const std::string& db_path) {
+  const int fd = ::open(db_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kOwnerOnlyFile);
+  if (fd >= 0) ::close(fd);
 }
 
 }  // namespace
@@ -54,6 +64,7 @@ Result<Connection> open_connection(const std::string& db_path, bool read_only) {
   const int flags =
       (read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
       SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+  if (!read_only) create_if_missing(db_path);
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(db_path.c_str(), &raw, flags, nullptr);
   // The handle is owned from here on, even when the open failed.

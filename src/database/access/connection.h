@@ -32,7 +32,7 @@ class Connection {
   sqlite3* handle_ = nullptr;
 };
 
-// Read-write, creating the file when missing; foreign keys on; busy timeout 5 s. Opening
+// Read-write, creating the file owner-only when missing; foreign keys on; busy timeout 5 s. Opening
 // writes nothing to an existing file: its journal mode and contents stay as found.
 Result<Connection> connect(const std::string& db_path);
 // The same settings on an existing file, never written and never created.
