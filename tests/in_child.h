@@ -39,11 +39,12 @@ inline std::optional<std::string> text_from_child(
   return text;
 }
 
+inline constexpr uid_t kNobody = 65534;
+
 // The same in a child that file modes bind: as root, the child first becomes nobody. None
 // when root cannot give up its rights here.
 inline std::optional<std::string> text_as_unprivileged(const std::function<std::string()>& work) {
   return text_from_child([&]() -> std::optional<std::string> {
-    constexpr uid_t kNobody = 65534;
     if (geteuid() == 0 &&
         (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
       return std::nullopt;

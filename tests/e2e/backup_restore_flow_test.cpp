@@ -86,4 +86,9 @@ TEST_F(BackupRestoreFlow, ASaleMadeAfterTheBackupIsGoneAfterTheRestoreAndKeptInT
   const std::vector<fs::path> copies = safety_copies(backup.parent_path());
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(sales_in(copies.front()), 1);
+  for (const fs::path& file : {live, backup, copies.front()}) {
+    SCOPED_TRACE(file.string());
+    EXPECT_EQ(int(fs::status(file).permissions()), 0600);
+  }
+  EXPECT_EQ(int(fs::status(backup.parent_path()).permissions()), 0700);
 }

@@ -71,6 +71,9 @@ TEST_F(TempHome, StartsHeadlessCreatesItsDatabaseAndStops) {
   EXPECT_EQ(app.error_output(), "");
   EXPECT_TRUE(fs::is_regular_file(db));
   EXPECT_EQ(schema_version(db), kSupportedSchemaVersion);
+  // Password hashes and every sale: no other account may read them.
+  EXPECT_EQ(int(fs::status(data_folder()).permissions()), 0700);
+  EXPECT_EQ(int(fs::status(db).permissions()), 0600);
 }
 
 TEST_F(TempHome, AHomeWhosePathIsNotUtf8HoldsTheDatabaseAtItsOwnBytes) {

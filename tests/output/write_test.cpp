@@ -1,5 +1,7 @@
 #include "export/write.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "export_fixture.h"
@@ -13,6 +15,11 @@ using std::chrono::seconds;
 using Clock = std::chrono::system_clock;
 
 const Clock::time_point kNoon{seconds(1714566645)};
+
+int mode_of(const fs::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
 
 std::vector<std::string> names_in(const fs::path& folder) {
   std::vector<std::string> names;
@@ -43,6 +50,23 @@ TEST(WriteExport, ASecondExportWithinTheSameSecondReplacesTheFirst) {
   ASSERT_TRUE(write_export_at(temp.path(), "pdf", "other kind", kNoon));
   EXPECT_EQ(names_in(temp.path()),
             (std::vector<std::string>{"sales-1714566645.csv", "sales-1714566645.pdf"}));
+}
+
+// The sales and the cashiers' names are the owner's alone; a folder set up by hand keeps
+// its mode.
+TEST(WriteExport, TheFileAndAFolderItMakesAreTheOwnersAlone) {
+  TempFolder temp("qv-write");
+  const fs::path made = temp.path() / "made" / "pos-exports";
+  const fs::path kept = temp.path() / "kept";
+  fs::create_directory(kept);
+  fs::permissions(kept, fs::perms(0750));
+  for (const auto& [folder, folder_mode] : {std::pair{made, 0700}, std::pair{kept, 0750}}) {
+    SCOPED_TRACE(folder.string());
+    const auto path = write_export_at(folder, "csv", "bytes", kNoon);
+    ASSERT_TRUE(path) << path.error();
+    EXPECT_EQ(mode_of(*path), 0600);
+    EXPECT_EQ(mode_of(folder), folder_mode);
+  }
 }
 
 TEST(WriteExport, AnEmptyFileIsWrittenAsEmpty) {

@@ -10,79 +10,17 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <map>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "database/schema/migrations.h"
-#include "store/sql_dump.h"
-#include "store/store_fixture.h"
+#include "store/backup_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string bytes_of(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Every file of a folder by name with its bytes; empty when there is no folder.
-std::map<std::string, std::string> folder_contents(const fs::path& folder) {
-  std::map<std::string, std::string> out;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(folder, ec))
-    out[e.path().filename().string()] = bytes_of(e.path());
-  return out;
-}
-
-void make_database(const std::string& path, const std::string& restaurant) {
-  auto c = db::connect(path);
-  ASSERT_TRUE(c) << c.error();
-  ASSERT_TRUE(run_migrations(*c));
-  ASSERT_TRUE(db::execute(*c, "INSERT INTO restaurant (id, name) VALUES (1, ?)", {restaurant}));
-}
-
-void run_sql(const std::string& path, const std::string& sql) {
-  auto c = db::connect(path);
-  ASSERT_TRUE(c) << c.error();
-  auto r = db::execute_batch(*c, sql);
-  ASSERT_TRUE(r) << sql << ": " << r.error();
-}
-
-std::string restaurant_of(const std::string& path) {
-  auto c = db::connect_read_only(path);
-  if (!c) return "error: " + c.error();
-  auto r = db::query_value<std::string>(*c, "SELECT name FROM restaurant WHERE id = 1");
-  return r ? *r : "error: " + r.error();
-}
-
-std::string integrity_of(const std::string& path) {
-  auto c = db::connect(path);
-  if (!c) return "error: " + c.error();
-  auto r = db::query_value<std::string>(*c, "PRAGMA integrity_check");
-  return r ? *r : "error: " + r.error();
-}
-
-class BackupTest : public StoreTest {
- protected:
-  void SetUp() override {
-    StoreTest::SetUp();
-    exec("INSERT INTO restaurant (id, name) VALUES (1, 'Live')");
-  }
-  fs::path backups() const { return dir_ / "quorvanta-backups"; }
-  std::string other(const std::string& name) const { return (dir_ / name).string(); }
-
-  struct Snapshot {
-    std::string live;
-    std::map<std::string, std::string> folder;
-    bool operator==(const Snapshot&) const = default;
-  };
-  Snapshot snapshot() const { return {bytes_of(path_), folder_contents(backups())}; }
-};
 
 TEST_F(BackupTest, ABackupIsACheckedCopyRecordedInTheHistory) {
   auto made = create_backup(path_);
@@ -136,6 +74,11 @@ TEST_F(BackupTest, RefusedRestoresLeaveEverythingAsItWas) {
   const std::string newer = other("newer.db");
   make_database(newer, "Newer");
   run_sql(newer, "INSERT INTO schema_migrations (version, name) VALUES (11, 'later')");
+  // Passes every check, but the program cannot load it.
+  const std::string other_columns = other("other-columns.db");
+  run_sql(other_columns,
+          "CREATE TABLE users (id INTEGER); CREATE TABLE menu_items (id INTEGER); CREATE TABLE "
+          "sales (id INTEGER); CREATE TABLE schema_migrations (version INTEGER)");
 
   const std::string choose = "Choose an existing Quorvanta backup file";
   const std::string live = "The restore file cannot be the live database";
@@ -155,6 +98,7 @@ TEST_F(BackupTest, RefusedRestoresLeaveEverythingAsItWas) {
       {broken, ""},  // the check's own text or the engine's, whichever finds it first
       {no_sales, "The selected database is not a compatible Quorvanta backup"},
       {newer, "Backup schema v11 is newer than this app supports (v10)"},
+      {other_columns, "error returned from database: (code: 1) no such column: total_cents"},
   };
   const Snapshot before = snapshot();
   for (const auto& c : cases) {
@@ -233,36 +177,59 @@ TEST_F(BackupTest, ABackupTakenWhileAnotherConnectionWritesIsWholeAndRestores) {
   EXPECT_EQ(integrity_of(path_), "ok");
 }
 
+std::chrono::microseconds time_of(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                               start);
+}
+
+// Runs `step` again and again in a child, which is killed after `delay`.
+void kill_after(std::chrono::microseconds delay, const std::function<void()>& step) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    alarm(30);  // never outlives a parent that failed to kill it
+    for (;;) step();
+  }
+  usleep(static_cast<useconds_t>(delay.count()));
+  ::kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+}
+
+// Kill moments spread over one and a half runs of the operation, however fast this machine is.
+std::vector<std::chrono::microseconds> kill_moments(std::chrono::microseconds one_run) {
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<int64_t> delay_us(0, one_run.count() * 3 / 2);
+  std::vector<std::chrono::microseconds> out(20);
+  for (auto& m : out) m = std::chrono::microseconds(delay_us(random));
+  return out;
+}
+
+// As after a real crash: the next run starts in a later second, so that the names it writes
+// are not the killed run's.
+void wait_for_the_next_second() {
+  const auto start = unix_now_secs();
+  while (unix_now_secs() == start) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 // A child restores one of two files over the live one, again and again, and is killed at a
-// random moment; the live file is then always one whole database.
-TEST_F(BackupTest, AKilledRestoreLeavesEitherTheOldOrTheNewDatabase) {
+// random moment; the live file is then always one whole database, and the next restore
+// leaves nothing of the killed one's temp files.
+TEST_F(BackupTest, AKilledRestoreLeavesEitherTheOldOrTheNewDatabaseAndTheNextItsTempFiles) {
   const std::string a = other("a.db"), b = other("b.db");
   make_database(a, "Alpha");
   make_database(b, "Beta");
-  run_sql(b,
-          "CREATE TABLE bulk (x TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
-          "FROM n WHERE i < 200) INSERT INTO bulk SELECT hex(randomblob(5000)) FROM n");
-  // The kills spread over one and a half restores, however fast this machine is.
-  const auto start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(restore_backup(path_, a));
-  ASSERT_TRUE(restore_backup(path_, b));
-  const auto one_restore = std::chrono::duration_cast<std::chrono::microseconds>(
-                               std::chrono::steady_clock::now() - start) /
-                           2;
-  std::mt19937 random(12345);
-  std::uniform_int_distribution<int64_t> delay_us(0, one_restore.count() * 3 / 2);
-  int restored_seen = 0;
-  for (int kill = 0; kill < 20; ++kill) {
-    SCOPED_TRACE(kill);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      for (int i = 0;; ++i) (void)restore_backup(path_, i % 2 == 0 ? a : b);
-    }
-    usleep(static_cast<useconds_t>(delay_us(random)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
+  add_bulk(b, 400);
+  const auto two_restores = time_of([&] {
+    EXPECT_TRUE(restore_backup(path_, a));
+    EXPECT_TRUE(restore_backup(path_, b));
+  });
+  int restored_seen = 0, temp_left = 0;
+  for (const auto delay : kill_moments(two_restores / 2)) {
+    SCOPED_TRACE(delay.count());
+    kill_after(delay, [&, i = 0]() mutable { (void)restore_backup(path_, i++ % 2 == 0 ? a : b); });
     EXPECT_EQ(integrity_of(path_), "ok");
     const std::string name = restaurant_of(path_);
     EXPECT_TRUE(name == "Alpha" || name == "Beta") << name;
@@ -274,10 +241,35 @@ TEST_F(BackupTest, AKilledRestoreLeavesEitherTheOldOrTheNewDatabase) {
     ASSERT_TRUE(has_bulk);
     EXPECT_EQ(*has_bulk, name == "Beta");
     if (*has_bulk) {
-      EXPECT_EQ(db::query_value<int64_t>(*c, "SELECT COUNT(*) FROM bulk"), 200);
+      EXPECT_EQ(db::query_value<int64_t>(*c, "SELECT COUNT(*) FROM bulk"), 400);
     }
+    ASSERT_TRUE(c->close());
+    // Twice, as each wait costs up to a second.
+    if (!temp_files().empty() && ++temp_left <= 2) wait_for_the_next_second();
+    // Beta again, which the next child's first restore replaces.
+    auto next = restore_backup(path_, b);
+    ASSERT_TRUE(next) << next.error();
+    EXPECT_EQ(temp_files(), std::vector<std::string>{});
   }
   EXPECT_GT(restored_seen, 0);  // the kills did not all fall before the first rename
+  EXPECT_GT(temp_left, 0);      // nor all where no temp file is there
+}
+
+TEST_F(BackupTest, AKilledBackupLeavesNoTempFileOnceTheNextHasRun) {
+  add_bulk(path_, 400);
+  const auto one_backup = time_of([&] { EXPECT_TRUE(create_backup(path_)); });
+  int temp_left = 0;
+  for (const auto delay : kill_moments(one_backup)) {
+    SCOPED_TRACE(delay.count());
+    kill_after(delay, [&] { (void)create_backup(path_); });
+    EXPECT_EQ(integrity_of(path_), "ok");
+    if (!temp_files().empty() && ++temp_left <= 2) wait_for_the_next_second();  // as above
+    auto next = create_backup(path_);
+    ASSERT_TRUE(next) << next.error();
+    EXPECT_EQ(integrity_of(*next), "ok");
+    EXPECT_EQ(temp_files(), std::vector<std::string>{});
+  }
+  EXPECT_GT(temp_left, 0);
 }
 
 TEST(UnixNowSecs, ReadsTheSystemClock) {

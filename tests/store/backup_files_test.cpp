@@ -1,0 +1,270 @@
+// What backups and restores do with files: the modes they give, the log of a chosen file,
+// a failure once the new file is in place, and a full disk.
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "database/backup.h"
+#include "database/initial_load.h"
+#include "in_child.h"
+#include "store/backup_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string out;
+  for (const auto& n : names) out += (out.empty() ? "" : " ") + n;
+  return out.empty() ? "none" : out;
+}
+
+TEST_F(BackupTest, AFreshDatabaseItsBackupsAndSafetyCopiesAreTheOwnersAlone) {
+  EXPECT_EQ(mode_of(path_), 0600);
+  auto made = create_backup(path_);
+  ASSERT_TRUE(made) << made.error();
+  EXPECT_EQ(mode_of(*made), 0600);
+  EXPECT_EQ(mode_of(backups()), 0700);
+
+  const std::string chosen = other("chosen.db");
+  make_database(chosen, "Chosen");
+  ASSERT_TRUE(restore_backup(path_, chosen));
+  for (const auto& name : names_in(backups())) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(mode_of(backups() / name), 0600);
+  }
+  EXPECT_EQ(names_in(backups()).size(), 2u);  // the backup and the safety copy
+}
+
+// The installed file keeps the live file's mode, whatever the chosen file's, and the program
+// can write it. File modes bind only a user who is not root: the restores run as one.
+TEST_F(BackupTest, ARestoredFileHasTheLiveFilesModeAndCanBeWritten) {
+  const fs::path own = dir_ / "own";
+  fs::create_directory(own);
+  // The user's own folder, which that user must reach through ours.
+  fs::permissions(dir_, fs::perms(0755));
+  const bool as_root = geteuid() == 0;
+  const struct {
+    int live_mode;
+    int chosen_mode;
+  } cases[] = {{0600, 0444}, {0600, 0666}, {0640, 0444}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("live {:o}, chosen {:o}", c.live_mode, c.chosen_mode));
+    const std::string live = (own / "quorvanta.db").string();
+    const std::string chosen = (own / "chosen.db").string();
+    fs::remove_all(own / "quorvanta-backups");
+    fs::remove(live);
+    fs::remove(chosen);
+    make_database(live, "Live");
+    make_database(chosen, "Chosen");
+    ASSERT_EQ(chmod(live.c_str(), mode_t(c.live_mode)), 0);
+    ASSERT_EQ(chmod(chosen.c_str(), mode_t(c.chosen_mode)), 0);
+    if (as_root) {
+      for (const auto& p : {own.string(), live, chosen})
+        ASSERT_EQ(chown(p.c_str(), kNobody, kNobody), 0);
+    }
+    const auto text = text_as_unprivileged([&] {
+      auto restored = restore_backup(live, chosen);
+      if (!restored) return "refused: " + restored.error();
+      auto conn = db::connect(live);
+      if (!conn) return "no connection: " + conn.error();
+      auto sale = db::execute(*conn, "INSERT INTO sales (total_cents) VALUES (100)");
+      return fmt::format("{}; {}", restored->restaurant_name.value_or("(none)"),
+                         sale ? "written" : sale.error());
+    });
+    if (!text) GTEST_SKIP() << "root cannot become another user here";
+    EXPECT_EQ(*text, "Chosen; written");
+    EXPECT_EQ(mode_of(live), c.live_mode);
+    EXPECT_EQ(restaurant_of(live), "Chosen");
+  }
+}
+
+// The load after the rename made to fail: the old database comes back, and the text says so.
+TEST_F(BackupTest, AFailureOnceTheNewFileIsInPlacePutsTheOldOneBack) {
+  const std::string chosen = other("chosen.db");
+  make_database(chosen, "Chosen");
+  const std::string old_bytes = bytes_of(path_);
+  const struct {
+    const char* name;
+    bool lose_safety_copy;
+    std::string error_start;
+    std::string restaurant;
+  } cases[] = {
+      {"put back", false, "forced; the database from before the restore was put back", "Live"},
+      {"safety copy gone", true,
+       "forced; the database from before the restore could not be put back (No such file or "
+       "directory); it is kept as ",
+       "Chosen"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto load = [&](const std::string& live) -> Result<InitialData> {
+      // A load that got part of the way: it migrated the new file before it failed.
+      EXPECT_EQ(restaurant_of(live), "Chosen");
+      EXPECT_TRUE(load_initial(live));
+      if (c.lose_safety_copy) fs::remove_all(backups());
+      return fail("forced");
+    };
+    auto r = restore_backup(path_, chosen, load);
+    ASSERT_FALSE(r);
+    EXPECT_TRUE(r.error().starts_with(c.error_start)) << r.error();
+    EXPECT_EQ(restaurant_of(path_), c.restaurant);
+    if (!c.lose_safety_copy) {
+      EXPECT_TRUE(bytes_of(path_) == old_bytes);
+      EXPECT_EQ(mode_of(path_), 0600);
+    }
+    EXPECT_EQ(temp_files(), std::vector<std::string>{});
+    EXPECT_EQ(integrity_of(path_), "ok");
+  }
+}
+
+// What a crash left of an earlier run goes before the next backup or restore writes; the
+// copies themselves and the files of other programs stay.
+TEST_F(BackupTest, ABackupOrARestoreFirstRemovesWhatAnEarlierCrashLeft) {
+  const std::string chosen = other("chosen.db");
+  make_database(chosen, "Chosen");
+  const std::vector<fs::path> left = {dir_ / "quorvanta.db.part",
+                                      dir_ / "quorvanta.db.part-journal",
+                                      backups() / "quorvanta-v10-1700000000.db.part",
+                                      backups() / "quorvanta-v10-1700000000.db.part-journal",
+                                      backups() / "pre-restore-1700000000.db.part"};
+  const std::vector<std::string> kept = {"download.part", "quorvanta-v10-1600000000.db",
+                                         "pre-restore-1600000000.db"};
+  fs::create_directory(backups());
+  for (const auto& name : kept) std::ofstream(backups() / name) << "kept";
+  const std::pair<const char*, std::function<Status()>> runs[] = {
+      {"backup", [&] { return create_backup(path_).map([](auto&&) {}); }},
+      {"restore", [&] { return restore_backup(path_, chosen).map([](auto&&) {}); }},
+  };
+  for (const auto& [name, run] : runs) {
+    SCOPED_TRACE(name);
+    for (const auto& f : left) std::ofstream(f) << std::string(4096, 'x');
+    auto done = run();
+    ASSERT_TRUE(done) << done.error();
+    EXPECT_EQ(temp_files(), std::vector<std::string>{"download.part"});
+    for (const auto& k : kept) EXPECT_TRUE(bytes_of(backups() / k) == "kept") << k;
+  }
+}
+
+// A copy of a database that another program holds open in WAL mode: its last commits are
+// only in the log beside it.
+TEST_F(BackupTest, AChosenFileWhoseLastCommitsAreOnlyInItsLogIsRestoredWithThem) {
+  const std::string original = other("original.db");
+  const std::string chosen = other("chosen.db");
+  make_database(original, "Before");
+  {
+    auto writer = db::connect(original);
+    ASSERT_TRUE(writer);
+    ASSERT_TRUE(db::execute_batch(*writer,
+                                  "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
+                                  "UPDATE restaurant SET name = 'FromWal'; WITH RECURSIVE "
+                                  "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
+                                  "INSERT INTO sales (total_cents) SELECT 100 * i FROM n"));
+    fs::copy_file(original, chosen);
+    fs::copy_file(original + "-wal", chosen + "-wal");
+  }
+  const std::string chosen_bytes = bytes_of(chosen), log_bytes = bytes_of(chosen + "-wal");
+  ASSERT_GT(log_bytes.size(), 0u);
+
+  auto r = restore_backup(path_, chosen);
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r->restaurant_name, "FromWal");
+  EXPECT_EQ(value<int64_t>("SELECT COUNT(*) FROM sales"), 50);
+  // One file that holds it all, in the default journal mode.
+  EXPECT_EQ(value<std::string>("PRAGMA journal_mode"), "delete");
+  EXPECT_FALSE(fs::exists(path_ + "-wal"));
+  // The chosen file and its log are only read.
+  EXPECT_TRUE(bytes_of(chosen) == chosen_bytes);
+  EXPECT_TRUE(bytes_of(chosen + "-wal") == log_bytes);
+}
+
+// Runs `work` in a child in which `folder` is a new file system of `bytes`: a disk that
+// really fills up. None where no process of this user may mount one (user namespaces off).
+std::optional<std::string> on_small_disk(const fs::path& folder, size_t bytes,
+                                         const std::function<std::string()>& work) {
+  return text_from_child([&]() -> std::optional<std::string> {
+    const uid_t uid = getuid();
+    const gid_t gid = getgid();
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return std::nullopt;
+    std::ofstream("/proc/self/setgroups") << "deny";
+    std::ofstream("/proc/self/uid_map") << fmt::format("0 {} 1", uid);
+    std::ofstream("/proc/self/gid_map") << fmt::format("0 {} 1", gid);
+    const std::string size = fmt::format("size={}", bytes);
+    if (mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) != 0) return std::nullopt;
+    return work();
+  });
+}
+
+uint64_t free_blocks(const fs::path& folder) {
+  struct statvfs s {};
+  return statvfs(folder.c_str(), &s) == 0 ? s.f_bfree : 0;
+}
+
+// A backup or restore that finds the disk full says so in the system's words, and leaves
+// the live file and the free space as they were.
+TEST_F(BackupTest, AFullDiskGivesTheSystemsTextAndLeavesTheSpaceAsItWas) {
+  const fs::path disk = dir_ / "disk";
+  fs::create_directory(disk);
+  const std::string large = other("large.db"), small = other("small.db");
+  make_database(large, "Large");
+  add_bulk(large, 600);  // 3 MB
+  make_database(small, "Small");
+
+  const auto text = on_small_disk(disk, 2 << 20, [&] {
+    const std::string live = (disk / "quorvanta.db").string();
+    const fs::path live_backups = disk / "quorvanta-backups";
+    make_database(live, "Live");
+    fs::create_directory(live_backups);
+    std::string report;
+    const auto attempt = [&](const std::string& name, const std::function<std::string()>& op) {
+      const std::string before = bytes_of(live);
+      const uint64_t free_before = free_blocks(disk);
+      const std::string error = op();
+      std::vector<std::string> left = names_in(disk);
+      for (const auto& n : names_in(live_backups)) left.push_back(n);
+      std::erase_if(left, [](const std::string& n) {
+        return n == "quorvanta.db" || n == "quorvanta-backups";
+      });
+      report += fmt::format("{}: {}; left {}; {}; {}\n", name, error, joined(left),
+                            bytes_of(live) == before ? "live unchanged" : "live changed",
+                            free_blocks(disk) == free_before ? "space as before" : "space lost");
+    };
+    attempt("restore of a file too large for the disk", [&] {
+      auto r = restore_backup(live, large);
+      return r ? "restored" : r.error();
+    });
+    add_bulk(live, 240);  // 1.2 MB of the 2 MB
+    attempt("backup too large for the space left", [&] {
+      auto r = create_backup(live);
+      return r ? "made" : r.error();
+    });
+    attempt("safety copy too large for the space left", [&] {
+      auto r = restore_backup(live, small);
+      return r ? "restored" : r.error();
+    });
+    return report;
+  });
+  if (!text) GTEST_SKIP() << "no process of this user may mount a file system here";
+  EXPECT_EQ(*text,
+            "restore of a file too large for the disk: No space left on device; left none; live "
+            "unchanged; space as before\n"
+            "backup too large for the space left: No space left on device; left none; live "
+            "unchanged; space as before\n"
+            "safety copy too large for the space left: No space left on device; left none; live "
+            "unchanged; space as before\n");
+}
+
+}  // namespace
