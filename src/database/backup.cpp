@@ -41,7 +41,8 @@ constexpr std::string_view kRecordBackupSql =
 constexpr std::string_view kAnyReadSql = "SELECT COUNT(*) FROM sqlite_master";
 constexpr std::array kRequiredTables = {"users", "menu_items", "sales", "schema_migrations"};
 
-// Ends every file name written in place of another; a crash leaves at most this one behind.
+// Ends the name of a file written in place of another until it is renamed; what a crash
+// leaves of these, the next backup or restore removes.
 constexpr std::string_view kPartSuffix = ".part";
 // What SQLite keeps beside a database file: its rollback journal, or its log and the log's index.
 constexpr std::array kLogSuffixes = {"-journal", "-wal", "-shm"};
@@ -64,8 +65,7 @@ void remove_with_logs(const fs::path& file) {
   for (const char* log : kLogSuffixes) fs::remove(fs::path(file) += log, ignored);
 }
 
-// A database file being written in place of another, removed with its journal unless it was put in
-// place.
+// A file written in place of another: removed with its logs unless it was put in place.
 class PartFile {
  public:
   explicit PartFile(const fs::path& target) : path_(part_of(target)) {}
