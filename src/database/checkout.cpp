@@ -18,6 +18,7 @@ constexpr std::string_view kInsertPaidOrderLineSql =
 
 // The checks made again inside the transaction, since the cart may be older than the file.
 Status check_sale(db::Connection& conn, const CheckoutRequest& req) {
+  QV_CHECK(check_totals_in_range(req.totals));
   QV_CHECK(check_discount_authorization(conn, req.cashier_user_id, req.totals.subtotal_cents,
                                         req.totals.discount_cents));
   QV_CHECK(check_service_table(conn, req.service_type, req.table_number, req.active_order_id));

@@ -22,6 +22,7 @@ constexpr std::string_view kSetOrderStatusSql =
 constexpr std::string_view kNoLongerOpen = "Order is no longer open";
 
 Status check_draft(db::Connection& conn, const OrderDraft& d) {
+  QV_CHECK(check_totals_in_range(d.totals));
   QV_CHECK(check_discount_authorization(conn, d.cashier_user_id, d.totals.subtotal_cents,
                                         d.totals.discount_cents));
   QV_CHECK(check_service_table(conn, d.service_type, d.table_number, d.order_id));

@@ -5,6 +5,7 @@
 
 #include "database/access/statement.h"
 #include "database/initial_load.h"
+#include "database/shared_checks.h"
 #include "util/totals.h"
 
 namespace {
@@ -136,7 +137,9 @@ Result<int64_t> write_order_row(db::Connection& conn, std::optional<int64_t> ord
 Status write_order_totals(db::Connection& conn, int64_t order_id, int64_t subtotal_cents,
                           int64_t discount_cents, int64_t tip_cents) {
   QV_TRY(auto settings, fetch_financial_settings(conn));
-  const OrderTotals t = compute_totals(subtotal_cents, discount_cents, tip_cents, settings);
+  const auto totals = compute_totals(subtotal_cents, discount_cents, tip_cents, settings);
+  if (!totals) return fail(std::string(kTotalsOutOfRange));
+  const OrderTotals& t = *totals;
   QV_CHECK(db::execute(conn, kWriteTotalsSql,
                        {t.subtotal_cents, t.discount_cents, t.service_charge_cents, t.tax_cents,
                         t.tip_cents, t.total_cents, order_id}));

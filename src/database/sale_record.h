@@ -16,7 +16,7 @@ Status read_sale_columns(const db::Row& r, Sale& s) {
   QV_TRY(s.id, r.get<int64_t>("id"));
   QV_TRY(s.total_cents, r.get<int64_t>("total_cents"));
   QV_TRY(s.service_type, r.get<std::string>("service_type"));
-  QV_TRY(s.table_number, r.get<std::optional<TableNumber>>("table_number"));
+  QV_TRY(s.table_number, r.get<std::optional<int64_t>>("table_number"));
   QV_TRY(s.cashier, r.get<std::string>("cashier"));
   QV_TRY(std::string method, r.get<std::string>("payment_method"));
   s.payment_method = payment_method_display(method);

@@ -59,6 +59,16 @@ Status check_discount_authorization(db::Connection& conn, int64_t cashier_user_i
   return {};
 }
 
+Status check_totals_in_range(const OrderTotals& t) {
+  __extension__ using Wide = __int128;
+  Wide sum = 0;
+  for (int64_t figure : {t.subtotal_cents, t.discount_cents, t.service_charge_cents, t.tax_cents,
+                         t.tip_cents, t.total_cents})
+    sum += figure < 0 ? -Wide{figure} : Wide{figure};
+  if (sum > INT64_MAX) return fail(std::string(kTotalsOutOfRange));
+  return {};
+}
+
 Status check_service_table(db::Connection& conn, ServiceType service_type,
                            std::optional<TableNumber> table_number,
                            std::optional<int64_t> current_order_id) {

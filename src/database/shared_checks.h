@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "database/access/connection.h"
 #include "models/records.h"
@@ -21,6 +22,11 @@ Status check_table_available(db::Connection& conn, TableNumber table_number,
 // A discount above the staff limit needs an active administrator as cashier.
 Status check_discount_authorization(db::Connection& conn, int64_t cashier_user_id,
                                     int64_t subtotal_cents, int64_t discount_cents);
+
+// The reports add every figure of every sale: totals that do not add up within 64 bits, as
+// absurd figures typed past the app's own checks would not, are refused.
+Status check_totals_in_range(const OrderTotals& totals);
+inline constexpr std::string_view kTotalsOutOfRange = "Order totals are out of range";
 
 // Dine-in needs a table that takes the order, as check_table_available decides; takeaway and
 // delivery are never refused for a table, whatever table they carry.

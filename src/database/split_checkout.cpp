@@ -90,6 +90,7 @@ Result<int64_t> split_in_file(const std::string& db_path, const SplitCheckoutReq
   QV_TRY(auto tx, db::Transaction::begin_immediate(conn));
   QV_TRY(auto place, db::query_optional(conn, kOpenOrderSql, {req.order_id}, read_place));
   if (!place) return fail("Order is no longer active");
+  QV_CHECK(check_totals_in_range(req.totals));
   QV_CHECK(check_discount_authorization(conn, req.cashier_user_id, req.totals.subtotal_cents,
                                         req.totals.discount_cents));
   for (const auto& line : req.lines) QV_CHECK(take_off_order(conn, req.order_id, line));

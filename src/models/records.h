@@ -10,7 +10,8 @@
 // Plain values: copying a record copies all its texts and lists.
 
 // Every record and message carries a table number in this one type, so none is narrowed on the
-// way; a stored number outside it fails the read.
+// way; a stored number outside it fails the read. The lists of stored sales take the number
+// as the file holds it, so that one odd row never hides the rest.
 using TableNumber = uint16_t;
 
 struct MenuItem {
@@ -78,7 +79,7 @@ struct SaleSummary {
   int64_t id = 0;
   int64_t total_cents = 0;
   std::string service_type;
-  std::optional<TableNumber> table_number;
+  std::optional<int64_t> table_number;
   std::string cashier;
   std::string payment_method;
   std::string created_at;
@@ -137,7 +138,7 @@ struct RecentSale {
   int64_t id = 0;
   int64_t total_cents = 0;
   std::string service_type;
-  std::optional<TableNumber> table_number;
+  std::optional<int64_t> table_number;
   std::string cashier;
   std::string payment_method;
   int64_t refunded_cents = 0;

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string with_table(std::string service, std::optional<TableNumber> table) {
+std::string with_table(std::string service, std::optional<int64_t> table) {
   if (!table) return service;
   return std::move(service) + " · Table " + std::to_string(*table);
 }

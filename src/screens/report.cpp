@@ -20,7 +20,7 @@ View title(std::string t) {
   return ui::text<Message>(std::move(t)).size(28);
 }
 
-std::string service_text(const std::string& service_type, std::optional<TableNumber> table) {
+std::string service_text(const std::string& service_type, std::optional<int64_t> table) {
   if (!table) return service_type;
   return service_type + " · Table " + std::to_string(*table);
 }

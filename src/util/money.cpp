@@ -11,6 +11,13 @@ std::optional<int64_t> parse_cents(std::string_view text) {
   return decimal_hundredths(*number);
 }
 
+std::optional<int64_t> parse_discount_or_tip(std::string_view text) {
+  constexpr int64_t kMaxCents = 10'000'000;
+  const auto cents = parse_cents(text);
+  if (!cents || *cents > kMaxCents) return std::nullopt;
+  return cents;
+}
+
 Result<int64_t> parse_percent_bps(std::string_view text) {
   const auto number = read_decimal(trim_white_space_view(text));
   if (!number) return fail("Enter valid percentages");

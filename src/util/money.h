@@ -11,6 +11,10 @@
 // decimals as written does not read.
 std::optional<int64_t> parse_cents(std::string_view text);
 
+// The discount and tip inputs: as parse_cents, and nothing above $100,000.00, the largest price,
+// so that an order's totals stay far inside 64 bits.
+std::optional<int64_t> parse_discount_or_tip(std::string_view text);
+
 // Tax rate, service charge and staff discount limit: 0 to 100 with up to two decimals.
 Result<int64_t> parse_percent_bps(std::string_view text);
 

@@ -5,20 +5,20 @@
 
 namespace {
 
-// Products are taken in 128 bits so that no input, however absurd, overflows; every figure
-// of a real order fits 64 bits and comes out the same as in 64-bit arithmetic.
+// Products are taken in 128 bits, where no 64-bit input can overflow them; a figure is then
+// kept only when it fits 64 bits again.
 __extension__ typedef __int128 Wide;
 
 constexpr Wide kBpsWhole = 10000;
 
-int64_t saturate(Wide value) {
-  return static_cast<int64_t>(std::clamp<Wide>(value, INT64_MIN, INT64_MAX));
+bool fits(Wide value) {
+  return value >= INT64_MIN && value <= INT64_MAX;
 }
 
 }  // namespace
 
-OrderTotals compute_totals(int64_t subtotal_cents, int64_t discount_cents, int64_t tip_cents,
-                           const FinancialSettings& settings) {
+std::optional<OrderTotals> compute_totals(int64_t subtotal_cents, int64_t discount_cents,
+                                          int64_t tip_cents, const FinancialSettings& settings) {
   const Wide subtotal = subtotal_cents;
   // A negative subtotal never occurs; it is taken as-is with no discount.
   const Wide discount = std::clamp<Wide>(discount_cents, 0, std::max<Wide>(subtotal, 0));
@@ -36,35 +36,37 @@ OrderTotals compute_totals(int64_t subtotal_cents, int64_t discount_cents, int64
     added_tax = tax;
   }
   const Wide tip = std::max<Wide>(tip_cents, 0);
-  OrderTotals totals;
-  totals.subtotal_cents = subtotal_cents;
-  totals.discount_cents = saturate(discount);
-  totals.service_charge_cents = saturate(service);
-  totals.tax_cents = saturate(tax);
-  totals.tip_cents = saturate(tip);
-  totals.total_cents = saturate(base + added_tax + tip);
-  return totals;
+  const Wide total = base + added_tax + tip;
+  if (!fits(service) || !fits(base) || !fits(tax) || !fits(total)) return std::nullopt;
+  return OrderTotals{.subtotal_cents = subtotal_cents,
+                     .discount_cents = static_cast<int64_t>(discount),
+                     .service_charge_cents = static_cast<int64_t>(service),
+                     .tax_cents = static_cast<int64_t>(tax),
+                     .tip_cents = static_cast<int64_t>(tip),
+                     .total_cents = static_cast<int64_t>(total)};
 }
 
 namespace {
 
 template <class Quantity>
-int64_t sum_lines(const std::vector<OrderLine>& lines, size_t count, Quantity quantity) {
+std::optional<int64_t> sum_lines(const std::vector<OrderLine>& lines, size_t count,
+                                 Quantity quantity) {
   Wide sum = 0;
   for (size_t i = 0; i < count; ++i) {
     sum += Wide{lines[i].item.price_cents} * quantity(i);
-    sum = std::clamp<Wide>(sum, INT64_MIN, INT64_MAX);
+    if (!fits(sum)) return std::nullopt;
   }
-  return saturate(sum);
+  return static_cast<int64_t>(sum);
 }
 
 }  // namespace
 
-int64_t order_subtotal(const std::vector<OrderLine>& lines) {
+std::optional<int64_t> order_subtotal(const std::vector<OrderLine>& lines) {
   return sum_lines(lines, lines.size(), [&](size_t i) { return lines[i].quantity; });
 }
 
-int64_t picked_subtotal(const std::vector<OrderLine>& lines, const std::vector<uint32_t>& picked) {
+std::optional<int64_t> picked_subtotal(const std::vector<OrderLine>& lines,
+                                       const std::vector<uint32_t>& picked) {
   return sum_lines(lines, std::min(lines.size(), picked.size()),
                    [&](size_t i) { return picked[i]; });
 }

@@ -1,17 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "models/records.h"
 
 // Service charge after the discount, tax on the discounted amount plus service charge, tip
-// neither taxed nor charged; every division truncates.
-OrderTotals compute_totals(int64_t subtotal_cents, int64_t discount_cents, int64_t tip_cents,
-                           const FinancialSettings& settings);
+// neither taxed nor charged; every division truncates. None when a figure would not fit 64
+// bits: such totals are refused, never stored cut to size.
+std::optional<OrderTotals> compute_totals(int64_t subtotal_cents, int64_t discount_cents,
+                                          int64_t tip_cents, const FinancialSettings& settings);
 
-// Unit price times quantity, summed over the lines.
-int64_t order_subtotal(const std::vector<OrderLine>& lines);
+// Unit price times quantity, summed over the lines; none when the sum does not fit 64 bits.
+std::optional<int64_t> order_subtotal(const std::vector<OrderLine>& lines);
 
 // Unit price times the picked quantity of each line, over as many lines as both have.
-int64_t picked_subtotal(const std::vector<OrderLine>& lines, const std::vector<uint32_t>& picked);
+std::optional<int64_t> picked_subtotal(const std::vector<OrderLine>& lines,
+                                       const std::vector<uint32_t>& picked);

@@ -43,6 +43,24 @@ TEST(ParseCents, Table) {
   for (const auto& c : cases) EXPECT_EQ(parse_cents(c.text), c.cents) << c.text;
 }
 
+TEST(ParseDiscountOrTip, ReadsAsParseCentsUpToTheLargestPrice) {
+  const struct {
+    std::string_view text;
+    std::optional<int64_t> cents;
+  } cases[] = {
+      {"", 0},
+      {" 2.50 ", 250},
+      {"100000", 10'000'000},
+      {"100000.00", 10'000'000},
+      {"1e5", 10'000'000},
+      {"100000.01", std::nullopt},
+      {"92233720368547758.07", std::nullopt},
+      {"-1", std::nullopt},
+      {"1.505", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parse_discount_or_tip(c.text), c.cents) << c.text;
+}
+
 TEST(ParsePercentBps, Table) {
   const std::string valid = "Enter valid percentages";
   const std::string range = "Percentages must be between 0 and 100 with up to 2 decimals";

@@ -34,18 +34,34 @@ TEST(ComputeTotals, Examples) {
       {1000, -200, 0, settings(0, false, 0), totals(1000, 0, 0, 0, 0, 1000)},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(compute_totals(c.subtotal, c.discount, c.tip, c.settings), c.expected)
+    EXPECT_EQ(compute_totals(c.subtotal, c.discount, c.tip, c.settings), std::optional(c.expected))
         << c.subtotal << " " << c.discount << " " << c.tip;
 }
 
-TEST(ComputeTotals, OutOfRangeInputsStillGiveAResult) {
+TEST(ComputeTotals, OutOfRangeInputsGiveAResultOrNoneButNeverACutFigure) {
   // A hand-edited rate of -100 % inclusive would divide by zero.
-  EXPECT_EQ(compute_totals(1000, 0, 0, settings(-10000, true, 0)).tax_cents, 0);
-  const OrderTotals huge = compute_totals(INT64_MAX, 0, INT64_MAX, settings(10000, false, 10000));
-  EXPECT_EQ(huge.total_cents, INT64_MAX);
-  const OrderTotals negative = compute_totals(-500, 100, 0, settings(1000, false, 0));
-  EXPECT_EQ(negative.discount_cents, 0);
-  EXPECT_EQ(negative.total_cents, -550);
+  EXPECT_EQ(compute_totals(1000, 0, 0, settings(-10000, true, 0))->tax_cents, 0);
+  const auto negative = compute_totals(-500, 100, 0, settings(1000, false, 0));
+  ASSERT_TRUE(negative);
+  EXPECT_EQ(negative->discount_cents, 0);
+  EXPECT_EQ(negative->total_cents, -550);
+
+  // The largest tip the cashier can type, on the largest figures that still fit.
+  const auto largest = compute_totals(INT64_MAX - 10'000'000, 0, 10'000'000, settings(0, false, 0));
+  ASSERT_TRUE(largest);
+  EXPECT_EQ(largest->total_cents, INT64_MAX);
+  const struct {
+    int64_t subtotal, tip;
+    FinancialSettings settings;
+  } too_large[] = {
+      {320, INT64_MAX, settings(0, false, 0)},           {INT64_MAX, 1, settings(0, false, 0)},
+      {INT64_MAX / 2 + 1, 0, settings(0, false, 10000)},  // the service charge doubles it
+      {INT64_MAX / 2 + 1, 0, settings(10000, false, 0)},  // so does the tax
+      {100000, 0, settings(INT64_MAX, false, 0)},        {100000, 0, settings(0, false, INT64_MAX)},
+  };
+  for (const auto& c : too_large)
+    EXPECT_EQ(compute_totals(c.subtotal, 0, c.tip, c.settings), std::nullopt)
+        << c.subtotal << " " << c.tip;
 }
 
 OrderLine line(int64_t price_cents, uint32_t quantity) {
@@ -60,14 +76,16 @@ TEST(OrderSubtotal, SumsUnitPriceTimesQuantity) {
   EXPECT_EQ(order_subtotal({line(250, 3), line(1000, 1), line(0, 7)}), 1750);
   // Beyond any real order, but no overflow.
   EXPECT_EQ(order_subtotal({line(10'000'000, UINT32_MAX)}), int64_t{10'000'000} * UINT32_MAX);
-  EXPECT_EQ(order_subtotal({line(INT64_MAX, 2), line(-1, 1)}), INT64_MAX - 1);
+  EXPECT_EQ(order_subtotal({line(INT64_MAX, 1)}), INT64_MAX);
+  EXPECT_EQ(order_subtotal({line(INT64_MAX, 1), line(1, 1)}), std::nullopt);
+  EXPECT_EQ(order_subtotal({line(INT64_MAX, 2), line(-1, 1)}), std::nullopt);
 }
 
 TEST(PickedSubtotal, CountsOnlyLinesThatHaveAPickedQuantity) {
   const std::vector<OrderLine> cart = {line(250, 3), line(1000, 1), line(400, 2)};
   const struct {
     std::vector<uint32_t> picked;
-    int64_t expected;
+    std::optional<int64_t> expected;
   } cases[] = {
       {{}, 0},
       {{0, 0, 0}, 0},

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "database/access/statement.h"
 #include "database/checkout.h"
 #include "database/receipts.h"
@@ -205,6 +207,40 @@ TEST_F(BackOfficeTest, ReceiptsListFiltersPreviewsAndReprintsToThePrinter) {
   expected.full_cut();
   EXPECT_EQ(read_until_closed(connection, std::chrono::seconds(5)),
             std::string(*expected.queued()));
+}
+
+// A hand-edited or older file: table numbers that the program's own writes never make.
+TEST_F(BackOfficeTest, SalesOnTableNumbersBeyondTheTablesShowInTheReportTheHistoryAndTheReceipt) {
+  Listener printer;
+  ASSERT_TRUE(printer.ok());
+  Driver d = admin_signed_in("127.0.0.1", printer.port());
+  for (int64_t table : {70000, -1, 300}) {
+    const int64_t sale = sell(admin_id(d), 1000, PaymentMethod::Cash, 1);
+    exec(fmt::format("UPDATE sales SET table_number = {} WHERE id = {}", table, sale));
+  }
+  const std::vector<std::string> services = {"Dine in · Table 300", "Dine in · Table -1",
+                                             "Dine in · Table 70000"};
+
+  d.send(M::ScreenSelected{Screen::Report});
+  ASSERT_TRUE(d.app().report) << d.app().report_error.value_or("");
+  const auto report = d.main_view();
+  for (const std::string& service : services)
+    EXPECT_TRUE(ui::find_by_text(report, service)) << service;
+
+  d.send(M::ScreenSelected{Screen::Receipts});
+  ASSERT_EQ(d.app().receipts.size(), 3u) << d.app().receipts_error.value_or("");
+  std::vector<std::string> rows;
+  for (const std::string& t : ui::texts(d.main_view()))
+    if (t.starts_with("Dine in")) rows.push_back(t.substr(0, t.find(" · ", 8)));
+  EXPECT_EQ(rows, services);
+
+  d.type("Receipt, cashier, service, or table…", "300");
+  d.click("Reprint");
+  EXPECT_EQ(d.app().status, "Receipt #3 reprinted");
+  const Fd connection = printer.accept();
+  const auto printed = read_until_closed(connection, std::chrono::seconds(5));
+  ASSERT_TRUE(printed);
+  EXPECT_NE(printed->find("Dine in - Table 300\x1b\x64\x01"), std::string::npos);
 }
 
 TEST_F(BackOfficeTest, AReprintThatCannotReachThePrinterIsStillAudited) {

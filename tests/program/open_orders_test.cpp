@@ -374,7 +374,12 @@ TEST_F(OpenOrdersTest, SplitDialogOpensOnlyOnASavedOrderAndCapsItsQuantities) {
   d.send(M::SplitQuantityChanged{9, 1});
   EXPECT_EQ(d.app().split_dialog->quantities, chosen);
 
-  for (auto [discount, tip] : {std::pair{"abc", ""}, {"", "-1"}, {"0.001", ""}}) {
+  for (auto [discount, tip] : {std::pair{"abc", ""},
+                               {"", "-1"},
+                               {"0.001", ""},
+                               {"", "92233720368547758.07"},
+                               {"", "100000.01"},
+                               {"100000.01", ""}}) {
     d.send(M::SplitDiscountChanged{discount});
     d.send(M::SplitTipChanged{tip});
     d.send(M::SplitChargePressed{});

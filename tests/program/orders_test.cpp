@@ -227,8 +227,15 @@ TEST_F(OrdersTest, DiscountAndTipThatDoNotReadStartNothing) {
   add(d, "Espresso");
   const std::string refused =
       "Discount and tip must be valid positive amounts with up to 2 decimals";
-  for (auto [discount, tip] :
-       {std::pair{"abc", ""}, {"-1", ""}, {"1.234", ""}, {"", "x"}, {"", "-0.50"}}) {
+  // Above the largest price an amount does not read: one such tip would break every report.
+  for (auto [discount, tip] : {std::pair{"abc", ""},
+                               {"-1", ""},
+                               {"1.234", ""},
+                               {"", "x"},
+                               {"", "-0.50"},
+                               {"", "92233720368547758.07"},
+                               {"", "100000.01"},
+                               {"100000.01", ""}}) {
     d.send(M::DiscountChanged{discount});
     d.send(M::TipChanged{tip});
     expect_refused(d, M::PayPressed{}, refused);

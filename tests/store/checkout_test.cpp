@@ -248,6 +248,13 @@ TEST_F(CheckoutTest, RefusedCheckoutsStoreNothing) {
   add(
       "two lines of one item", [](CheckoutRequest& r) { r.lines.push_back(sold(5, 600, 3)); },
       kDuplicateLine);
+  add(
+      "a tip the reports could not add up",
+      [](CheckoutRequest& r) {
+        r.totals.tip_cents = INT64_MAX;
+        r.totals.total_cents = INT64_MAX;
+      },
+      "Order totals are out of range");
   // The held order's row and lines were already rewritten when its line insert fails.
   add(
       "held order with two lines of one item",

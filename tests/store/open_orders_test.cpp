@@ -137,6 +137,10 @@ TEST_F(OrdersTest, RefusedSavesChangeNothing) {
   add(
       "reserved", [](OrderDraft& d) { d.table_number = 3; }, "Table 3 is reserved");
   add(
+      "a tip the reports could not add up",
+      [](OrderDraft& d) { d.totals.tip_cents = d.totals.total_cents = INT64_MAX; },
+      "Order totals are out of range");
+  add(
       "inactive item", [](OrderDraft& d) { d.lines.push_back(line(10, "Cheesecake", 450, 1)); },
       "Cheesecake is inactive");
   add(

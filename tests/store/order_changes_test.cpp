@@ -70,6 +70,16 @@ TEST_F(OpenOrdersTest, MergedDiscountIsClampedToTheNewSubtotal) {
   EXPECT_EQ(order_row(target), Lines{"open|NULL|320|320|0|0|0|0|NULL|NULL"});
 }
 
+// A tip stored before amounts were bounded: the new totals would not fit, so nothing is merged.
+TEST_F(OpenOrdersTest, MergeIntoTotalsTooLargeFor64BitsIsRefused) {
+  const int64_t source = add_order(1, {{.menu_item_id = 3, .unit_price_cents = 320}});
+  // 2.50 and this tip still fit; with the 3.20 merged in they would not.
+  const int64_t target = add_order(2, {{.menu_item_id = 4}}, "open", 0, INT64_MAX - 300);
+  const Lines before = whole_file();
+  EXPECT_EQ(error_of(merge_orders(path_, source, target, staff_)), "Order totals are out of range");
+  EXPECT_EQ(whole_file(), before);
+}
+
 TEST_F(OpenOrdersTest, MergeWithAnActorWhoIsNoUserIsUndone) {
   const int64_t source = add_order(1, {{.menu_item_id = 3}});
   const int64_t target = add_order(2, {{.menu_item_id = 4}});

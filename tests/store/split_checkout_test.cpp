@@ -122,6 +122,8 @@ TEST_F(SplitCheckoutTest, RefusalsChangeNothing) {
   other_order.order_id = voided;
   auto big_discount = request({part(1, 1, 250)}, 250);
   big_discount.totals.discount_cents = 100;
+  auto huge_tip = request({part(1, 1, 250)}, 250);
+  huge_tip.totals.tip_cents = huge_tip.totals.total_cents = INT64_MAX;
   const std::vector<Case> cases{
       {request({part(1, 4, 250)}, 1000), "Cannot split more than the remaining quantity"},
       {request({part(1, 0, 250)}, 0), "Cannot split more than the remaining quantity"},
@@ -132,6 +134,7 @@ TEST_F(SplitCheckoutTest, RefusalsChangeNothing) {
       {request({part(4, 1, 450)}, 450), "menu item 4 is inactive"},
       {other_order, "Order is no longer active"},
       {big_discount, "Administrator approval is required for this discount"},
+      {huge_tip, "Order totals are out of range"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(error_of(split_checkout(path_, c.req)), c.text);

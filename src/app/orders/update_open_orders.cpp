@@ -12,12 +12,14 @@
 #include "app/orders/order_rules.h"
 #include "app/orders/order_tasks.h"
 #include "app/orders/refund_task.h"
+#include "app/orders/typed_amounts.h"
 #include "app/orders/update_orders.h"
 #include "app/reports/update_reports.h"
 #include "app/tables/update_tables.h"
 #include "util/decimal.h"
 #include "util/money.h"
 #include "util/text.h"
+#include "util/totals.h"
 
 namespace {
 
@@ -75,8 +77,10 @@ Result<int64_t> read_refund_cents(const RefundDialog& dialog) {
 
 // The split charged, or the text that says why not; nullopt when nobody is signed in.
 std::optional<std::string> split_refusal(const App& app, const SplitDialog& dialog) {
-  if (!parse_cents(dialog.discount_text) || !parse_cents(dialog.tip_text))
-    return "Discount and tip must be valid positive amounts with up to 2 decimals";
+  if (auto refusal =
+          typed_amounts_refusal(picked_subtotal(app.cart, dialog.quantities), dialog.discount_text,
+                                dialog.tip_text, app.financial_settings))
+    return refusal;
   if (split_picks(dialog, app.cart).empty())
     return "Select at least one item quantity to split off";
   const OrderTotals totals = split_totals(app, dialog);

@@ -13,6 +13,7 @@
 #include "app/orders/checkout_task.h"
 #include "app/orders/order_rules.h"
 #include "app/orders/order_tasks.h"
+#include "app/orders/typed_amounts.h"
 #include "app/orders/update_open_orders.h"
 #include "app/tables/update_tables.h"
 #include "util/money.h"
@@ -260,8 +261,9 @@ void add_to_cart(App& app, const MenuItem& item) {
 }
 
 bool check_discount_limit(App& app, int64_t subtotal_cents, int64_t discount_cents) {
-  if (!parse_cents(app.discount_input) || !parse_cents(app.tip_input)) {
-    app.status = "Discount and tip must be valid positive amounts with up to 2 decimals";
+  if (auto refusal = typed_amounts_refusal(order_subtotal(app.cart), app.discount_input,
+                                           app.tip_input, app.financial_settings)) {
+    app.status = std::move(*refusal);
     return false;
   }
   if (subtotal_cents == 0) return true;
@@ -320,12 +322,11 @@ void increment_last_line(App& app) {
 }
 
 OrderTotals cart_totals(const App& app) {
-  return compute_totals(order_subtotal(app.cart), parse_cents(app.discount_input).value_or(0),
-                        parse_cents(app.tip_input).value_or(0), app.financial_settings);
+  return typed_totals(order_subtotal(app.cart), app.discount_input, app.tip_input,
+                      app.financial_settings);
 }
 
 OrderTotals split_totals(const App& app, const SplitDialog& dialog) {
-  return compute_totals(picked_subtotal(app.cart, dialog.quantities),
-                        parse_cents(dialog.discount_text).value_or(0),
-                        parse_cents(dialog.tip_text).value_or(0), app.financial_settings);
+  return typed_totals(picked_subtotal(app.cart, dialog.quantities), dialog.discount_text,
+                      dialog.tip_text, app.financial_settings);
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "models/records.h"
+
+// The discount and tip as typed, over a subtotal: the one reading that the cart, a save, a
+// checkout and the split bill share.
+
+// As the screens show them while typing: a discount or tip that does not read counts as 0, and
+// totals too large for 64 bits show as zeros (typed_amounts_refusal stops those).
+OrderTotals typed_totals(std::optional<int64_t> subtotal_cents, std::string_view discount,
+                         std::string_view tip, const FinancialSettings& settings);
+
+// Why a save, a checkout or a split may not start with these amounts; none when it may.
+std::optional<std::string> typed_amounts_refusal(std::optional<int64_t> subtotal_cents,
+                                                 std::string_view discount, std::string_view tip,
+                                                 const FinancialSettings& settings);
