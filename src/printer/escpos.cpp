@@ -1,6 +1,6 @@
 #include "printer/escpos.h"
 
-#include <algorithm>
+#include <cstdint>
 
 #include <fmt/format.h>
 
@@ -12,18 +12,13 @@ namespace {
 constexpr std::string_view kEsc = "\x1b";
 constexpr std::string_view kGs = "\x1d";
 
-bool is_control(unsigned char c) {
-  return c < 0x20 || c == 0x7f;
-}
-
-// Control bytes inside a text would reach the printer as commands of their own (a cut, a code
-// page switch), so such text is not sent.
+// Control characters inside a text would reach the printer as commands of their own (a cut, a
+// code page switch), so such text is not sent.
 std::optional<std::string> refusal_of(std::string_view text) {
-  const auto control = std::ranges::find_if(text, [](char c) { return is_control(c); });
-  if (control != text.end())
-    return fmt::format("Input error: control character U+{:04X} cannot be printed",
-                       static_cast<unsigned char>(*control));
   if (!is_valid_utf8(text)) return std::string("Input error: text is not valid UTF-8");
+  if (const auto control = first_control_character(text))
+    return fmt::format("Input error: control character U+{:04X} cannot be printed",
+                       static_cast<uint32_t>(*control));
   return std::nullopt;
 }
 

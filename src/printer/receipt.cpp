@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "util/money.h"
+#include "util/utf8.h"
 
 namespace {
 
@@ -24,10 +25,13 @@ std::string service_line(const Receipt& r) {
   return fmt::format("{} - Table {}", service, *r.table_number);
 }
 
+// Names and notes are typed by people: a control character in one prints as a space rather
+// than costing the whole receipt.
 void queue_lines(escpos::Commands& out, const std::vector<OrderLine>& lines) {
   for (const OrderLine& line : lines) {
-    out.write_line(fmt::format("{} x {}", line.quantity, line.item.name));
-    if (!line.modifiers.empty()) out.write_line(fmt::format("  > {}", line.modifiers));
+    out.write_line(fmt::format("{} x {}", line.quantity, printable_line(line.item.name)));
+    if (!line.modifiers.empty())
+      out.write_line(fmt::format("  > {}", printable_line(line.modifiers)));
     const int64_t amount = static_cast<int64_t>(line.quantity) * line.item.price_cents;
     out.write_line(fmt::format("{:25}${}", "", format_cents_plain(amount)));
   }

@@ -4,6 +4,7 @@
 
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
+#include <unicode/utf8.h>
 
 bool is_valid_utf8(std::string_view bytes) {
   UErrorCode error = U_ZERO_ERROR;
@@ -17,5 +18,54 @@ std::string lossy_utf8(std::string_view bytes) {
   std::string out;
   icu::UnicodeString::fromUTF8(icu::StringPiece(bytes.data(), static_cast<int32_t>(bytes.size())))
       .toUTF8String(out);
+  return out;
+}
+
+bool is_control_character(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
+
+namespace {
+
+// Calls `each` with every code point of the text and its bytes; an ill-formed sequence as -1.
+template <class Each>
+void for_each_code_point(std::string_view bytes, Each each) {
+  const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
+  const auto length = static_cast<int32_t>(bytes.size());
+  for (int32_t i = 0; i < length;) {
+    const int32_t start = i;
+    UChar32 c = 0;
+    U8_NEXT(s, i, length, c);
+    if (!each(c, bytes.substr(static_cast<size_t>(start), static_cast<size_t>(i - start)))) return;
+  }
+}
+
+bool is_control(UChar32 c) {
+  return c >= 0 && is_control_character(static_cast<char32_t>(c));
+}
+
+}  // namespace
+
+std::optional<char32_t> first_control_character(std::string_view bytes) {
+  std::optional<char32_t> found;
+  for_each_code_point(bytes, [&](UChar32 c, std::string_view) {
+    if (is_control(c)) found = static_cast<char32_t>(c);
+    return !found;
+  });
+  return found;
+}
+
+std::string printable_line(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for_each_code_point(bytes, [&](UChar32 c, std::string_view piece) {
+    if (c < 0)
+      out += "\xEF\xBF\xBD";
+    else if (is_control(c))
+      out += ' ';
+    else
+      out += piece;
+    return true;
+  });
   return out;
 }

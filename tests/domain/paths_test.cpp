@@ -38,3 +38,20 @@ TEST(Utf8, ValidityAndReplacement) {
   EXPECT_EQ(lossy_utf8(stray), std::string("a\xEF\xBF\xBD") + "b");
   EXPECT_EQ(lossy_utf8("caf\xC3\xA9"), "caf\xC3\xA9");
 }
+
+TEST(Utf8, APrintableLineHasASpaceForEachControlCharacter) {
+  const struct {
+    std::string text;
+    std::string line;
+  } cases[] = {
+      {"", ""},
+      {"Noodle soup \xE0\xBB\x80\xE0\xBA\x9D", "Noodle soup \xE0\xBB\x80\xE0\xBA\x9D"},
+      {std::string("cut\x1d\x56\x41\x00!", 8), "cut VA !"},
+      {"tab\tbell\a\r\n", "tab bell   "},
+      {"\x1f\x20\x7e\x7f", "  ~ "},  // US, space, tilde, DEL
+      {"\xC2\x80|\xC2\x85|\xC2\x9F|\xC2\xA0",
+       " | | |\xC2\xA0"},  // C1 controls; no-break space stays
+      {"bad \xff byte", "bad \xEF\xBF\xBD byte"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(printable_line(c.text), c.line) << c.text;
+}

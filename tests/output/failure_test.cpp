@@ -121,18 +121,50 @@ TEST(PrintFailure, APrinterThatHangsUpMidReceiptGivesTheSystemsText) {
       << result.error();
 }
 
-TEST(PrintFailure, RefusedTextSendsNothing) {
+// A printer that closes its end the ordinary way (a FIN, with nothing left unread) answers what
+// is sent after with a reset: the send fails with the system's text and the program goes on.
+TEST(PrintFailure, APrinterThatClosesNormallyGivesABrokenPipeAndNoSignal) {
   Listener listener;
   ASSERT_TRUE(listener.ok());
-  for (const std::string modifiers : {"cut here \x1d\x56\x41", "line\nfeed", "\xff\xfe"}) {
-    SCOPED_TRACE(modifiers);
-    Receipt r = small_receipt();
-    r.lines[0].modifiers = modifiers;
-    const auto result = print_receipt(r, "127.0.0.1", listener.port(), 1);
-    ASSERT_FALSE(result);
-    EXPECT_TRUE(result.error().starts_with("Input error: ")) << result.error();
-    const Fd connection = listener.accept();
-    EXPECT_EQ(read_until_closed(connection, 5s), "");
+  auto connection = escpos::Connection::open("127.0.0.1", listener.port());
+  ASSERT_TRUE(connection) << connection.error();
+  ASSERT_TRUE(listener.accept().valid());  // accepted and closed at once
+  // Far more than the socket buffers hold, so that a send is still under way when the reset
+  // arrives.
+  const Status sent = connection->send_all(std::string(size_t{16} << 20, 'x'));
+  ASSERT_FALSE(sent);
+  EXPECT_EQ(sent.error(), "IO error: " + system_text(EPIPE));
+}
+
+// The builder never sends a control character: each would be a command of its own.
+TEST(PrintFailure, TextTheBuilderRefusesSendsNothing) {
+  Listener listener;
+  ASSERT_TRUE(listener.ok());
+  const struct {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {"cut here \x1d\x56\x41", "Input error: control character U+001D cannot be printed"},
+      {"line\nfeed", "Input error: control character U+000A cannot be printed"},
+      {std::string("nul\0", 4), "Input error: control character U+0000 cannot be printed"},
+      {"del\x7f", "Input error: control character U+007F cannot be printed"},
+      {"next line \xC2\x85", "Input error: control character U+0085 cannot be printed"},
+      {"\xC2\x80 and \xC2\x9F", "Input error: control character U+0080 cannot be printed"},
+      {"\xff\xfe", "Input error: text is not valid UTF-8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    {
+      auto connection = escpos::Connection::open("127.0.0.1", listener.port());
+      ASSERT_TRUE(connection) << connection.error();
+      escpos::Commands commands;
+      commands.write_line("fine").write_line(c.text).write_line("fine again");
+      const Status sent = commands.cut(*connection);
+      ASSERT_FALSE(sent);
+      EXPECT_EQ(sent.error(), c.error);
+    }
+    const Fd printer = listener.accept();
+    EXPECT_EQ(read_until_closed(printer, 5s), "");
   }
 }
 

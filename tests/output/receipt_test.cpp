@@ -149,6 +149,16 @@ TEST(ReceiptLayout, RowRules) {
   }
 }
 
+// A name or a note typed with control characters costs those characters, not the receipt.
+TEST(ReceiptLayout, EachControlCharacterOfANameOrANotePrintsAsASpace) {
+  Receipt r;
+  r.lines = {order_line("Soup\x1b\x07\tbowl\x7f", 500, 1, "no\nchilli\xC2\x85\xC2\x9F!")};
+  const auto lines = receipt_lines(r);
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[4], "1 x Soup   bowl ");
+  EXPECT_EQ(lines[5], "  > no chilli  !");
+}
+
 TEST(ReceiptLayout, PaymentMethodsAndSaleIdAsLabelled) {
   Receipt r;
   r.payment_method = PaymentMethod::BankTransfer;
