@@ -7,8 +7,11 @@ namespace resources {
 // The 512 x 512 PNG logo, compiled into the program.
 std::span<const unsigned char> logo_png();
 
-// Noto Sans Lao (TrueType), embedded in PDF exports as a subset.
+// The TrueType fonts a PDF export embeds, each as a subset and only when a text needs it:
+// Noto Sans (Latin, Greek, Cyrillic), Noto Sans Lao and Noto Sans Symbols2.
+std::span<const unsigned char> text_font_ttf();
 std::span<const unsigned char> lao_font_ttf();
+std::span<const unsigned char> symbols_font_ttf();
 
 // Qt resource paths of the same files, for the runtime.
 inline constexpr const char* kLogoResource = ":/quorvanta/logo.png";

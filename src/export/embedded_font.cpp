@@ -74,6 +74,11 @@ Result<EmbeddedFont> EmbeddedFont::load(std::span<const unsigned char> ttf) {
   return EmbeddedFont(std::move(face));
 }
 
+bool EmbeddedFont::covers(char32_t c) const {
+  hb_codepoint_t glyph = 0;
+  return hb_font_get_nominal_glyph(face_->font.get(), c, &glyph) && glyph != 0;
+}
+
 int32_t EmbeddedFont::thousandths(int32_t font_units) const {
   return static_cast<int32_t>(std::lround(font_units * 1000.0 / face_->upem));
 }

@@ -14,10 +14,10 @@
 
 #include "util/result.h"
 
-// Text the standard fonts cannot show (Lao first of all): shaped with HarfBuzz so that marks
-// sit where the font puts them, and written as a Type0 font whose program is a subset of the
-// embedded TrueType font. Each glyph gets a code of its own for every text it stands for, so
-// that the ToUnicode map gives each piece of text back exactly, whatever the shaping did.
+// Text the standard fonts cannot show (Lao, Vietnamese, Cyrillic…): shaped with HarfBuzz so that
+// marks sit where the font puts them, and written as a Type0 font whose program is a subset of
+// one of the program's TrueType fonts. Each glyph gets a code of its own for every text it
+// stands for, so that the ToUnicode map gives each piece of text back, whatever the shaping did.
 class EmbeddedFont {
  public:
   // One shaped glyph: its code in the PDF font and where it goes, in thousandths of the font
@@ -30,6 +30,9 @@ class EmbeddedFont {
   };
 
   static Result<EmbeddedFont> load(std::span<const unsigned char> ttf);
+
+  // Whether the font has a glyph of its own for the character.
+  bool covers(char32_t c) const;
 
   // Shapes one line (UTF-8) and registers its glyphs for the subset.
   Result<std::vector<Glyph>> shape(std::string_view text);

@@ -8,6 +8,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <qpdf/QUtil.hh>
 
 #include "embedded.h"
 #include "export/embedded_font.h"
@@ -86,20 +87,62 @@ void append_glyphs(std::string& out, const EmbeddedFont& font,
   out += '\n';
 }
 
-// Resource names: /F1 Helvetica, /F2 Helvetica-Bold, /F3 the embedded font.
-Result<std::string> text_operators(const PdfText& text, EmbeddedFont& font) {
+// The fonts that show what the standard fonts cannot, in the order they are tried.
+class FallbackFonts {
+ public:
+  static Result<FallbackFonts> load() {
+    FallbackFonts f;
+    for (auto ttf :
+         {resources::text_font_ttf(), resources::lao_font_ttf(), resources::symbols_font_ttf()}) {
+      QV_TRY(auto font, EmbeddedFont::load(ttf));
+      f.fonts_.push_back(std::move(font));
+    }
+    return f;
+  }
+
+  // /F1 and /F2 are Helvetica and Helvetica-Bold; the fallbacks follow.
+  static std::string resource(size_t index) { return fmt::format("/F{}", index + 3); }
+
+  std::vector<FontCovers> covers() const {
+    std::vector<FontCovers> out;
+    for (const EmbeddedFont& font : fonts_)
+      out.push_back([&font](char32_t c) { return font.covers(c); });
+    return out;
+  }
+
+  EmbeddedFont& operator[](size_t index) { return fonts_[index]; }
+  const std::vector<EmbeddedFont>& all() const { return fonts_; }
+
+ private:
+  std::vector<EmbeddedFont> fonts_;
+};
+
+// A shaped run inside a span that carries its text as written, so that search and copy give
+// that text back whatever order or pieces the shaping left its glyphs in, and whatever stood in
+// for characters that no font has.
+Status append_shaped(std::string& out, EmbeddedFont& font, const TextRun& run, double size) {
+  QV_TRY(auto glyphs, font.shape(run.stand_in.value_or(run.text)));
+  out += "/Span << /ActualText ";
+  out += QPDFObjectHandle::newString(QUtil::utf8_to_utf16(run.text)).unparse();
+  out += " >> BDC\n";
+  append_glyphs(out, font, glyphs, size);
+  out += "EMC\n";
+  return {};
+}
+
+Result<std::string> text_operators(const PdfText& text, FallbackFonts& fonts,
+                                   const std::vector<FontCovers>& covers) {
   std::string out = fmt::format("BT\n{:.3f} {:.3f} Td\n", points(text.x_mm), points(text.y_mm));
-  const char* standard = text.bold ? "/F2" : "/F1";
-  const char* current = nullptr;
-  for (const TextRun& run : split_runs(text.text)) {
-    const char* wanted = run.standard ? standard : "/F3";
+  const std::string standard = text.bold ? "/F2" : "/F1";
+  std::string current;
+  for (const TextRun& run : split_runs(text.text, covers)) {
+    const std::string wanted = run.font ? FallbackFonts::resource(*run.font) : standard;
     if (wanted != current) out += fmt::format("{} {} Tf\n", wanted, text.size);
     current = wanted;
-    if (run.standard) {
-      out += pdf_string(run.text) + " Tj\n";
+    if (run.font) {
+      QV_CHECK(append_shaped(out, fonts[*run.font], run, text.size));
     } else {
-      QV_TRY(auto glyphs, font.shape(run.text));
-      append_glyphs(out, font, glyphs, text.size);
+      out += pdf_string(run.text) + " Tj\n";
     }
   }
   out += "ET\n";
@@ -107,10 +150,11 @@ Result<std::string> text_operators(const PdfText& text, EmbeddedFont& font) {
 }
 
 // Each page's texts inside its layer's marked content.
-Result<std::string> page_content(const std::vector<PdfText>& texts, EmbeddedFont& font) {
+Result<std::string> page_content(const std::vector<PdfText>& texts, FallbackFonts& fonts) {
+  const std::vector<FontCovers> covers = fonts.covers();
   std::string out = "/OC /Sales BDC\n";
   for (const PdfText& text : texts) {
-    QV_TRY(auto operators, text_operators(text, font));
+    QV_TRY(auto operators, text_operators(text, fonts, covers));
     out += operators;
   }
   out += "EMC\n";
@@ -122,13 +166,16 @@ QPDFObjectHandle standard_font(QPDF& pdf, const char* name) {
       "<< /Type /Font /Subtype /Type1 /BaseFont /{} /Encoding /WinAnsiEncoding >>", name)));
 }
 
-std::string write_document(const std::vector<std::string>& contents, const EmbeddedFont& font) {
+std::string write_document(const std::vector<std::string>& contents,
+                           const FallbackFonts& fallbacks) {
   QPDF pdf;
   pdf.emptyPDF();
   QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
   fonts.replaceKey("/F1", standard_font(pdf, "Helvetica"));
   fonts.replaceKey("/F2", standard_font(pdf, "Helvetica-Bold"));
-  if (font.used()) fonts.replaceKey("/F3", font.write(pdf));
+  for (size_t i = 0; i < fallbacks.all().size(); ++i)
+    if (fallbacks.all()[i].used())
+      fonts.replaceKey(FallbackFonts::resource(i), fallbacks.all()[i].write(pdf));
 
   QPDFPageDocumentHelper pages(pdf);
   QPDFObjectHandle layers = QPDFObjectHandle::newArray();
@@ -189,14 +236,14 @@ std::vector<std::vector<PdfText>> sales_pdf_pages(const std::vector<RecentSale>&
 }
 
 Result<std::string> sales_pdf(const std::vector<RecentSale>& sales) {
-  QV_TRY(auto font, EmbeddedFont::load(resources::lao_font_ttf()));
+  QV_TRY(auto fonts, FallbackFonts::load());
   std::vector<std::string> contents;
   for (const auto& page : sales_pdf_pages(sales)) {
-    QV_TRY(auto content, page_content(page, font));
+    QV_TRY(auto content, page_content(page, fonts));
     contents.push_back(std::move(content));
   }
   try {
-    return write_document(contents, font);
+    return write_document(contents, fonts);
   } catch (const std::exception& error) {
     return fail(error.what());
   }

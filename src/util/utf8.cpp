@@ -4,7 +4,6 @@
 
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
-#include <unicode/utf8.h>
 
 bool is_valid_utf8(std::string_view bytes) {
   UErrorCode error = U_ZERO_ERROR;
@@ -26,19 +25,6 @@ bool is_control_character(char32_t c) {
 }
 
 namespace {
-
-// Calls `each` with every code point of the text and its bytes; an ill-formed sequence as -1.
-template <class Each>
-void for_each_code_point(std::string_view bytes, Each each) {
-  const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
-  const auto length = static_cast<int32_t>(bytes.size());
-  for (int32_t i = 0; i < length;) {
-    const int32_t start = i;
-    UChar32 c = 0;
-    U8_NEXT(s, i, length, c);
-    if (!each(c, bytes.substr(static_cast<size_t>(start), static_cast<size_t>(i - start)))) return;
-  }
-}
 
 bool is_control(UChar32 c) {
   return c >= 0 && is_control_character(static_cast<char32_t>(c));

@@ -1,10 +1,27 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include <unicode/utf8.h>
+
 bool is_valid_utf8(std::string_view bytes);
+
+// Calls `each` with every code point of the text and its bytes, an ill-formed sequence as -1,
+// for as long as `each` returns true.
+template <class Each>
+void for_each_code_point(std::string_view bytes, Each each) {
+  const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
+  const auto length = static_cast<int32_t>(bytes.size());
+  for (int32_t i = 0; i < length;) {
+    const int32_t start = i;
+    UChar32 c = 0;
+    U8_NEXT(s, i, length, c);
+    if (!each(c, bytes.substr(static_cast<size_t>(start), static_cast<size_t>(i - start)))) return;
+  }
+}
 
 // Every ill-formed UTF-8 sequence becomes U+FFFD.
 std::string lossy_utf8(std::string_view bytes);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -46,15 +49,57 @@ std::vector<RecentSale> latin_sales(int count) {
   return out;
 }
 
+// Names as staff type them, in each script that a font the program ships covers, with the
+// characters a PDF string must escape; the four Lao words once came back reordered or split.
+const std::vector<std::string> kNames = {
+    "Nguyễn Thị Hồng",
+    "Trần Văn Đức",
+    "Łukasz Ślązak",
+    "Zażółć Gęślą Jaźń",
+    "Зоя Иванова",
+    "Ёжик Щукин",
+    "Σοφία Παπαδοπούλου",
+    kLaoCashier,
+    kLaoMethod,
+    "ມື້ນີ້",
+    "ທີ່ນີ້",
+    "ປີ້ງປາ",
+    "ປີ້ນ",
+    "ສົມໃຈ ແກ້ວ",
+    "ນ້ອຍ ພົມມະຈັນ",
+    "ແສງ ດາວ",
+    "ເຂົ້າໜຽວ",
+    "ແກງໄກ່ ລາບໄກ່",
+    "ເຝີງົວພິເສດ ໃສ່ຊີ້ນສຸກ",
+    "ໂອນຜ່ານທະນາຄານ",
+    "020 5555 ໑໒໓໔",
+    "Sam\\",
+    "Bob (the boss)",
+    "a)b(c\\d",
+};
+// No font the program ships has Thai.
+const std::string kThaiName = "สมชาย ใจดี";
+
+// No payment method: a long name runs into that column, and text extraction would join them.
+std::vector<RecentSale> named_sales(const std::vector<std::string>& names) {
+  std::vector<RecentSale> out;
+  for (const std::string& name : names)
+    out.push_back(
+        sale(static_cast<int64_t>(out.size()) + 1, "Takeaway", std::nullopt, name, "", 500, 0));
+  return out;
+}
+
 double mm(double points) {
   return std::round(points * 25.4 / 72.0 * 1000) / 1000;
 }
 
-// The texts of a page as its content stream draws them; runs in the embedded font show as "*".
+// The texts of a page as its content stream draws them, shaped runs by the text their span
+// carries, and the codes drawn in each embedded font.
 class TextCollector : public QPDFObjectHandle::ParserCallbacks {
  public:
   std::vector<PdfText> texts;
   std::vector<std::string> operators;
+  std::map<std::string, std::set<uint16_t>> codes;
 
   void handleObject(QPDFObjectHandle object) override {
     if (!object.isOperator()) {
@@ -78,9 +123,23 @@ class TextCollector : public QPDFObjectHandle::ParserCallbacks {
       current_.y_mm = mm(operands_.at(1).getNumericValue());
     } else if (op == "Tj") {
       current_.text += QUtil::win_ansi_to_utf8(operands_.at(0).getStringValue());
+    } else if (op == "BDC" && operands_.at(0).getName() == "/Span") {
+      actual_text_ = operands_.at(1).getKey("/ActualText").getUTF8Value();
+    } else if (op == "EMC") {
+      actual_text_.reset();
     } else if (op == "TJ") {
-      EXPECT_EQ(font_, "/F3");
-      current_.text += "*";
+      EXPECT_NE(font_, "/F1");
+      EXPECT_NE(font_, "/F2");
+      EXPECT_TRUE(actual_text_) << "a shaped run outside a span";
+      current_.text += actual_text_.value_or("*");
+      actual_text_ = "";  // a span's text once, however many pieces its glyphs are drawn in
+      for (QPDFObjectHandle item : operands_.at(0).getArrayAsVector()) {
+        if (!item.isString()) continue;
+        const std::string bytes = item.getStringValue();
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+          codes[font_].insert(static_cast<uint16_t>(static_cast<unsigned char>(bytes[i]) << 8 |
+                                                    static_cast<unsigned char>(bytes[i + 1])));
+      }
     } else if (op == "ET") {
       texts.push_back(current_);
     }
@@ -93,6 +152,7 @@ class TextCollector : public QPDFObjectHandle::ParserCallbacks {
   PdfText current_;
   std::string font_;
   bool first_font_ = true;
+  std::optional<std::string> actual_text_;
 };
 
 struct Document {
@@ -162,8 +222,9 @@ TEST(SalesPdf, FiftySalesGiveTwoPagesAtTheirPlaces) {
 
   EXPECT_EQ(page_texts(doc.pages[0]).texts, first);
   EXPECT_EQ(page_texts(doc.pages[1]).texts, second);
-  // No text needed the embedded font, so none is embedded.
-  EXPECT_FALSE(doc.pages[0].getObjectHandle().getKey("/Resources").getKey("/Font").hasKey("/F3"));
+  // No text needed a fallback font, so none is embedded.
+  EXPECT_EQ(doc.pages[0].getObjectHandle().getKey("/Resources").getKey("/Font").getKeys(),
+            (std::set<std::string>{"/F1", "/F2"}));
 }
 
 TEST(SalesPdf, NoSalesGiveOnePageWithTheHeadingAndTheHeads) {
@@ -208,7 +269,7 @@ TEST(SalesPdf, LaoIsWrittenInASubsetOfTheEmbeddedFontWithAToUnicodeMap) {
   ASSERT_TRUE(bytes) << bytes.error();
   Document doc(*bytes);
   QPDFObjectHandle font =
-      doc.pages[0].getObjectHandle().getKey("/Resources").getKey("/Font").getKey("/F3");
+      doc.pages[0].getObjectHandle().getKey("/Resources").getKey("/Font").getKey("/F4");
   EXPECT_EQ(font.getKey("/Subtype").getName(), "/Type0");
   EXPECT_EQ(font.getKey("/Encoding").getName(), "/Identity-H");
   EXPECT_TRUE(font.getKey("/ToUnicode").isStream());
@@ -223,7 +284,55 @@ TEST(SalesPdf, LaoIsWrittenInASubsetOfTheEmbeddedFontWithAToUnicodeMap) {
 
   // Row 5 is the first with a Lao cashier: Latin around it, the embedded font for the name.
   const auto texts = page_texts(doc.pages[0]).texts;
-  EXPECT_EQ(texts.at(8 + 4 * 7 + 3).text, "*");
+  EXPECT_EQ(texts.at(8 + 4 * 7 + 3).text, kLaoCashier);
+}
+
+// Each name comes back exactly from the text its spans carry, and every glyph drawn in an
+// embedded font is one of that font's own, never its .notdef.
+TEST(SalesPdf, NamesInEveryShippedScriptAreDrawnInTheirOwnGlyphs) {
+  std::vector<std::string> names = kNames;
+  names.push_back(kThaiName);
+  const auto bytes = sales_pdf(named_sales(names));
+  ASSERT_TRUE(bytes) << bytes.error();
+  Document doc(*bytes);
+  ASSERT_EQ(doc.pages.size(), 1u);
+  const TextCollector drawn = page_texts(doc.pages[0]);
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(drawn.texts.at(8 + 7 * i + 3).text, names[i]);
+
+  QPDFObjectHandle fonts = doc.pages[0].getObjectHandle().getKey("/Resources").getKey("/Font");
+  EXPECT_EQ(fonts.getKeys(), (std::set<std::string>{"/F1", "/F2", "/F3", "/F4"}));
+  EXPECT_TRUE(fonts.getKey("/F3").getKey("/BaseFont").getName().ends_with("+NotoSans-Regular"));
+  EXPECT_TRUE(fonts.getKey("/F4").getKey("/BaseFont").getName().ends_with("+NotoSansLao-Regular"));
+  EXPECT_EQ(drawn.codes.size(), 2u);
+  for (const auto& [font, codes] : drawn.codes) {
+    SCOPED_TRACE(font);
+    QPDFObjectHandle cid_font = fonts.getKey(font).getKey("/DescendantFonts").getArrayItem(0);
+    const auto map = cid_font.getKey("/CIDToGIDMap").getStreamData(qpdf_dl_all);
+    const unsigned char* gids = map->getBuffer();
+    for (uint16_t code : codes) {
+      ASSERT_LT(2u * code + 1, map->getSize());
+      EXPECT_NE(gids[2 * code] << 8 | gids[2 * code + 1], 0) << "code " << code;
+    }
+  }
+}
+
+// Each row comes back as one line with its seven texts in column order.
+void expect_rows_in_order(const std::string& layout_text, const std::vector<RecentSale>& input) {
+  std::vector<std::string> lines;
+  std::istringstream in(layout_text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (const RecentSale& s : input) {
+    const std::string id = std::to_string(s.id) + " ";
+    auto line = std::find_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.starts_with(id); });
+    ASSERT_NE(line, lines.end()) << "sale " << s.id;
+    size_t at = 0;
+    for (const PdfText& cell : row(s, 0)) {
+      const size_t found = line->find(cell.text, at);
+      ASSERT_NE(found, std::string::npos) << cell.text << " in: " << *line;
+      at = found + cell.text.size();
+    }
+  }
 }
 
 class SalesPdfFiles : public ::testing::Test {
@@ -247,7 +356,6 @@ TEST_F(SalesPdfFiles, PassTheQpdfCheck) {
   }
 }
 
-// Each row comes back as one line with its seven texts in column order, Lao as Lao.
 TEST_F(SalesPdfFiles, GiveBackEveryRowsTextsLaoIncluded) {
   const auto input = sales(50);
   const auto path = export_sales_pdf(temp_.path(), input);
@@ -255,24 +363,32 @@ TEST_F(SalesPdfFiles, GiveBackEveryRowsTextsLaoIncluded) {
   const auto text = run_command("pdftotext -layout -enc UTF-8 " + shell_quoted(*path) + " -");
   ASSERT_TRUE(text.ok);
 
-  std::vector<std::string> lines;
-  std::istringstream in(text.out);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  for (const RecentSale& s : input) {
-    const auto cells = row(s, 0);
-    const std::string id = std::to_string(s.id) + " ";
-    auto line = std::find_if(lines.begin(), lines.end(),
-                             [&](const std::string& l) { return l.starts_with(id); });
-    ASSERT_NE(line, lines.end()) << "sale " << s.id;
-    size_t at = 0;
-    for (const PdfText& cell : cells) {
-      const size_t found = line->find(cell.text, at);
-      ASSERT_NE(found, std::string::npos) << cell.text << " in: " << *line;
-      at = found + cell.text.size();
-    }
-  }
+  expect_rows_in_order(text.out, input);
   EXPECT_NE(text.out.find(kLaoCashier), std::string::npos);
   EXPECT_NE(text.out.find(kLaoMethod), std::string::npos);
+}
+
+// What a reader's search and copy see: each name whole, on its own line in reading order and
+// in its row beside the other cells in the layout.
+TEST_F(SalesPdfFiles, GiveBackEveryNameExactly) {
+  std::vector<std::string> names = kNames;
+  names.push_back(kThaiName);
+  const auto input = named_sales(names);
+  const auto path = export_sales_pdf(temp_.path(), input);
+  ASSERT_TRUE(path) << path.error();
+  const auto check = run_command("qpdf --check " + shell_quoted(*path) + " 2>&1");
+  EXPECT_TRUE(check.ok) << check.out;
+
+  const auto reading = run_command("pdftotext -enc UTF-8 " + shell_quoted(*path) + " -");
+  ASSERT_TRUE(reading.ok);
+  std::set<std::string> lines;
+  std::istringstream in(reading.out);
+  for (std::string line; std::getline(in, line);) lines.insert(line);
+  for (const std::string& name : names) EXPECT_TRUE(lines.contains(name)) << name;
+
+  const auto layout = run_command("pdftotext -layout -enc UTF-8 " + shell_quoted(*path) + " -");
+  ASSERT_TRUE(layout.ok);
+  expect_rows_in_order(layout.out, input);
 }
 
 }  // namespace
