@@ -95,7 +95,9 @@ TEST_F(BackupTest, RefusedRestoresLeaveEverythingAsItWas) {
       {(dir_ / "sub" / ".." / "quorvanta.db").string(), live},
       {"  " + path_ + " ", live},
       {other("notes.db"), "error returned from database: (code: 26)"},
-      {broken, ""},  // the check's own text or the engine's, whichever finds it first
+      {broken,
+       "Backup integrity check failed: *** in database main ***\nPage 2: btreeInitPage() returns "
+       "error code 11"},
       {no_sales, "The selected database is not a compatible Quorvanta backup"},
       {newer, "Backup schema v11 is newer than this app supports (v10)"},
       {other_columns, "error returned from database: (code: 1) no such column: total_cents"},
@@ -282,6 +284,24 @@ TEST(IoErrorText, GivesTheSystemsText) {
   EXPECT_TRUE(io_error_text({}));
   EXPECT_EQ(error_of(io_error_text(std::make_error_code(std::errc::no_such_file_or_directory))),
             "No such file or directory");
+}
+
+// A damaged page in the live file would be copied as it is: the backup is refused instead of
+// written and recorded.
+TEST_F(BackupTest, ADamagedLiveFileGivesNoBackupAndNoHistoryRow) {
+  {
+    std::fstream f(path_, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(4096);
+    f << std::string(4096, '\x5a');
+  }
+  const auto made = create_backup(path_);
+  ASSERT_FALSE(made) << *made;
+  EXPECT_EQ(made.error(),
+            "Backup integrity check failed: *** in database main ***\n"
+            "Page 2: btreeInitPage() returns error code 11");
+  for (const auto& [name, bytes] : folder_contents(backups()))
+    EXPECT_FALSE(name.ends_with(".db")) << name << " was left as a backup";
+  EXPECT_EQ(value<int64_t>("SELECT COUNT(*) FROM backup_history"), 0);
 }
 
 }  // namespace
