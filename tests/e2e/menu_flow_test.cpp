@@ -1,5 +1,6 @@
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -85,29 +86,45 @@ TEST(MenuPictures, TwoHundredItemsWithTheFormOpenInEnglishAndLao) {
   application();
   const std::string categories[] = {"Bakery", "Coffee", "Drinks", "Main dishes", "ເຂົ້າໜຽວ"};
   for (Language language : {Language::English, Language::Lao}) {
+    const std::string lang = language == Language::Lao ? "lo" : "en";
+    SCOPED_TRACE(lang);
     App app = signed_in_admin(Screen::Menu, language);
     for (int i = 0; i < 5; ++i) app.categories.push_back({i + 1, categories[i]});
     app.menu_items = sample_menu(200);
-    const std::string lang = language == Language::Lao ? "lo" : "en";
     const ui::WindowId id = app.main_window;
     MainProgram program(app, update, view, title, subscription);
     program.start(id, window_settings(kMainWindowWidth, kMainWindowHeight),
                   ui::Task<Message>::none());
     QWidget* main = program.runtime().window(id);
-    pump_until([] { return false; }, std::chrono::milliseconds(300));
-    main->grab().save(QString::fromStdString(std::string(out) + "/menu_list_" + lang + ".png"));
-    for (QScrollArea* area : main->findChildren<QScrollArea*>())
+    ASSERT_NE(main, nullptr);
+    auto save = [&](const std::string& name) {
+      pump_until([] { return false; }, std::chrono::milliseconds(300));
+      EXPECT_TRUE(main->grab().save(
+          QString::fromStdString(std::string(out) + "/" + name + "_" + lang + ".png")))
+          << name;
+      EXPECT_EQ(main->size(), QSize(kMainWindowWidth, kMainWindowHeight)) << name;
+    };
+    save("menu_list");
+
+    int scrolled = 0;
+    for (QScrollArea* area : main->findChildren<QScrollArea*>()) {
       area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 2);
-    pump_until([] { return false; }, std::chrono::milliseconds(300));
-    main->grab().save(QString::fromStdString(std::string(out) + "/menu_scrolled_" + lang + ".png"));
+      scrolled = std::max(scrolled, area->verticalScrollBar()->value());
+    }
+    EXPECT_GT(scrolled, 0) << "two hundred items fill more than one window";
+    save("menu_scrolled");
     for (QScrollArea* area : main->findChildren<QScrollArea*>())
       area->verticalScrollBar()->setValue(0);
+
     program.send(Message::EditMenuItemPressed{app.menu_items[1]});
     program.send(Message::NewCategoryNameChanged{"Soups"});
     program.send(Message::MenuItemPriceChanged{"2.500"});
     program.send(Message::MenuItemFormSubmitted{});
-    pump_until([] { return false; }, std::chrono::milliseconds(300));
-    main->grab().save(QString::fromStdString(std::string(out) + "/menu_form_" + lang + ".png"));
+    const std::string refused = "Price must be positive with no more than 2 decimals";
+    ASSERT_TRUE(program.state().menu_item_form);
+    EXPECT_EQ(program.state().menu_item_form->error, refused);
+    EXPECT_TRUE(pump_until([&] { return label(main, refused) != nullptr; }));
+    save("menu_form");
     main->close();
   }
 }

@@ -91,7 +91,7 @@ TEST(PrintFailure, APrinterThatNeverReadsEndsWithinTheTimeoutAndIsHungUpOn) {
   const auto result = print_receipt(big, "127.0.0.1", listener.port(), 1, 300ms);
   const auto took = std::chrono::steady_clock::now() - start;
   ASSERT_FALSE(result);
-  EXPECT_TRUE(result.error().starts_with("IO error: ")) << result.error();
+  EXPECT_EQ(result.error(), "IO error: " + system_text(EAGAIN));
   EXPECT_LT(took, 5s) << "the short timeout, not the default, bounds the send";
 
   const Fd connection = listener.accept();

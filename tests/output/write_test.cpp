@@ -90,7 +90,7 @@ TEST(WriteExport, AFailureLeavesNeitherAPartialFileNorATemporaryOne) {
   fs::create_directories(temp.path() / "sales-1714566645.pdf" / "inside");
   const auto path = write_export_at(temp.path(), "pdf", std::string(100000, 'x'), kNoon);
   ASSERT_FALSE(path);
-  EXPECT_FALSE(path.error().empty());
+  EXPECT_EQ(path.error(), std::make_error_code(std::errc::is_a_directory).message());
   EXPECT_EQ(names_in(temp.path()), std::vector<std::string>{"sales-1714566645.pdf"});
   EXPECT_TRUE(fs::is_directory(temp.path() / "sales-1714566645.pdf" / "inside"));
 }

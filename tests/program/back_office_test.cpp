@@ -123,7 +123,8 @@ TEST_F(BackOfficeTest, OpeningTheReportShowsTodayAndAllTimeAfterTwoSalesAndARefu
   fs::create_directory(db_path());
   d.click("Refresh");
   EXPECT_FALSE(d.app().busy);
-  EXPECT_TRUE(d.app().report_error);
+  EXPECT_EQ(d.app().report_error,
+            "error returned from database: (code: 14) unable to open database file");
   EXPECT_EQ(d.app().report->all_time.orders, 2);
 }
 
@@ -252,7 +253,7 @@ TEST_F(BackOfficeTest, AReprintThatCannotReachThePrinterIsStillAudited) {
   d.click("Reprint");
   EXPECT_FALSE(d.app().busy);
   const std::string error = d.app().receipts_error.value_or("");
-  EXPECT_TRUE(error.starts_with("IO error: ")) << error;
+  EXPECT_EQ(error, "IO error: Connection refused");
   EXPECT_EQ(d.app().status, "Receipt #" + std::to_string(sale) + " reprint failed: " + error);
   EXPECT_EQ(count("SELECT COUNT(*) FROM audit_log WHERE action = 'reprint'"), 1);
 }
@@ -301,7 +302,7 @@ TEST_F(BackOfficeTest, OpeningAndClosingAShiftGivesTheExpectedCashAndVariance) {
   // Closing with none open: the store's refusal, inputs kept.
   d.send(M::CountedCashChanged{"1"});
   d.send(M::CloseShiftPressed{});
-  EXPECT_TRUE(d.app().shift_error);
+  EXPECT_EQ(d.app().shift_error, "No open shift was found");
   EXPECT_EQ(d.app().counted_cash_input, "1");
 
   // An empty float opens with 0.00.
