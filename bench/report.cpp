@@ -176,7 +176,8 @@ void BM_ReportBesideBareStatements(benchmark::State& state) {
       });
 }
 
-// Every third cashier and every fourth payment label in Lao, so that the embedded font is used.
+// Every third cashier and every fourth payment label in Lao, and every third cashier in
+// Vietnamese or Russian, so that both embedded fonts are used.
 std::vector<RecentSale> recent_sales() {
   std::vector<RecentSale> sales;
   for (int64_t i = 0; i < 50; ++i) {
@@ -185,7 +186,8 @@ std::vector<RecentSale> recent_sales() {
     sale.total_cents = 1250 + 37 * i;
     sale.service_type = i % 2 == 0 ? "Dine in" : "Takeaway";
     if (i % 2 == 0) sale.table_number = static_cast<TableNumber>(i % 20 + 1);
-    sale.cashier = i % 3 == 0 ? "ສົມໃຈ ແກ້ວມະນີ" : "Bob \"The Boss\" Smith";
+    const char* other = i % 2 == 0 ? "Nguyễn Thị Hồng" : "Зоя Иванова";
+    sale.cashier = i % 3 == 0 ? "ສົມໃຈ ແກ້ວມະນີ" : i % 3 == 1 ? other : "Bob \"The Boss\" Smith";
     sale.payment_method = i % 4 == 0 ? "ເງິນສົດ" : "Card";
     sale.refunded_cents = i % 10 == 0 ? 250 : 0;
     sale.created_at = "2024-05-01 12:30:45";
