@@ -37,7 +37,7 @@ Result<SaleSummary> read_sale_summary(const Row& r) {
 struct ReceiptSale {
   OrderTotals totals;
   std::string service_type;
-  std::optional<TableNumber> table_number;
+  std::optional<int64_t> table_number;
   std::string payment_method;
 };
 
@@ -51,7 +51,7 @@ Result<ReceiptSale> read_receipt_sale(const Row& r) {
   QV_TRY(t.tip_cents, r.get<int64_t>("tip_cents"));
   QV_TRY(t.total_cents, r.get<int64_t>("total_cents"));
   QV_TRY(s.service_type, r.get<std::string>("service_type"));
-  QV_TRY(s.table_number, r.get<std::optional<TableNumber>>("table_number"));
+  QV_TRY(s.table_number, r.get<std::optional<int64_t>>("table_number"));
   QV_TRY(s.payment_method, r.get<std::string>("payment_method"));
   return s;
 }

@@ -61,7 +61,8 @@ struct Order {
 struct Receipt {
   std::vector<OrderLine> lines;
   OrderTotals totals;
-  std::optional<TableNumber> table_number;
+  // As stored: an older or hand-edited file may hold any number, and its receipt still prints.
+  std::optional<int64_t> table_number;
   ServiceType service_type = ServiceType::DineIn;
   PaymentMethod payment_method = PaymentMethod::Cash;
   bool operator==(const Receipt&) const = default;

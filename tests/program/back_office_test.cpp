@@ -235,13 +235,18 @@ TEST_F(BackOfficeTest, SalesOnTableNumbersBeyondTheTablesShowInTheReportTheHisto
     if (t.starts_with("Dine in")) rows.push_back(t.substr(0, t.find(" · ", 8)));
   EXPECT_EQ(rows, services);
 
-  d.type("Receipt, cashier, service, or table…", "300");
-  d.click("Reprint");
-  EXPECT_EQ(d.app().status, "Receipt #3 reprinted");
-  const Fd connection = printer.accept();
-  const auto printed = read_until_closed(connection, std::chrono::seconds(5));
-  ASSERT_TRUE(printed);
-  EXPECT_NE(printed->find("Dine in - Table 300\x1b\x64\x01"), std::string::npos);
+  // Newest first: 300 is sale 3, -1 sale 2, 70000 sale 1.
+  for (const auto& [table, sale] : {std::pair{"300", 3}, {"-1", 2}, {"70000", 1}}) {
+    d.type("Receipt, cashier, service, or table…", table);
+    d.click("Reprint");
+    ASSERT_EQ(d.app().status, fmt::format("Receipt #{} reprinted", sale));
+    const Fd connection = printer.accept();
+    const auto printed = read_until_closed(connection, std::chrono::seconds(5));
+    ASSERT_TRUE(printed);
+    EXPECT_NE(printed->find(fmt::format("Dine in - Table {}\x1b\x64\x01", table)),
+              std::string::npos)
+        << table;
+  }
 }
 
 TEST_F(BackOfficeTest, AReprintThatCannotReachThePrinterIsStillAudited) {
