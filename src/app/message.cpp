@@ -1,5 +1,8 @@
 #include "app/message.h"
 
+#include <array>
+#include <variant>
+
 Message::Message() = default;
 Message::Message(const Message&) = default;
 Message::Message(Message&&) noexcept = default;
@@ -9,4 +12,18 @@ Message::~Message() = default;
 
 bool Message::operator==(const Message& other) const {
   return as_variant() == other.as_variant();
+}
+
+namespace {
+
+template <class... Kinds>
+constexpr std::array<bool, sizeof...(Kinds)> reply_tags(std::variant<Kinds...>*) {
+  return {TaskReply<Kinds>...};
+}
+constexpr auto kReplyTags = reply_tags(static_cast<Message::Variant*>(nullptr));
+
+}  // namespace
+
+bool is_task_reply(const Message& message) {
+  return kReplyTags[message.index()];
 }

@@ -89,6 +89,16 @@ constexpr size_t index_of(std::variant<Kinds...>*) {
 }
 }  // namespace message_detail
 
+// A task's reply. Every task ends in exactly one message, and those are the kinds that carry a
+// result: a value or the error text of the work.
+template <class Kind>
+concept TaskReply = requires(const Kind& kind) {
+  kind.result;
+};
+
+// Whether the message is a task's reply.
+bool is_task_reply(const Message& message);
+
 // The tag of a kind: its place in the catalogue, as Message::index() reports it.
 template <class Kind>
 constexpr size_t message_tag() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "app/job_task.h"
 #include "app/message.h"
 #include "models/records.h"
 #include "printer/receipt.h"
@@ -17,7 +18,7 @@ template <class Printed>
 ui::Task<Message> print_task(Receipt receipt, std::optional<std::string> printer_host,
                              uint16_t printer_port, int64_t sale_id,
                              std::chrono::milliseconds timeout) {
-  return ui::Task<Message>::perform(
+  return job_task(
       [receipt = std::move(receipt), host = std::move(printer_host), printer_port, sale_id,
        timeout] { return print_receipt(receipt, host, printer_port, sale_id, timeout); },
       [sale_id](Status result) {

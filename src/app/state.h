@@ -77,7 +77,13 @@ struct App {
   // Sign-in state and status
   std::string db_path{};
   ui::WindowId main_window = ui::WindowId::unique();
+  // The tasks started and not yet answered; update keeps `busy` true while there are any, so
+  // no reply can end the work of another task.
+  uint32_t tasks_in_flight = 1;  // the start-up load
   bool busy = true;
+  // Counts sign-ins, sign-outs and restores: a reply with one user's data that was started in an
+  // earlier session is dropped.
+  uint64_t session = 0;
   std::string status = "Loading menu…";
   AuthMode auth_mode = AuthMode::Loading;
   std::optional<std::string> auth_error{};

@@ -1,5 +1,7 @@
 #include "app/update.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -41,12 +43,26 @@ constexpr Router kRouter{Route{&update_session}, Route{&update_auth},     Route{
 }  // namespace
 
 // The only visit over the whole catalogue: each kind is rewrapped as its area's message, so a
-// handler is never given another area's kind.
+// handler is never given another area's kind. `busy` follows the count of tasks in flight: a
+// reply settles one and each job started adds one, so no reply ends another task's work.
 ui::Task<Message> update(App& app, Message message) {
-  return std::visit(
+  const bool reply = is_task_reply(message);
+  if (reply) {
+    if (app.tasks_in_flight > 0) --app.tasks_in_flight;
+    app.busy = app.tasks_in_flight > 0;
+  }
+  Task task = std::visit(
       [&app]<class K>(K&& kind) {
         using Kind = std::remove_cvref_t<K>;
         return kRouter(app, AreaMessageOf<Kind>(std::in_place_type<Kind>, std::forward<K>(kind)));
       },
       std::move(message.as_variant()));
+  const auto started = std::ranges::count_if(task.operations(), [](const ui::Operation& o) {
+    return std::holds_alternative<ui::op::Perform>(o);
+  });
+  if (reply || started > 0) {
+    app.tasks_in_flight += static_cast<uint32_t>(started);
+    app.busy = app.tasks_in_flight > 0;
+  }
+  return task;
 }

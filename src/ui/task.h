@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -16,6 +17,8 @@ namespace ui {
 namespace op {
 struct Perform {
   std::function<ErasedMessage()> job;  // runs on a pool thread; ends in exactly one message
+  // The task's one message when the job throws, from the exception's text.
+  std::function<ErasedMessage(std::string)> on_throw;
 };
 struct OpenWindow {
   WindowId id;
@@ -42,19 +45,18 @@ class Task {
   Task() = default;
   static Task none() { return Task(); }
 
-  // `job` runs on the pool; its result is mapped to the one message.
-  template <class Job, class Map>
-  requires std::is_invocable_v<Map, std::invoke_result_t<Job>>
-  static Task perform(Job job, Map map) {
+  // `job` runs on the pool; its result is mapped to the one message. A job that throws still
+  // ends the task, in the message `on_throw` makes of the exception's text.
+  template <class Job, class Map, class OnThrow>
+  requires std::is_invocable_v<Map, std::invoke_result_t<Job>> &&
+      std::is_invocable_v<OnThrow, std::string>
+  static Task perform(Job job, Map map, OnThrow on_throw) {
     return from(op::Perform{[job = std::move(job), map = std::move(map)]() mutable {
-      return ErasedMessage(Msg(map(job())));
-    }});
-  }
-  template <class Job>
-  requires std::is_convertible_v<std::invoke_result_t<Job>, Msg>
-  static Task perform(Job job) {
-    return from(
-        op::Perform{[job = std::move(job)]() mutable { return ErasedMessage(Msg(job())); }});
+                              return ErasedMessage(Msg(map(job())));
+                            },
+                            [on_throw = std::move(on_throw)](std::string what) mutable {
+                              return ErasedMessage(Msg(on_throw(std::move(what))));
+                            }});
   }
   static Task batch(std::vector<Task> tasks) {
     Task out;
@@ -114,6 +116,20 @@ Task<Msg> focus(std::string id) {
   return Task<Msg>::from(op::FocusId{std::move(id)});
 }
 
+// The job's message, or when it throws the one its task makes of the exception's text
+// ("unknown" for an exception that has none). The runtime and the headless drivers both run
+// jobs through this, so a task always answers.
+inline ErasedMessage run_job(const op::Perform& p) {
+  std::string what;
+  try {
+    return p.job();
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  return p.on_throw(what.empty() ? std::string("unknown") : std::move(what));
+}
+
 // For headless drivers: runs every job inline, in order, and hands each message to
 // `deliver`; the other operations go to `on_operation` (when given) and an opened window's
 // completion message is delivered too.
@@ -125,7 +141,7 @@ void run_sync(const Task<Msg>& task, const std::function<void(Msg)>& deliver,
   };
   for (const Operation& o : task.operations()) {
     if (const auto* p = std::get_if<op::Perform>(&o)) {
-      hand(p->job());
+      hand(run_job(*p));
       continue;
     }
     if (on_operation) on_operation(o);

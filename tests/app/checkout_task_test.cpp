@@ -43,8 +43,9 @@ TEST_F(CheckoutTaskTest, EndsInOneMessageWithTheReceiptItWasGiven) {
   const std::vector<Message> sold{Message::CheckoutDone{receipt_, int64_t{1}}};
   EXPECT_EQ(run(paid), sold);
 
-  const auto refused = request_;  // dine-in without a table
+  auto refused = request_;      // dine-in without a table
+  refused.active_order_id = 9;  // the reply names the held order it was for
   const std::vector<Message> kept{
-      Message::CheckoutDone{receipt_, fail("Select a table for dine-in service")}};
+      Message::CheckoutDone{receipt_, fail("Select a table for dine-in service"), 9}};
   EXPECT_EQ(run(refused), kept);
 }

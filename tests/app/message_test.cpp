@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -105,4 +106,57 @@ constexpr size_t routed_area(size_t tag) {
 TEST(Message, EachTagGoesToTheAreaOfItsRange) {
   constexpr auto areas = area_by_tag(std::make_index_sequence<kMessageKinds>{});
   for (size_t tag = 0; tag < kMessageKinds; ++tag) EXPECT_EQ(areas[tag], routed_area(tag)) << tag;
+}
+
+namespace {
+
+template <size_t... Tag>
+std::vector<size_t> reply_tags(std::index_sequence<Tag...>) {
+  std::vector<size_t> tags;
+  ((TaskReply<std::variant_alternative_t<Tag, Message::Variant>> ? tags.push_back(Tag) : void()),
+   ...);
+  return tags;
+}
+
+}  // namespace
+
+// The count of tasks in flight goes down by exactly these: one reply a task, none from a widget
+// or a window.
+TEST(Message, TheTasksRepliesAreTheKindsThatCarryAResult) {
+  using M = Message;
+  const std::vector<size_t> replies = {
+      message_tag<M::InitialDataLoaded>(),
+      message_tag<M::SetupDone>(),
+      message_tag<M::SignInDone>(),
+      message_tag<M::UsersLoaded>(),
+      message_tag<M::UserSaved>(),
+      message_tag<M::ReportLoaded>(),
+      message_tag<M::ExportDone>(),
+      message_tag<M::ReceiptsLoaded>(),
+      message_tag<M::ReceiptPreviewLoaded>(),
+      message_tag<M::ReprintLoaded>(),
+      message_tag<M::ReprintPrinted>(),
+      message_tag<M::ShiftsLoaded>(),
+      message_tag<M::ShiftSaved>(),
+      message_tag<M::BackupDone>(),
+      message_tag<M::RestoreDone>(),
+      message_tag<M::CategoryAdded>(),
+      message_tag<M::MenuItemSaved>(),
+      message_tag<M::OrderSaved>(),
+      message_tag<M::OpenOrdersLoaded>(),
+      message_tag<M::OrderVoided>(),
+      message_tag<M::OpenOrdersChanged>(),
+      message_tag<M::TablesLoaded>(),
+      message_tag<M::TableSaved>(),
+      message_tag<M::RefundDone>(),
+      message_tag<M::SplitCheckoutDone>(),
+      message_tag<M::FinancialSettingsSaved>(),
+      message_tag<M::GeneralSettingsSaved>(),
+      message_tag<M::CheckoutDone>(),
+      message_tag<M::ReceiptPrinted>(),
+  };
+  EXPECT_EQ(reply_tags(std::make_index_sequence<kMessageKinds>{}), replies);
+  EXPECT_TRUE(is_task_reply(M::ReceiptPrinted{}));
+  EXPECT_FALSE(is_task_reply(M::PayPressed{}));
+  EXPECT_FALSE(is_task_reply(M::WindowOpened{}));
 }

@@ -37,11 +37,11 @@ TEST_F(OrderChangeTasksTest, EachEndsInItsOneMessage) {
   EXPECT_EQ(messages_of(move_order_task(path_, order_, 2, staff_)),
             Msgs{Message::OpenOrdersChanged{fail("Choose a different table to move to")}});
   EXPECT_EQ(messages_of(void_order_task(path_, "guest left", order_, staff_)),
-            Msgs{Message::OrderVoided{fail("Administrator authorization is required")}});
+            (Msgs{Message::OrderVoided{fail("Administrator authorization is required"), order_}}));
   SplitCheckoutRequest nothing;
   nothing.order_id = order_;
   const Msgs refused_split{
-      Message::SplitCheckoutDone{fail("Select at least one item to split off"), receipt_}};
+      Message::SplitCheckoutDone{fail("Select at least one item to split off"), receipt_, order_}};
   EXPECT_EQ(messages_of(split_checkout_task(path_, nothing, receipt_)), refused_split);
 
   auto moved = messages_of(move_order_task(path_, order_, 5, staff_));

@@ -60,35 +60,43 @@ TEST_F(ReportTasksTest, RefundEndsInRefundDone) {
   EXPECT_TRUE(done.result.has_value());
 }
 
+// One user's data comes back with the session it was asked for in.
+constexpr uint64_t kSession = 3;
+
 TEST_F(ReportTasksTest, ReportAndReceiptLoadsEndInTheirMessages) {
-  auto report = as<Message::ReportLoaded>(run(load_report_task(path_)));
+  auto report = as<Message::ReportLoaded>(run(load_report_task(path_, kSession)));
   ASSERT_TRUE(report.result);
   EXPECT_EQ(report.result->all_time.revenue_cents, 1000);
-  auto history = as<Message::ReceiptsLoaded>(run(load_receipts_task(path_)));
+  EXPECT_EQ(report.session, kSession);
+  auto history = as<Message::ReceiptsLoaded>(run(load_receipts_task(path_, kSession)));
   ASSERT_TRUE(history.result);
   EXPECT_EQ(history.result->size(), 1u);
+  EXPECT_EQ(history.session, kSession);
 }
 
 TEST_F(ReportTasksTest, PreviewAndReprintCarryTheSaleIdEitherWay) {
-  auto preview = as<Message::ReceiptPreviewLoaded>(run(preview_receipt_task(path_, kSale)));
+  auto preview =
+      as<Message::ReceiptPreviewLoaded>(run(preview_receipt_task(path_, kSale, kSession)));
   EXPECT_EQ(preview.sale_id, kSale);
   EXPECT_TRUE(preview.result);
-  auto missing = as<Message::ReceiptPreviewLoaded>(run(preview_receipt_task(path_, 7)));
+  auto missing = as<Message::ReceiptPreviewLoaded>(run(preview_receipt_task(path_, 7, kSession)));
   EXPECT_EQ(missing.sale_id, 7);
   EXPECT_EQ(missing.result.error(), "Receipt was not found");
+  EXPECT_EQ(missing.session, kSession);
   auto reprint = as<Message::ReprintLoaded>(run(prepare_reprint_task(path_, kSale, kStaff)));
   EXPECT_EQ(reprint.sale_id, kSale);
   EXPECT_TRUE(reprint.result);
 }
 
 TEST_F(ReportTasksTest, ShiftTasksEndInTheirMessages) {
-  auto none = as<Message::ShiftsLoaded>(run(load_shifts_task(path_, kStaff)));
+  auto none = as<Message::ShiftsLoaded>(run(load_shifts_task(path_, kStaff, kSession)));
   ASSERT_TRUE(none.result);
   EXPECT_FALSE(none.result->open_shift);
-  auto opened = as<Message::ShiftSaved>(run(open_shift_task(path_, kStaff, 500)));
+  auto opened = as<Message::ShiftSaved>(run(open_shift_task(path_, kStaff, 500, kSession)));
   ASSERT_TRUE(opened.result && opened.result->open_shift);
   EXPECT_EQ(opened.result->open_shift->opening_float_cents, 500);
-  auto closed = as<Message::ShiftSaved>(run(close_shift_task(path_, kStaff, 400)));
+  auto closed = as<Message::ShiftSaved>(run(close_shift_task(path_, kStaff, 400, kSession)));
   ASSERT_TRUE(closed.result && closed.result->closed_shifts.size() == 1u);
   EXPECT_EQ(closed.result->closed_shifts[0].variance_cents, -100);
+  EXPECT_EQ(closed.session, kSession);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/state.h"
+#include "app/update.h"
 #include "app/windows/shortcuts.h"
 
 namespace {
@@ -14,6 +15,7 @@ using M = Message;
 
 App point_of_sale() {
   App app;
+  app.tasks_in_flight = 0;
   app.busy = false;
   app.auth_mode = AuthMode::SignedIn;
   app.current_user = User{.id = 1, .name = "Noy", .username = "noy", .role = UserRole::Admin};
@@ -62,6 +64,7 @@ TEST(PointOfSaleKeys, EachKeyAsItsRuleSays) {
   const std::vector<Case> cases = {
       {"Enter pays", Editor::None, [](const App& a) { return key(a, ui::Key::Enter); },
        [](App& a) {
+         a.tasks_in_flight = 1;
          a.busy = true;
          a.status = "Saving sale locally…";
        },
@@ -115,7 +118,7 @@ TEST(PointOfSaleKeys, EachKeyAsItsRuleSays) {
     open(app, c.editor);
     App expected = app;
     c.expected(expected);
-    const auto task = apply_shortcut(app, c.press(app));
+    const auto task = update(app, c.press(app));
     EXPECT_EQ(app, expected) << c.name;
     const auto& ops = task.operations();
     const bool focused = ops.size() == 1 && std::holds_alternative<ui::op::FocusId>(ops[0]) &&

@@ -3,15 +3,16 @@
 #include <string>
 #include <utility>
 
+#include "app/auth/update_auth.h"
 #include "app/state.h"
 #include "app/update.h"
-#include "app/auth/update_auth.h"
 
 namespace {
 
 // A signed-in session with something in every field that a session can change.
 App busy_session() {
   App app;
+  app.tasks_in_flight = 0;
   app.busy = false;
   app.status = "Added Sticky rice";
   app.auth_mode = AuthMode::SignedIn;
@@ -96,6 +97,7 @@ TEST(SignOut, ResetsTheSessionAndKeepsEverythingElse) {
   const App before = busy_session();
   App expected = before;
   expected.current_user.reset();
+  ++expected.session;  // what the user started and has not come back is theirs
   expected.auth_mode = AuthMode::SignIn;
   expected.admin_name_input.clear();
   expected.username_input.clear();

@@ -6,6 +6,7 @@
 
 #include "app/state.h"
 #include "app/tables/update_tables.h"
+#include "app/update.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ using M = Message;
 
 App admin_with_form() {
   App app;
+  app.tasks_in_flight = 0;
   app.busy = false;
   app.db_path = "/nonexistent/quorvanta.db";
   app.current_user = User{.id = 1, .name = "Noy", .username = "noy", .role = UserRole::Admin};
@@ -41,7 +43,7 @@ TEST(TableForm, NumberThenSeatsAreCheckedAsTyped) {
     App app = admin_with_form();
     update_tables(app, M::TableNumberChanged{c.number});
     update_tables(app, M::TableSeatsChanged{c.seats});
-    const auto task = update_tables(app, M::TableFormSubmitted{});
+    const auto task = update(app, M::TableFormSubmitted{});
     const auto label = "\"" + c.number + "\" / \"" + c.seats + "\"";
     ASSERT_TRUE(app.table_form) << label;
     EXPECT_EQ(app.table_form->error, c.error) << label;
@@ -96,8 +98,9 @@ TEST(TableForm, OpensForNewAndEditAndSubmitsOnlyForAnIdleAdministrator) {
 
 TEST(TableList, ClosesAnOpenFormOrReportsItsError) {
   App app = admin_with_form();
+  app.tasks_in_flight = 1;  // the reload
   app.busy = true;
-  update_tables(app, M::TablesLoaded{tl::unexpected(std::string("disk full"))});
+  update(app, M::TablesLoaded{tl::unexpected(std::string("disk full"))});
   EXPECT_EQ(app.table_form->error, "disk full");
   EXPECT_FALSE(app.busy);
   update_tables(

@@ -14,6 +14,7 @@ inline App signed_in_admin(Screen screen, Language language = Language::English)
                          .main_window = ui::WindowId::unique(),
                          .printer_host = std::nullopt,
                          .printer_port = kDefaultPrinterPort});
+  app.tasks_in_flight = 0;
   app.busy = false;
   app.language = language;
   app.auth_mode = AuthMode::SignedIn;

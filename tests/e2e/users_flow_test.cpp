@@ -111,6 +111,7 @@ namespace {
 
 App back_office(Screen screen, Language language) {
   App app = app_at("/nonexistent/quorvanta.db");
+  app.tasks_in_flight = 0;
   app.busy = false;
   app.auth_mode = AuthMode::SignedIn;
   app.language = language;

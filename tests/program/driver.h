@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <any>
+#include <cstddef>
 #include <deque>
 #include <filesystem>
 #include <optional>
@@ -25,6 +28,8 @@
 // The application without a display: each message goes through update, the tasks it returns
 // run inline (batches in order) and their messages are handled in turn, until nothing is left
 // or the program has ended. Window, focus and exit operations are recorded.
+// While replies are held, a task's job does not run until the test delivers it, so replies
+// come late and in the order the test chooses.
 class Driver {
  public:
   explicit Driver(App app) : app_(std::move(app)) {}
@@ -84,6 +89,39 @@ class Driver {
     send(std::move(*m));
   }
 
+  // From now on every task's job waits until delivered.
+  void hold_replies(bool hold = true) { holding_ = hold; }
+  // The jobs waiting, oldest first.
+  size_t held() const { return held_.size(); }
+  // The place among the waiting jobs of the first one started by a message of that kind, or
+  // held() when there is none.
+  template <class Kind>
+  size_t held_from() const {
+    auto it = std::ranges::find(held_, message_tag<Kind>(), &Held::started_by);
+    return static_cast<size_t>(it - held_.begin());
+  }
+  // Runs that waiting job now and handles its reply and everything that follows.
+  void deliver(size_t index = 0) {
+    ASSERT_LT(index, held_.size()) << "no reply held there";
+    ui::op::Perform job = std::move(held_[index].job);
+    held_.erase(held_.begin() + static_cast<std::ptrdiff_t>(index));
+    hand(ui::run_job(job));
+    drain();
+  }
+  template <class Kind>
+  void deliver_from() {
+    deliver(held_from<Kind>());
+  }
+  // Every waiting job, oldest first, and those their replies start, until none waits.
+  void deliver_all() {
+    while (!held_.empty() && !exited()) deliver(0);
+  }
+  // Forgets a waiting job, as if it never answered.
+  void drop(size_t index = 0) {
+    ASSERT_LT(index, held_.size());
+    held_.erase(held_.begin() + static_cast<std::ptrdiff_t>(index));
+  }
+
   App& app() { return app_; }
   ui::Element<Message> view(ui::WindowId window) const { return ::view(app_, window); }
   ui::Element<Message> main_view() const { return view(app_.main_window); }
@@ -111,10 +149,24 @@ class Driver {
     }
   }
 
+  // As ui::run_sync runs a task, except that a job may be held back.
   void run(const ui::Task<Message>& task) {
-    ui::run_sync<Message>(
-        task, [&](Message m) { pending_.push_back(std::move(m)); },
-        [&](const ui::Operation& o) { record(o); });
+    const size_t started_by = handled_.empty() ? kMessageKinds : handled_.back().index();
+    for (const ui::Operation& o : task.operations()) {
+      if (const auto* job = std::get_if<ui::op::Perform>(&o)) {
+        if (holding_)
+          held_.push_back({*job, started_by});
+        else
+          hand(ui::run_job(*job));
+        continue;
+      }
+      record(o);
+      if (const auto* w = std::get_if<ui::op::OpenWindow>(&o); w && w->on_opened)
+        hand(w->on_opened(w->id));
+    }
+  }
+  void hand(const ui::ErasedMessage& m) {
+    if (const Message* p = std::any_cast<Message>(&m)) pending_.push_back(*p);
   }
 
   void record(const ui::Operation& o) {
@@ -123,7 +175,14 @@ class Driver {
     if (std::holds_alternative<ui::op::Exit>(o)) open_windows_.clear();
   }
 
+  struct Held {
+    ui::op::Perform job;
+    size_t started_by;  // the tag of the message whose handling started it
+  };
+
   App app_;
+  bool holding_ = false;
+  std::vector<Held> held_;
   std::deque<Message> pending_;
   std::vector<Message> handled_;
   std::vector<ui::Operation> operations_;

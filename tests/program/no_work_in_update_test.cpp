@@ -70,6 +70,7 @@ class NoWorkInUpdate : public TempFolderTest {
   // Signed in as an administrator with something in every list and every dialog open.
   App ready() const {
     App app = loading();
+    app.tasks_in_flight = 0;
     app.busy = false;
     app.auth_mode = AuthMode::SignedIn;
     User ana;

@@ -86,12 +86,13 @@ TEST_F(OpenOrdersTest, MergeThenMoveChangeTheOrdersAndReloadTheTables) {
 
   d.send(M::MergeSourceSelected{second});
   EXPECT_EQ(d.app().merge_source_order_id, second);
-  const auto merging = d.send_only(M::MergeIntoPressed{second, first});
+  d.hold_replies();
+  d.send(M::MergeIntoPressed{second, first});
   EXPECT_EQ(d.app().status, fmt::format("Merging order #{} into #{}…", second, first));
   EXPECT_TRUE(d.app().busy);
-  ASSERT_FALSE(merging.is_none());
-  d.app().busy = false;  // that task is dropped; the same press now runs through
-  d.send(M::MergeIntoPressed{second, first});
+  ASSERT_EQ(d.held(), 1u);
+  d.hold_replies(false);
+  d.deliver_all();
   EXPECT_EQ(d.app().status, "Orders refreshed");
   EXPECT_FALSE(d.app().busy);
   EXPECT_FALSE(d.app().merge_source_order_id);
@@ -109,11 +110,12 @@ TEST_F(OpenOrdersTest, MergeThenMoveChangeTheOrdersAndReloadTheTables) {
   d.send(M::MoveCancelled{});
   EXPECT_FALSE(d.app().move_source_order_id);
   d.send(M::MoveOrderPressed{first});
-  const auto moving = d.send_only(M::MoveToTableSelected{first, 5});
-  EXPECT_EQ(d.app().status, fmt::format("Moving order #{} to table 5…", first));
-  ASSERT_FALSE(moving.is_none());
-  d.app().busy = false;
+  d.hold_replies();
   d.send(M::MoveToTableSelected{first, 5});
+  EXPECT_EQ(d.app().status, fmt::format("Moving order #{} to table 5…", first));
+  ASSERT_EQ(d.held(), 1u);
+  d.hold_replies(false);
+  d.deliver_all();
   EXPECT_EQ(d.app().status, "Orders refreshed");
   EXPECT_FALSE(d.app().move_source_order_id);
   EXPECT_EQ(d.app().open_orders.at(0).table_number, 5);
@@ -421,12 +423,13 @@ TEST_F(OpenOrdersTest, SplittingPartLeavesTheRestInTheCart) {
   d.send(M::SplitQuantityChanged{line(d, "Espresso"), 1});
   d.send(M::SplitTipChanged{"0.50"});
   d.send(M::SplitMethodSelected{PaymentMethod::Card});
-  const auto charging = d.send_only(M::SplitChargePressed{});
+  d.hold_replies();
+  d.send(M::SplitChargePressed{});
   EXPECT_EQ(d.app().status, "Saving split sale locally…");
   EXPECT_TRUE(d.app().busy);
-  ASSERT_FALSE(charging.is_none());
-  d.app().busy = false;
-  d.send(M::SplitChargePressed{});
+  ASSERT_EQ(d.held(), 1u);
+  d.hold_replies(false);
+  d.deliver_all();
 
   const int64_t sale = count("SELECT max(id) FROM sales");
   EXPECT_FALSE(d.app().split_dialog);
@@ -467,9 +470,6 @@ TEST_F(OpenOrdersTest, ASplitThatPaysEverythingEmptiesTheCartAndPrints) {
   d.send(M::SplitBillPressed{});
   d.send(M::SplitQuantityChanged{line(d, "Matcha Tea"), 1});
   d.send(M::SplitQuantityChanged{line(d, "Sandwich"), 2});
-  const auto charging = d.send_only(M::SplitChargePressed{});
-  ASSERT_FALSE(charging.is_none());
-  d.app().busy = false;
   d.send(M::SplitChargePressed{});
 
   const int64_t sale = count("SELECT max(id) FROM sales");

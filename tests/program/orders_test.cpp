@@ -222,6 +222,34 @@ TEST_F(OrdersTest, APrinterThatRefusesLeavesTheSaleStored) {
   EXPECT_TRUE(ended_with_print_then_tables(d));
 }
 
+// What the store refuses ends the work at once: the cart stays for another try, and its buttons
+// answer again instead of showing the work under way.
+TEST_F(OrdersTest, AnItemDeactivatedMeanwhileStopsThePaymentAndTheSave) {
+  Driver d = set_up_restaurant();
+  add(d, "Espresso");
+  const int64_t espresso = item(d, "Espresso").id;
+  {
+    auto c = open();
+    ASSERT_TRUE(
+        db::execute(c, "UPDATE menu_items SET status = 'inactive' WHERE id = ?", {espresso}));
+  }
+  struct Case {
+    const char* button;
+    std::string status;
+  };
+  for (const Case& c : {Case{"Pay & close order",
+                             fmt::format("Checkout failed: menu item {} is inactive", espresso)},
+                        Case{"Hold order", "Order save failed: Espresso is inactive"}}) {
+    d.click(c.button);
+    EXPECT_EQ(d.app().status, c.status);
+    EXPECT_FALSE(d.app().busy) << c.button;
+    EXPECT_EQ(d.app().cart.size(), 1u) << c.button;
+    auto again = ui::find_button(d.main_view(), c.button);
+    EXPECT_TRUE(again && again->press_message()) << c.button;
+  }
+  EXPECT_EQ(count("SELECT count(*) FROM orders"), 0);
+}
+
 TEST_F(OrdersTest, DiscountAndTipThatDoNotReadStartNothing) {
   Driver d = set_up_restaurant();
   add(d, "Espresso");

@@ -1,4 +1,5 @@
 #include <ranges>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -125,7 +126,8 @@ TEST(Tasks, PerformRunsInlineAndWindowOpsAreListed) {
                                          [](ui::WindowId) { return Msg(SignIn{}); });
   auto task = ui::Task<Msg>::batch({
       ui::Task<Msg>::perform([] { return 41; },
-                             [](int v) { return NameChanged{std::to_string(v + 1)}; }),
+                             [](int v) { return NameChanged{std::to_string(v + 1)}; },
+                             [](std::string what) { return Picked{what}; }),
       open,
       ui::focus<Msg>("menu-search-input"),
       ui::Task<Msg>::none(),
@@ -140,6 +142,21 @@ TEST(Tasks, PerformRunsInlineAndWindowOpsAreListed) {
   EXPECT_EQ(std::get<ui::op::OpenWindow>(ops[0]).settings.width, 900);
   EXPECT_EQ(std::get<ui::op::FocusId>(ops[1]).id, "menu-search-input");
   EXPECT_TRUE(ui::Task<Msg>::none().is_none());
+}
+
+// A job that throws still ends its task, in the message made of the exception's text.
+TEST(Tasks, AJobThatThrowsStillAnswers) {
+  const auto never = [](int) { return SignIn{}; };
+  const auto failed = [](std::string what) { return Picked{std::move(what)}; };
+  auto task = ui::Task<Msg>::batch({
+      ui::Task<Msg>::perform([]() -> int { throw std::runtime_error("disk on fire"); }, never,
+                             failed),
+      ui::Task<Msg>::perform([]() -> int { throw 7; }, never, failed),
+      ui::Task<Msg>::perform([]() -> int { throw std::runtime_error(""); }, never, failed),
+  });
+  std::vector<Msg> got;
+  ui::run_sync<Msg>(task, [&](Msg m) { got.push_back(m); });
+  EXPECT_EQ(got, (std::vector<Msg>{Picked{"disk on fire"}, Picked{"unknown"}, Picked{"unknown"}}));
 }
 
 TEST(Windows, IdsAreUniqueAndHashable) {

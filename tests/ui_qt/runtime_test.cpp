@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <variant>
@@ -53,11 +54,14 @@ struct SetLabel {
 struct SetKind {
   int kind;  // 0 text, 1 button, 2 input
 };
-struct Compute {};
+struct Compute {
+  bool throws = false;
+};
 struct Computed {
   int value;
   bool job_on_main;
   bool delivered_on_main = false;
+  std::string error{};  // what the job threw
 };
 struct Picked {
   std::string option;
@@ -82,12 +86,19 @@ ui::Task<Msg> update(State& s, Msg m) {
   if (auto* l = std::get_if<SetLabel>(&m)) s.label = l->text;
   if (auto* e = std::get_if<Edited>(&m)) s.input = e->text;
   if (auto* k = std::get_if<SetKind>(&m)) s.second_kind = k->kind;
-  if (std::holds_alternative<Compute>(m)) {
+  if (auto* c = std::get_if<Compute>(&m)) {
     auto main = QCoreApplication::instance()->thread();
-    return ui::Task<Msg>::perform([main] { return QThread::currentThread() == main; },
-                                  [](bool job_on_main) {
-                                    return Computed{42, job_on_main};
-                                  });
+    return ui::Task<Msg>::perform(
+        [main, throws = c->throws] {
+          if (throws) throw std::runtime_error("no disk");
+          return QThread::currentThread() == main;
+        },
+        [](bool job_on_main) {
+          return Computed{42, job_on_main};
+        },
+        [](std::string what) {
+          return Computed{0, false, false, std::move(what)};
+        });
   }
   if (auto* c = std::get_if<Computed>(&m)) {
     s.computed = *c;
@@ -356,17 +367,22 @@ TEST_F(RuntimeTest, OpeningAnOpenWindowAgainStillEndsInItsMessage) {
 }
 
 TEST_F(RuntimeTest, ATaskRunsOffTheMainThreadAndItsMessageArrivesOnIt) {
-  program.send(Compute{});
-  QElapsedTimer timer;
-  timer.start();
-  while (!program.state().computed && timer.elapsed() < 5000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (bool throws : {false, true}) {
+    const size_t before = seen<Computed>().size();
+    program.send(Compute{throws});
+    QElapsedTimer timer;
+    timer.start();
+    while (seen<Computed>().size() == before && timer.elapsed() < 5000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_GT(seen<Computed>().size(), before) << throws;
+    // A job that throws still answers, with what it threw.
+    EXPECT_EQ(program.state().computed->value, throws ? 0 : 42);
+    EXPECT_EQ(program.state().computed->error, throws ? "no disk" : "");
+    EXPECT_FALSE(program.state().computed->job_on_main);
+    EXPECT_TRUE(program.state().computed->delivered_on_main);
   }
-  ASSERT_TRUE(program.state().computed);
-  EXPECT_EQ(program.state().computed->value, 42);
-  EXPECT_FALSE(program.state().computed->job_on_main);
-  EXPECT_TRUE(program.state().computed->delivered_on_main);
 }
 
 // The family that draws each run of `text` in `font`.

@@ -45,7 +45,6 @@ Task on(App& app, Message::SetupSubmitted) {
     app.auth_error = "Passwords do not match";
     return Task::none();
   }
-  app.busy = true;
   app.auth_error.reset();
   return setup_restaurant_task(app.db_path, app.restaurant_name, app.restaurant_phone,
                                app.admin_name_input, app.username_input, app.password_input);
@@ -53,19 +52,18 @@ Task on(App& app, Message::SetupSubmitted) {
 
 Task on(App& app, Message::SignInSubmitted) {
   if (app.busy) return Task::none();
-  app.busy = true;
   app.auth_error.reset();
   return sign_in_task(app.db_path, app.username_input, app.password_input);
 }
 
 // The end of a setup or a sign-in: the register opens and the customer display with it.
 Task signed_in(App& app, Result<User> result) {
-  app.busy = false;
   if (!result) {
     app.auth_error = std::move(result.error());
     return Task::none();
   }
   app.current_user = std::move(*result);
+  ++app.session;
   app.auth_mode = AuthMode::SignedIn;
   app.password_input.clear();
   app.confirm_password_input.clear();
@@ -73,7 +71,6 @@ Task signed_in(App& app, Result<User> result) {
   app.screen = Screen::Pos;
   app.status = "Ready — select a menu item";
 
-  app.busy = true;
   std::vector<Task> tasks{load_open_orders_task(app.db_path)};
   if (!app.customer_display_window) {
     auto [id, open] = open_display_window(kCustomerDisplayWidth, kCustomerDisplayHeight);
@@ -106,8 +103,12 @@ ui::Task<Message> update_auth(App& app, AuthMessage message) {
 }
 
 void sign_out(App& app) {
-  if (app.busy) return;
+  if (!app.busy) end_session(app);
+}
+
+void end_session(App& app) {
   app.current_user.reset();
+  ++app.session;
   app.auth_mode = AuthMode::SignIn;
   app.admin_name_input.clear();
   app.username_input.clear();

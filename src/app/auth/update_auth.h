@@ -10,3 +10,7 @@ ui::Task<Message> update_auth(App& app, AuthMessage message);
 
 // Signs the current user out; does nothing while a task runs.
 void sign_out(App& app);
+
+// Signs the current user out also while tasks run (a restore replaced the file they work on);
+// their replies of that user's data are dropped when they come.
+void end_session(App& app);

@@ -3,10 +3,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/job_task.h"
 #include "database/menu_catalogue.h"
 
 ui::Task<Message> create_category_task(std::string db_path, std::string name) {
-  return ui::Task<Message>::perform(
+  return job_task(
       [db_path = std::move(db_path), name = std::move(name)] {
         return create_category(db_path, name);
       },
@@ -15,7 +16,7 @@ ui::Task<Message> create_category_task(std::string db_path, std::string name) {
 
 ui::Task<Message> save_menu_item_task(std::string db_path, std::optional<int64_t> id,
                                       MenuItem item) {
-  return ui::Task<Message>::perform(
+  return job_task(
       [db_path = std::move(db_path), id, item = std::move(item)] {
         return save_menu_item(db_path, id, item.name, item.category_id, item.category,
                               item.price_cents, item.status);

@@ -92,13 +92,11 @@ Task on(App& app, Message::NewCategoryNameChanged m) {
 
 Task on(App& app, Message::AddCategoryPressed) {
   if (app.busy || !signed_in_admin(app)) return Task::none();
-  app.busy = true;
   app.category_error.reset();
   return create_category_task(app.db_path, app.new_category_input);
 }
 
 Task on(App& app, Message::CategoryAdded m) {
-  app.busy = false;
   if (!m.result) {
     app.category_error = std::move(m.result.error());
     return Task::none();
@@ -149,7 +147,6 @@ Task on(App& app, Message::MenuItemFormSubmitted) {
     return Task::none();
   }
   const FormModeEdit* editing = std::get_if<FormModeEdit>(&form.mode);
-  app.busy = true;
   return save_menu_item_task(app.db_path,
                              editing ? std::optional<int64_t>(editing->id) : std::nullopt,
                              MenuItem{.id = 0,
@@ -161,7 +158,6 @@ Task on(App& app, Message::MenuItemFormSubmitted) {
 }
 
 Task on(App& app, Message::MenuItemSaved m) {
-  app.busy = false;
   if (!m.result) {
     if (app.menu_item_form) app.menu_item_form->error = std::move(m.result.error());
     return Task::none();

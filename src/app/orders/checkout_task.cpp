@@ -2,12 +2,13 @@
 
 #include <utility>
 
+#include "app/job_task.h"
+
 ui::Task<Message> checkout_task(std::string db_path, CheckoutRequest request, Receipt receipt) {
-  return ui::Task<Message>::perform(
-      [db_path = std::move(db_path), request = std::move(request)] {
-        return checkout(db_path, request);
-      },
-      [receipt = std::move(receipt)](Result<int64_t> result) {
-        return Message::CheckoutDone{receipt, std::move(result)};
-      });
+  const std::optional<int64_t> order_id = request.active_order_id;
+  return job_task([db_path = std::move(db_path),
+                   request = std::move(request)] { return checkout(db_path, request); },
+                  [receipt = std::move(receipt), order_id](Result<int64_t> result) {
+                    return Message::CheckoutDone{receipt, std::move(result), order_id};
+                  });
 }

@@ -48,6 +48,7 @@ struct OrdersMessages {
   };
   struct OrderSaved {
     Result<Order> result{};
+    std::optional<int64_t> order_id{};  // the saved order the cart held; none for a new draft
     bool operator==(const OrderSaved&) const = default;
   };
   struct OpenOrdersLoaded {
@@ -100,6 +101,7 @@ struct OrdersMessages {
   };
   struct OrderVoided {
     Result<std::vector<Order>> result{};
+    int64_t order_id{};  // the order voided
     bool operator==(const OrderVoided&) const = default;
   };
   struct OpenOrdersChanged {
@@ -169,6 +171,7 @@ struct OrdersMessages {
   struct SplitCheckoutDone {
     Result<std::pair<int64_t, std::vector<Order>>> result{};  // the sale id and the open orders
     Receipt receipt{};
+    int64_t order_id{};  // the order split
     bool operator==(const SplitCheckoutDone&) const = default;
   };
   struct DiscountChanged {
@@ -200,7 +203,8 @@ struct OrdersMessages {
   };
   struct CheckoutDone {
     Receipt receipt{};
-    Result<int64_t> result{};  // the new sale's id
+    Result<int64_t> result{};           // the new sale's id
+    std::optional<int64_t> order_id{};  // the held order paid; none for a new draft
     bool operator==(const CheckoutDone&) const = default;
   };
   struct ReceiptPrinted {

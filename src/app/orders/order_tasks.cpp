@@ -3,15 +3,15 @@
 #include <utility>
 #include <vector>
 
+#include "app/job_task.h"
 #include "app/print_task.h"
 #include "database/open_orders.h"
 
 ui::Task<Message> load_open_orders_task(std::string db_path) {
-  return ui::Task<Message>::perform(
-      [db_path = std::move(db_path)] { return load_open_orders(db_path); },
-      [](Result<std::vector<Order>> result) {
-        return Message::OpenOrdersLoaded{std::move(result)};
-      });
+  return job_task([db_path = std::move(db_path)] { return load_open_orders(db_path); },
+                  [](Result<std::vector<Order>> result) {
+                    return Message::OpenOrdersLoaded{std::move(result)};
+                  });
 }
 
 ui::Task<Message> print_sale_receipt_task(Receipt receipt, std::optional<std::string> printer_host,
@@ -29,19 +29,18 @@ ui::Task<Message> print_split_receipt_task(Receipt receipt, std::optional<std::s
 }
 
 ui::Task<Message> set_order_status_task(std::string db_path, int64_t order_id, OrderStatus status) {
-  return ui::Task<Message>::perform(
-      [db_path = std::move(db_path), order_id, status] {
-        return set_order_status(db_path, order_id, status);
-      },
-      [](Result<std::vector<Order>> result) {
-        return Message::OpenOrdersChanged{std::move(result)};
-      });
+  return job_task([db_path = std::move(db_path), order_id,
+                   status] { return set_order_status(db_path, order_id, status); },
+                  [](Result<std::vector<Order>> result) {
+                    return Message::OpenOrdersChanged{std::move(result)};
+                  });
 }
 
 ui::Task<Message> save_order_task(std::string db_path, OrderDraft draft) {
-  return ui::Task<Message>::perform(
-      [db_path = std::move(db_path), draft = std::move(draft)] {
-        return save_order(db_path, draft);
-      },
-      [](Result<Order> result) { return Message::OrderSaved{std::move(result)}; });
+  const std::optional<int64_t> order_id = draft.order_id;
+  return job_task([db_path = std::move(db_path),
+                   draft = std::move(draft)] { return save_order(db_path, draft); },
+                  [order_id](Result<Order> result) {
+                    return Message::OrderSaved{std::move(result), order_id};
+                  });
 }

@@ -43,12 +43,8 @@ Task start_table_change(App& app, const char* refusal, std::string under_way, St
     app.status = refusal;
     return Task::none();
   }
-  app.busy = true;
   app.status = std::move(under_way);
-  if (!app.current_user) {
-    app.busy = false;
-    return Task::none();
-  }
+  if (!app.current_user) return Task::none();
   return start(app.current_user->id);
 }
 
@@ -114,7 +110,6 @@ namespace open_orders {
 
 Task on(App& app, Message::SetOrderStatusPressed m) {
   if (app.busy) return Task::none();
-  app.busy = true;
   return set_order_status_task(app.db_path, m.order_id, m.status);
 }
 Task on(App& app, Message::MergeSourceSelected m) {
@@ -166,20 +161,20 @@ Task on(App& app, Message::VoidConfirmed) {
     app.void_error = "Enter a reason for this void";
     return Task::none();
   }
-  app.busy = true;
   return void_order_task(app.db_path, app.void_reason_input, *app.void_dialog_order_id,
                          app.current_user->id);
 }
 Task on(App& app, Message::OrderVoided m) {
-  app.busy = false;
+  // The dialog may show another order by now; this reply is not its business.
+  const bool own_dialog = app.void_dialog_order_id == m.order_id;
   if (!m.result) {
-    app.void_error = std::move(m.result.error());
+    if (own_dialog) app.void_error = std::move(m.result.error());
     return Task::none();
   }
   app.open_orders = std::move(*m.result);
-  close_void_dialog(app);
+  if (own_dialog) close_void_dialog(app);
   if (app.active_order_id && !holds_order(app.open_orders, *app.active_order_id))
-    clear_cart(app, "Order voided");
+    clear_cart(app, app.active_order_id == m.order_id ? "Order voided" : "Order closed");
   return start_tables_reload(app);
 }
 
@@ -218,7 +213,6 @@ Task on(App& app, Message::RefundConfirmed) {
     dialog.error = cents.error();
     return Task::none();
   }
-  app.busy = true;
   return record_refund_task(app.db_path, RefundRequest{.sale_id = dialog.sale_id,
                                                        .amount_cents = *cents,
                                                        .method = dialog.method,
@@ -226,14 +220,13 @@ Task on(App& app, Message::RefundConfirmed) {
                                                        .actor_user_id = app.current_user->id});
 }
 Task on(App& app, Message::RefundDone m) {
-  app.busy = false;
   if (!m.result) {
     if (app.refund_dialog) app.refund_dialog->error = std::move(m.result.error());
     return Task::none();
   }
   app.refund_dialog.reset();
   app.status = "Refund recorded";
-  return start_report_load(app);
+  return reload_report(app);
 }
 
 // Split bill
@@ -284,7 +277,6 @@ Task on(App& app, Message::SplitChargePressed) {
                   .table_number = cart_table(app),
                   .service_type = app.service_type,
                   .payment_method = dialog.method};
-  app.busy = true;
   app.status = "Saving split sale locally…";
   return split_checkout_task(app.db_path,
                              SplitCheckoutRequest{.order_id = *app.active_order_id,
@@ -296,13 +288,12 @@ Task on(App& app, Message::SplitChargePressed) {
 }
 Task on(App& app, Message::SplitCheckoutDone m) {
   if (!m.result) {
-    app.busy = false;
     if (app.split_dialog) app.split_dialog->error = std::move(m.result.error());
     return Task::none();
   }
   auto [sale_id, orders] = std::move(*m.result);
   app.open_orders = std::move(orders);
-  take_split_remainder(app);
+  if (app.active_order_id == m.order_id) take_split_remainder(app);
   app.split_dialog.reset();
   app.status = fmt::format("Split sale #{} saved — printing receipt…", sale_id);
   return print_split_receipt_task(std::move(m.receipt), app.printer_host, app.printer_port,

@@ -52,13 +52,9 @@ void decrement_line(App& app, size_t line) {
 
 Task start_save_order(App& app, OrderStatus target) {
   if (app.busy || app.cart.empty() || !app.current_user) return Task::none();
-  app.busy = true;
   app.status = fmt::format("Saving {} order…", lower_ascii(order_status_label(target)));
   OrderTotals totals = cart_totals(app);
-  if (!check_discount_limit(app, totals.subtotal_cents, totals.discount_cents)) {
-    app.busy = false;
-    return Task::none();
-  }
+  if (!check_discount_limit(app, totals.subtotal_cents, totals.discount_cents)) return Task::none();
   return save_order_task(app.db_path, OrderDraft{.order_id = app.active_order_id,
                                                  .status = target,
                                                  .service_type = app.service_type,
@@ -68,9 +64,17 @@ Task start_save_order(App& app, OrderStatus target) {
                                                  .totals = totals});
 }
 
+// A save or a sale of the order the cart held (none: a new draft) is done. The cart is emptied
+// only while it still holds that order: one resumed meanwhile stays.
+void leave_cart(App& app, std::optional<int64_t> order_id, std::string status_text) {
+  if (app.active_order_id == order_id)
+    clear_cart(app, std::move(status_text));
+  else
+    app.status = std::move(status_text);
+}
+
 // The fresh list of open orders, whatever changed it; the tables follow either way.
 Task take_open_orders(App& app, Result<std::vector<Order>> result) {
-  app.busy = false;
   if (!result) {
     app.status = "Order error: " + result.error();
   } else {
@@ -137,7 +141,6 @@ Task on(App& app, Message::SendToKitchenPressed) {
   return start_save_order(app, OrderStatus::SentToKitchen);
 }
 Task on(App& app, Message::OrderSaved m) {
-  app.busy = false;
   if (!m.result) {
     app.status = "Order save failed: " + m.result.error();
     return Task::none();
@@ -148,7 +151,7 @@ Task on(App& app, Message::OrderSaved m) {
     remove_open_order(app, id);
   else
     upsert_open_order(app, std::move(*m.result));
-  clear_cart(app, fmt::format("Order #{} saved as {}", id, order_status_label(status)));
+  leave_cart(app, m.order_id, fmt::format("Order #{} saved as {}", id, order_status_label(status)));
   return start_tables_reload(app);
 }
 Task on(App& app, Message::OpenOrdersLoaded m) {
@@ -205,17 +208,15 @@ Task on(App& app, Message::PayPressed) {
 }
 Task on(App& app, Message::CheckoutDone m) {
   if (!m.result) {
-    app.busy = false;
     app.status = "Checkout failed: " + m.result.error();
     return Task::none();
   }
-  if (app.active_order_id) remove_open_order(app, *app.active_order_id);
+  if (m.order_id) remove_open_order(app, *m.order_id);
   const int64_t sale_id = *m.result;
-  clear_cart(app, fmt::format("Sale #{} saved — printing receipt…", sale_id));
+  leave_cart(app, m.order_id, fmt::format("Sale #{} saved — printing receipt…", sale_id));
   return print_sale_receipt_task(std::move(m.receipt), app.printer_host, app.printer_port, sale_id);
 }
 Task on(App& app, Message::ReceiptPrinted m) {
-  app.busy = false;
   app.status = m.result ? fmt::format("Sale #{} complete — receipt printed", m.sale_id)
                         : fmt::format("Sale #{} saved; printer: {}", m.sale_id, m.result.error());
   return start_tables_reload(app);
@@ -279,12 +280,8 @@ ui::Task<Message> start_checkout(App& app) {
   if (app.busy || app.cart.empty()) return Task::none();
   OrderTotals totals = cart_totals(app);
   if (!check_discount_limit(app, totals.subtotal_cents, totals.discount_cents)) return Task::none();
-  app.busy = true;
   app.status = "Saving sale locally…";
-  if (!app.current_user) {
-    app.busy = false;
-    return Task::none();
-  }
+  if (!app.current_user) return Task::none();
   Receipt receipt{.lines = app.cart,
                   .totals = totals,
                   .table_number = cart_table(app),

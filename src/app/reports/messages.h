@@ -18,6 +18,7 @@ struct ReportsMessages {
   };
   struct ReportLoaded {
     Result<ReportData> result{};
+    uint64_t session{};  // the sign-in it was started in
     bool operator==(const ReportLoaded&) const = default;
   };
   struct ExportCsvPressed {
@@ -34,6 +35,7 @@ struct ReportsMessages {
   // Receipts, previews and reprints
   struct ReceiptsLoaded {
     Result<std::vector<SaleSummary>> result{};
+    uint64_t session{};  // the sign-in it was started in
     bool operator==(const ReceiptsLoaded&) const = default;
   };
   struct ReceiptSearchChanged {
@@ -47,6 +49,7 @@ struct ReportsMessages {
   struct ReceiptPreviewLoaded {
     Result<Receipt> result{};
     int64_t sale_id{};
+    uint64_t session{};  // the sign-in it was started in
     bool operator==(const ReceiptPreviewLoaded&) const = default;
   };
   struct ReceiptPreviewClosed {
@@ -76,6 +79,7 @@ struct ReportsMessages {
   // Cash-drawer shifts
   struct ShiftsLoaded {
     Result<ShiftData> result{};
+    uint64_t session{};  // the sign-in it was started in
     bool operator==(const ShiftsLoaded&) const = default;
   };
   struct OpeningFloatChanged {
@@ -94,6 +98,7 @@ struct ReportsMessages {
   };
   struct ShiftSaved {
     Result<ShiftData> result{};
+    uint64_t session{};  // the sign-in it was started in
     bool operator==(const ShiftSaved&) const = default;
   };
 

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/job_task.h"
 #include "app/print_task.h"
 #include "database/receipts.h"
 #include "database/reports.h"
@@ -13,13 +14,15 @@
 
 using Task = ui::Task<Message>;
 
-Task load_report_task(std::string db_path) {
-  return Task::perform([db_path = std::move(db_path)] { return load_report_data(db_path); },
-                       [](Result<ReportData> r) { return Message::ReportLoaded{std::move(r)}; });
+Task load_report_task(std::string db_path, uint64_t session) {
+  return job_task([db_path = std::move(db_path)] { return load_report_data(db_path); },
+                  [session](Result<ReportData> r) {
+                    return Message::ReportLoaded{std::move(r), session};
+                  });
 }
 
 Task export_csv_task(std::string db_path, std::vector<RecentSale> sales) {
-  return Task::perform(
+  return job_task(
       [db_path = std::move(db_path), sales = std::move(sales)] {
         return export_sales_csv(export_folder(db_path), sales);
       },
@@ -27,55 +30,64 @@ Task export_csv_task(std::string db_path, std::vector<RecentSale> sales) {
 }
 
 Task export_pdf_task(std::string db_path, std::vector<RecentSale> sales) {
-  return Task::perform(
+  return job_task(
       [db_path = std::move(db_path), sales = std::move(sales)] {
         return export_sales_pdf(export_folder(db_path), sales);
       },
       [](Result<std::string> r) { return Message::ExportDone{std::move(r)}; });
 }
 
-Task load_receipts_task(std::string db_path) {
-  return Task::perform(
-      [db_path = std::move(db_path)] { return load_receipt_history(db_path); },
-      [](Result<std::vector<SaleSummary>> r) { return Message::ReceiptsLoaded{std::move(r)}; });
+Task load_receipts_task(std::string db_path, uint64_t session) {
+  return job_task([db_path = std::move(db_path)] { return load_receipt_history(db_path); },
+                  [session](Result<std::vector<SaleSummary>> r) {
+                    return Message::ReceiptsLoaded{std::move(r), session};
+                  });
 }
 
-Task preview_receipt_task(std::string db_path, int64_t sale_id) {
-  return Task::perform(
+Task preview_receipt_task(std::string db_path, int64_t sale_id, uint64_t session) {
+  return job_task(
       [db_path = std::move(db_path), sale_id] { return preview_receipt(db_path, sale_id); },
-      [sale_id](Result<Receipt> r) {
-        return Message::ReceiptPreviewLoaded{std::move(r), sale_id};
+      [sale_id, session](Result<Receipt> r) {
+        return Message::ReceiptPreviewLoaded{std::move(r), sale_id, session};
       });
 }
 
 Task prepare_reprint_task(std::string db_path, int64_t sale_id, int64_t actor_user_id) {
-  return Task::perform([db_path = std::move(db_path), sale_id,
-                        actor_user_id] { return prepare_reprint(db_path, sale_id, actor_user_id); },
-                       [sale_id](Result<Receipt> r) {
-                         return Message::ReprintLoaded{std::move(r), sale_id};
-                       });
+  return job_task([db_path = std::move(db_path), sale_id,
+                   actor_user_id] { return prepare_reprint(db_path, sale_id, actor_user_id); },
+                  [sale_id](Result<Receipt> r) {
+                    return Message::ReprintLoaded{std::move(r), sale_id};
+                  });
 }
 
-Task load_shifts_task(std::string db_path, int64_t cashier_user_id) {
-  return Task::perform([db_path = std::move(db_path),
-                        cashier_user_id] { return load_shift_data(db_path, cashier_user_id); },
-                       [](Result<ShiftData> r) { return Message::ShiftsLoaded{std::move(r)}; });
+Task load_shifts_task(std::string db_path, int64_t cashier_user_id, uint64_t session) {
+  return job_task([db_path = std::move(db_path),
+                   cashier_user_id] { return load_shift_data(db_path, cashier_user_id); },
+                  [session](Result<ShiftData> r) {
+                    return Message::ShiftsLoaded{std::move(r), session};
+                  });
 }
 
-Task open_shift_task(std::string db_path, int64_t cashier_user_id, int64_t opening_float_cents) {
-  return Task::perform(
+Task open_shift_task(std::string db_path, int64_t cashier_user_id, int64_t opening_float_cents,
+                     uint64_t session) {
+  return job_task(
       [db_path = std::move(db_path), cashier_user_id, opening_float_cents] {
         return open_shift(db_path, cashier_user_id, opening_float_cents);
       },
-      [](Result<ShiftData> r) { return Message::ShiftSaved{std::move(r)}; });
+      [session](Result<ShiftData> r) {
+        return Message::ShiftSaved{std::move(r), session};
+      });
 }
 
-Task close_shift_task(std::string db_path, int64_t cashier_user_id, int64_t counted_cash_cents) {
-  return Task::perform(
+Task close_shift_task(std::string db_path, int64_t cashier_user_id, int64_t counted_cash_cents,
+                      uint64_t session) {
+  return job_task(
       [db_path = std::move(db_path), cashier_user_id, counted_cash_cents] {
         return close_shift(db_path, cashier_user_id, counted_cash_cents);
       },
-      [](Result<ShiftData> r) { return Message::ShiftSaved{std::move(r)}; });
+      [session](Result<ShiftData> r) {
+        return Message::ShiftSaved{std::move(r), session};
+      });
 }
 
 Task print_reprint_task(Receipt receipt, std::optional<std::string> printer_host,

@@ -19,8 +19,14 @@ Task on(App& app, Message::ReportRefreshPressed) {
   return start_report_load(app);
 }
 
+// A reply with one user's data that was started before a sign-in, a sign-out or a restore.
+template <class Reply>
+bool stale(const App& app, const Reply& reply) {
+  return reply.session != app.session;
+}
+
 Task on(App& app, Message::ReportLoaded m) {
-  app.busy = false;
+  if (stale(app, m)) return Task::none();
   if (m.result) {
     app.report = std::move(*m.result);
     app.report_error.reset();
@@ -38,7 +44,6 @@ Task start_export(App& app, const char* writing, StartExport&& export_task) {
     return Task::none();
   }
   if (app.busy) return Task::none();
-  app.busy = true;
   app.export_status = writing;
   return export_task(app.db_path, app.report->recent_sales);
 }
@@ -51,14 +56,13 @@ Task on(App& app, Message::ExportPdfPressed) {
 }
 
 Task on(App& app, Message::ExportDone m) {
-  app.busy = false;
   app.export_status =
       m.result ? "Export saved to " + *m.result : "Export failed: " + m.result.error();
   return Task::none();
 }
 
 Task on(App& app, Message::ReceiptsLoaded m) {
-  app.busy = false;
+  if (stale(app, m)) return Task::none();
   if (m.result) {
     app.receipts = std::move(*m.result);
     app.receipts_error.reset();
@@ -75,13 +79,12 @@ Task on(App& app, Message::ReceiptSearchChanged m) {
 
 Task on(App& app, Message::ReceiptPreviewPressed m) {
   if (app.busy || !signed_in(app)) return Task::none();
-  app.busy = true;
   app.receipts_error.reset();
-  return preview_receipt_task(app.db_path, m.sale_id);
+  return preview_receipt_task(app.db_path, m.sale_id, app.session);
 }
 
 Task on(App& app, Message::ReceiptPreviewLoaded m) {
-  app.busy = false;
+  if (stale(app, m)) return Task::none();
   if (m.result) {
     app.receipt_preview.emplace(m.sale_id, std::move(*m.result));
     app.receipts_error.reset();
@@ -107,7 +110,6 @@ Task on(App& app, Message::ReprintPressed m) {
 
 Task on(App& app, Message::ReprintLoaded m) {
   if (!m.result) {
-    app.busy = false;
     app.receipts_error = std::move(m.result.error());
     return Task::none();
   }
@@ -116,7 +118,6 @@ Task on(App& app, Message::ReprintLoaded m) {
 }
 
 Task on(App& app, Message::ReprintPrinted m) {
-  app.busy = false;
   if (m.result) {
     app.status = "Receipt #" + std::to_string(m.sale_id) + " reprinted";
   } else {
@@ -127,7 +128,6 @@ Task on(App& app, Message::ReprintPrinted m) {
 }
 
 void take_shifts(App& app, Result<ShiftData> result) {
-  app.busy = false;
   if (result) {
     app.shift_data = std::move(*result);
     app.opening_float_input.clear();
@@ -139,10 +139,12 @@ void take_shifts(App& app, Result<ShiftData> result) {
 }
 
 Task on(App& app, Message::ShiftsLoaded m) {
+  if (stale(app, m)) return Task::none();
   take_shifts(app, std::move(m.result));
   return Task::none();
 }
 Task on(App& app, Message::ShiftSaved m) {
+  if (stale(app, m)) return Task::none();
   take_shifts(app, std::move(m.result));
   return Task::none();
 }
@@ -165,8 +167,7 @@ Task on(App& app, Message::OpenShiftPressed) {
     app.shift_error = "Enter a valid opening float";
     return Task::none();
   }
-  app.busy = true;
-  return open_shift_task(app.db_path, app.current_user->id, *cents);
+  return open_shift_task(app.db_path, app.current_user->id, *cents, app.session);
 }
 
 Task on(App& app, Message::CloseShiftPressed) {
@@ -176,8 +177,7 @@ Task on(App& app, Message::CloseShiftPressed) {
     app.shift_error = "Enter a valid counted cash amount";
     return Task::none();
   }
-  app.busy = true;
-  return close_shift_task(app.db_path, app.current_user->id, *cents);
+  return close_shift_task(app.db_path, app.current_user->id, *cents, app.session);
 }
 
 }  // namespace
@@ -187,28 +187,28 @@ ui::Task<Message> update_reports(App& app, ReportsMessage message) {
 }
 
 ui::Task<Message> start_report_load(App& app) {
-  if (app.busy || !app.current_user || app.current_user->role != UserRole::Admin)
-    return Task::none();
-  app.busy = true;
-  app.report_error.reset();
-  return load_report_task(app.db_path);
+  if (app.busy) return Task::none();
+  return reload_report(app);
 }
 
-// No busy test: opening the screen always loads, and the first result to come back clears busy.
+ui::Task<Message> reload_report(App& app) {
+  if (!app.current_user || app.current_user->role != UserRole::Admin) return Task::none();
+  app.report_error.reset();
+  return load_report_task(app.db_path, app.session);
+}
+
+// No busy test: opening the screen always loads; busy holds until every task has answered.
 ui::Task<Message> start_receipts_load(App& app) {
   if (!app.current_user) return Task::none();
-  app.busy = true;
-  return load_receipts_task(app.db_path);
+  return load_receipts_task(app.db_path, app.session);
 }
 ui::Task<Message> start_shifts_load(App& app) {
   if (!app.current_user) return Task::none();
-  app.busy = true;
-  return load_shifts_task(app.db_path, app.current_user->id);
+  return load_shifts_task(app.db_path, app.current_user->id, app.session);
 }
 
 ui::Task<Message> start_reprint(App& app, int64_t sale_id) {
   if (app.busy || !app.current_user) return Task::none();
-  app.busy = true;
   app.receipts_error.reset();
   return prepare_reprint_task(app.db_path, sale_id, app.current_user->id);
 }

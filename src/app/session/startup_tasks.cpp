@@ -2,11 +2,12 @@
 
 #include <utility>
 
+#include "app/job_task.h"
 #include "app/windows.h"
 #include "database/initial_load.h"
 
 ui::Task<Message> load_initial_task(std::string db_path) {
-  return ui::Task<Message>::perform(
+  return job_task(
       [db_path = std::move(db_path)] { return load_initial(db_path); },
       [](Result<InitialData> result) { return Message::InitialDataLoaded{std::move(result)}; });
 }

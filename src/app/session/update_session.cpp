@@ -15,7 +15,6 @@ namespace {
 using Task = ui::Task<Message>;
 
 Task on(App& app, Message::InitialDataLoaded m) {
-  app.busy = false;
   if (!m.result) {
     app.auth_error = "Database error: " + m.result.error();
     app.status = *app.auth_error;
@@ -58,8 +57,7 @@ Task on(App& app, Message::ScreenSelected m) {
     case Screen::Settings:
       return Task::none();
     case Screen::Users:
-      app.busy = true;
-      return load_users_task(app.db_path);
+      return load_users_task(app.db_path, app.session);
     case Screen::Report:
       return start_report_load(app);
     case Screen::Tables:

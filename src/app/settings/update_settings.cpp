@@ -33,7 +33,7 @@ Task edit(App& app, std::string App::*field, std::string text) {
 }
 
 void take_restored(App& app, InitialData data) {
-  sign_out(app);
+  end_session(app);
   app.menu_items = std::move(data.menu_items);
   app.categories = std::move(data.categories);
   app.tables = std::move(data.tables);
@@ -49,12 +49,10 @@ void take_restored(App& app, InitialData data) {
 
 Task on(App& app, Message::BackupPressed) {
   if (!may_start(app)) return Task::none();
-  app.busy = true;
   app.backup_status = "Creating verified database snapshot…";
   return create_backup_task(app.db_path);
 }
 Task on(App& app, Message::BackupDone m) {
-  app.busy = false;
   app.backup_status =
       m.result ? "Backup created: " + *m.result : "Backup failed: " + m.result.error();
   return Task::none();
@@ -70,12 +68,10 @@ Task on(App& app, Message::RestorePressed) {
     app.backup_status = "Enter the path to a Quorvanta backup";
     return Task::none();
   }
-  app.busy = true;
   app.backup_status = "Validating backup and creating a safety snapshot…";
   return restore_backup_task(app.db_path, app.restore_path_input);
 }
 Task on(App& app, Message::RestoreDone m) {
-  app.busy = false;
   if (!m.result)
     app.backup_status = "Restore rejected: " + m.result.error();
   else
@@ -110,11 +106,9 @@ Task on(App& app, Message::FinancialSettingsSubmitted) {
     }
     *bps = *read;
   }
-  app.busy = true;
   return save_financial_settings_task(app.db_path, next);
 }
 Task on(App& app, Message::FinancialSettingsSaved m) {
-  app.busy = false;
   if (!m.result) {
     app.settings_error = std::move(m.result.error());
     return Task::none();
@@ -143,7 +137,6 @@ Task on(App& app, Message::GeneralSettingsSubmitted) {
     app.settings_error = kPortText;
     return Task::none();
   }
-  app.busy = true;
   return save_general_settings_task(app.db_path,
                                     {.restaurant_name = app.restaurant_name,
                                      .restaurant_phone = app.restaurant_phone,
@@ -151,7 +144,6 @@ Task on(App& app, Message::GeneralSettingsSubmitted) {
                                      .printer_port = *port});
 }
 Task on(App& app, Message::GeneralSettingsSaved m) {
-  app.busy = false;
   if (!m.result) {
     app.settings_error = m.result.error();
     return Task::none();

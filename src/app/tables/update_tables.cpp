@@ -16,7 +16,6 @@ using Task = ui::Task<Message>;
 
 // Every table list, whoever asked for it: a success closes an open form.
 Task take_tables(App& app, Result<std::vector<DiningTable>> result) {
-  app.busy = false;
   if (result) {
     app.tables = std::move(*result);
     app.table_form.reset();
@@ -91,7 +90,6 @@ Task on(App& app, Message::TableFormSubmitted) {
   }
   std::optional<int64_t> id;
   if (const auto* edit = std::get_if<FormModeEdit>(&form.mode)) id = edit->id;
-  app.busy = true;
   return save_table_task(
       app.db_path,
       TableInput{.id = id, .number = *number, .seats = *seats, .reserved = form.reserved});
@@ -115,7 +113,6 @@ ui::Task<Message> update_tables(App& app, TablesMessage message) {
 }
 
 ui::Task<Message> start_tables_reload(App& app) {
-  app.busy = true;
   return load_tables_task(app.db_path);
 }
 

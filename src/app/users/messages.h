@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>
@@ -13,6 +14,7 @@
 struct UsersMessages {
   struct UsersLoaded {
     Result<std::vector<User>> result{};
+    uint64_t session{};  // the sign-in it was started in
     bool operator==(const UsersLoaded&) const = default;
   };
   struct UserFormNameChanged {
@@ -50,6 +52,7 @@ struct UsersMessages {
   };
   struct UserSaved {
     Result<std::vector<User>> result{};
+    uint64_t session{};  // the sign-in it was started in
     bool operator==(const UserSaved&) const = default;
   };
 

@@ -17,7 +17,6 @@ bool signed_in_admin(const App& app) {
 
 // A list result: the form shows the error, and the list stays as it was.
 void take_list(App& app, Result<std::vector<User>> result) {
-  app.busy = false;
   if (result)
     app.users = std::move(*result);
   else
@@ -32,6 +31,7 @@ Task edit(App& app, Field UserForm::*field, Field value) {
 }
 
 Task on(App& app, Message::UsersLoaded m) {
+  if (m.session != app.session) return Task::none();  // another user's screen
   take_list(app, std::move(m.result));
   return Task::none();
 }
@@ -83,11 +83,11 @@ Task on(App& app, Message::UserFormSubmitted) {
     app.user_form.error = "You cannot edit the account currently signed in";
     return Task::none();
   }
-  app.busy = true;
-  return save_user_task(app.db_path, app.user_form);
+  return save_user_task(app.db_path, app.user_form, app.session);
 }
 
 Task on(App& app, Message::UserSaved m) {
+  if (m.session != app.session) return Task::none();
   const bool saved = m.result.has_value();
   take_list(app, std::move(m.result));
   if (saved) {

@@ -412,13 +412,8 @@ void Runtime::run(std::vector<Operation> ops) {
 
 void Runtime::perform(const op::Perform& p) {
   std::shared_ptr<Pool> pool = pool_;
-  QThreadPool::globalInstance()->start([pool, job = p.job] {
-    ErasedMessage m;
-    try {
-      m = job();
-    } catch (...) {
-      return;  // jobs report failures inside their message; a throw has nothing to say
-    }
+  QThreadPool::globalInstance()->start([pool, job = p] {
+    ErasedMessage m = run_job(job);
     std::lock_guard lock(pool->mutex);
     if (!pool->runtime) return;
     QMetaObject::invokeMethod(
