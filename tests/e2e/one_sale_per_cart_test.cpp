@@ -55,10 +55,12 @@ TEST_F(OneSalePerCart, ASaleWaitingOnTheDiskIsNotPaidAgainFromAnotherScreen) {
   // The receipts come back first; the checkout still waits.
   ASSERT_TRUE(pump_until([&] { return app.state().tasks_in_flight == 1 || released; }));
   press(app.main, "POS");
-  ASSERT_TRUE(pump_until([&] { return button(app.main, "Processing…") || released; }));
+  ASSERT_TRUE(pump_until(
+      [&] { return button(app.main, "Processing…") || button(app.main, "Pay & close order"); }));
   if (!released) {
     EXPECT_TRUE(app.state().busy);
-    EXPECT_FALSE(button(app.main, "Processing…")->isEnabled());
+    QPushButton* processing = button(app.main, "Processing…");
+    EXPECT_TRUE(processing && !processing->isEnabled());
     EXPECT_FALSE(button(app.main, "Pay & close order"));
   }
   // The cashier presses pay again, and Enter.
