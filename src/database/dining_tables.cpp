@@ -80,7 +80,7 @@ Result<std::vector<DiningTable>> save_table(const std::string& db_path, const Ta
     return fail(std::string(kOutOfRangeText));
   QV_TRY(auto conn, db::connect(db_path));
   {
-    QV_TRY(auto tx, db::Transaction::begin(conn));
+    QV_TRY(auto tx, db::Transaction::begin_immediate(conn));
     if (input.id) {
       QV_CHECK(edit_table(tx.conn(), *input.id, input));
     } else {

@@ -36,7 +36,7 @@ Status check_draft(db::Connection& conn, const OrderDraft& d) {
 // Checks and writes in one transaction; gives the order's id once committed.
 Result<int64_t> store_order(const std::string& db_path, const OrderDraft& d) {
   QV_TRY(auto conn, db::connect(db_path));
-  QV_TRY(auto tx, db::Transaction::begin(conn));
+  QV_TRY(auto tx, db::Transaction::begin_immediate(conn));
   QV_CHECK(check_draft(conn, d));
   QV_TRY(int64_t order_id, write_order_row(conn, d.order_id,
                                            {.status = d.status,

@@ -86,7 +86,7 @@ Result<Receipt> prepare_reprint(const std::string& db_path, int64_t sale_id,
                                 int64_t actor_user_id) {
   QV_TRY(auto conn, db::connect(db_path));
   QV_TRY(Receipt receipt, fetch_receipt(conn, sale_id));
-  QV_TRY(auto tx, db::Transaction::begin(conn));
+  QV_TRY(auto tx, db::Transaction::begin_immediate(conn));
   QV_CHECK(audit(conn, actor_user_id, "reprint", "sale", sale_id, "Receipt reprint requested"));
   QV_CHECK(tx.commit());
   return receipt;

@@ -37,7 +37,7 @@ Status record_refund(const std::string& db_path, int64_t sale_id, int64_t amount
   if (amount_cents < 1) return fail("Refund amount must be greater than zero");
   QV_TRY(auto conn, db::connect(db_path));
   QV_CHECK(require_admin(conn, actor_user_id));
-  QV_TRY(auto tx, db::Transaction::begin(conn));
+  QV_TRY(auto tx, db::Transaction::begin_immediate(conn));
   QV_TRY(int64_t remaining, refundable_cents(conn, sale_id));
   if (amount_cents > remaining)
     return fail(fmt::format("Refund exceeds the remaining refundable amount of {}",

@@ -31,7 +31,7 @@ Status store_general(const std::string& db_path, std::string_view name, std::str
   QV_CHECK(check_general_fields(name, phone, port));
   const std::string trimmed_host = trim_white_space(host);
   QV_TRY(auto conn, db::connect(db_path));
-  QV_TRY(auto tx, db::Transaction::begin(conn));
+  QV_TRY(auto tx, db::Transaction::begin_immediate(conn));
   QV_CHECK(
       db::execute(conn, kUpdateRestaurantSql, {trim_white_space(name), trim_white_space(phone)}));
   QV_CHECK(db::execute(

@@ -62,7 +62,7 @@ Result<User> setup_restaurant(const std::string& db_path, std::string_view resta
              .status = UserStatus::Active};
 
   QV_TRY(auto conn, db::connect(db_path));
-  QV_TRY(auto tx, db::Transaction::begin(conn));
+  QV_TRY(auto tx, db::Transaction::begin_immediate(conn));
   QV_TRY(int64_t users, db::query_value<int64_t>(conn, kCountUsersSql));
   if (users != 0) return fail("Restaurant setup has already been completed");
   QV_TRY(std::string hash, hash_password(password));

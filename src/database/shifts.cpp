@@ -73,7 +73,7 @@ struct OpenShift {
 };
 
 Status close_open_shift(db::Connection& conn, int64_t cashier_user_id, int64_t counted) {
-  QV_TRY(auto tx, db::Transaction::begin(conn));
+  QV_TRY(auto tx, db::Transaction::begin_immediate(conn));
   QV_TRY(auto open, db::query_optional(conn, kCashiersOpenShiftSql, {cashier_user_id},
                                        [](const db::Row& r) -> Result<OpenShift> {
                                          OpenShift o;

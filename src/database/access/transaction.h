@@ -5,7 +5,8 @@
 
 namespace db {
 
-// "BEGIN" (deferred); "ROLLBACK" when dropped without a successful commit.
+// "BEGIN" (deferred: for a lock that only reads); "ROLLBACK" when dropped without a successful
+// commit.
 class Transaction {
  public:
   static Result<Transaction> begin(Connection& conn);

@@ -268,7 +268,7 @@ Status run_step(db::Connection& conn, const Step& step) {
 }
 
 Status record_version(db::Connection& conn, const MigrationEntry& entry) {
-  QV_TRY(auto tx, db::Transaction::begin(conn));
+  QV_TRY(auto tx, db::Transaction::begin_immediate(conn));
   if (entry.version == kVersionWithBackupHistory)
     QV_CHECK(db::execute(tx.conn(), kCreateBackupHistory));
   QV_CHECK(db::execute(tx.conn(), kRecordVersion, {entry.version, entry.name}));
