@@ -52,13 +52,15 @@ View navigation_bar(const App& app, const User& user) {
       ui::button<Message>("Kitchen").padding(8, 10).on_press(Message::KitchenDisplayPressed{}));
   items.push_back(
       ui::button<Message>("Sign out").padding(8, 14).on_press(Message::SignOutPressed{}));
-  // A narrow window scrolls the bar instead of pushing the screen below past its right edge.
+  // A narrow window scrolls the bar instead of pushing the screen below past its right edge; the
+  // bar is as high as its row, and the screen has the rest of the window.
   return ui::scrollable<Message>(ui::row<Message>(std::move(items))
                                      .spacing(spacing::bar)
                                      .padding(10, 20)
                                      .align_y(ui::Align::Center))
       .direction(ui::Direction::Horizontal)
-      .width(ui::Fill);
+      .width(ui::Fill)
+      .height(ui::Shrink);
 }
 
 View screen_view(const App& app) {

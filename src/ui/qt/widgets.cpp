@@ -404,11 +404,14 @@ ScrollArea::ScrollArea(Direction d) : vertical_(d == Direction::Vertical) {
   setFocusPolicy(Qt::NoFocus);  // focus moves between inputs only
   setHorizontalScrollBarPolicy(vertical_ ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(vertical_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  // The bar sits in a container that shows only while the content is wider than the strip.
+  if (!vertical_) horizontalScrollBar()->parentWidget()->installEventFilter(this);
 }
 
 int ScrollArea::sideways_height() const {
-  return widget()->sizeHint().height() + horizontalScrollBar()->sizeHint().height() +
-         2 * frameWidth();
+  const QWidget* bar = horizontalScrollBar()->parentWidget();
+  const int bar_height = bar->isHidden() ? 0 : horizontalScrollBar()->sizeHint().height();
+  return widget()->sizeHint().height() + bar_height + 2 * frameWidth();
 }
 
 QSize ScrollArea::sizeHint() const {
@@ -429,6 +432,10 @@ QSize ScrollArea::minimumSizeHint() const {
 bool ScrollArea::eventFilter(QObject* watched, QEvent* e) {
   // The content's height may change with what it holds; the enclosing layout asks again.
   if (!vertical_ && watched == widget() && e->type() == QEvent::LayoutRequest) updateGeometry();
+  // A strip wide enough for its content keeps no room for a bar it does not show.
+  if (!vertical_ && watched == horizontalScrollBar()->parentWidget() &&
+      (e->type() == QEvent::Show || e->type() == QEvent::Hide))
+    updateGeometry();
   return QScrollArea::eventFilter(watched, e);
 }
 

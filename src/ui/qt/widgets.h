@@ -164,9 +164,9 @@ class GridBox : public QWidget {
 class ScrollArea : public QScrollArea {
  public:
   explicit ScrollArea(Direction d);
-  // A strip that scrolls sideways is as high as its content now is: a crowded column would
-  // otherwise squeeze it to a sliver, since it cannot scroll up and down, and QScrollArea's
-  // own hint keeps the content's first size.
+  // A strip that scrolls sideways is as high as its content now is, and its scroll bar while
+  // it shows: a crowded column would otherwise squeeze it to a sliver, since it cannot scroll
+  // up and down, and QScrollArea's own hint keeps the content's first size.
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
