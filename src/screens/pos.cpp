@@ -119,7 +119,8 @@ View menu_column(const App& app, const PosWords& l) {
                   .direction(ui::Direction::Horizontal)
                   .width(ui::Fill)
                   .height(ui::Shrink),
-              ui::container<Message>(ui::text<Message>(app.status).size(13)).padding(8, 12),
+              ui::container<Message>(ui::text<Message>(app.status).size(13).elide(true))
+                  .padding(8, 12),
               ui::lazy_grid<Message>(menu_grid(app.menu_items, to_lower_unicode(app.menu_search),
                                                app.category_filter, app.busy, app.language))
                   .max_cell_width(200)
@@ -140,6 +141,9 @@ std::string order_title(const App& app, const PosWords& l) {
                      l(ui_text_of(app.active_order_status)));
 }
 
+// The modifiers sit under the unit price, beside the line's buttons, where they take no height
+// of their own: a window 768 high then shows three lines in Lao too. Names and amounts wrap
+// within the column rather than widen it.
 View cart_line(const OrderLine& line, size_t index, bool busy, const PosWords& l) {
   const int64_t amount = line.item.price_cents * static_cast<int64_t>(line.quantity);
   auto small = [&](std::string text, std::optional<Message> press, bool with_font) {
@@ -147,30 +151,34 @@ View cart_line(const OrderLine& line, size_t index, bool busy, const PosWords& l
     if (with_font) t.font(l.font);
     return ui::button<Message>(std::move(t)).padding(5, 10).on_press(std::move(press));
   };
-  std::vector<View> rows{
-      ui::row<Message>({label(line.item.name, l).size(16).width(ui::Fill),
-                        ui::text<Message>(format_money(amount))}),
-      ui::row<Message>(
-          {small("−", press_if(!busy, Message::DecrementLinePressed{index}), false),
-           ui::text<Message>(std::to_string(line.quantity)).size(16),
-           small("+", press_if(!busy, Message::AddItemPressed{line.item}), false),
-           label(fmt::format("{} / {}", format_money(line.item.price_cents), l("Item", "ລາຍການ")),
-                 l)
-               .size(12)
-               .width(ui::Fill),
-           small(std::string(l(UiText::Remove)), press_if(!busy, Message::RemoveLinePressed{index}),
-                 true),
-           small(std::string(l(UiText::Modify)), press_if(!busy, Message::ModifyLinePressed{index}),
-                 true)})
-          .spacing(8)
-          .align_y(ui::Align::Center)};
+  std::vector<View> notes{
+      label(fmt::format("{} / {}", format_money(line.item.price_cents), l("Item", "ລາຍການ")), l)
+          .size(12)
+          .elide(true)};
   if (!line.modifiers.empty())
-    rows.push_back(label(fmt::format("↳ {}", line.modifiers), l).size(12));
-  return ui::container<Message>(ui::column<Message>(std::move(rows)).spacing(6))
+    notes.push_back(label(fmt::format("↳ {}", line.modifiers), l).size(12).elide(true));
+  return ui::container<Message>(
+             ui::column<Message>(
+                 {ui::row<Message>({label(line.item.name, l).size(16).elide(true).width(ui::Fill),
+                                    ui::text<Message>(format_money(amount)).elide(true)})
+                      .spacing(8),
+                  ui::row<Message>(
+                      {small("−", press_if(!busy, Message::DecrementLinePressed{index}), false),
+                       ui::text<Message>(std::to_string(line.quantity)).size(16).elide(true),
+                       small("+", press_if(!busy, Message::AddItemPressed{line.item}), false),
+                       ui::column<Message>(std::move(notes)).width(ui::Fill),
+                       small(std::string(l(UiText::Remove)),
+                             press_if(!busy, Message::RemoveLinePressed{index}), true),
+                       small(std::string(l(UiText::Modify)),
+                             press_if(!busy, Message::ModifyLinePressed{index}), true)})
+                      .spacing(8)
+                      .align_y(ui::Align::Center)})
+                 .spacing(6))
       .padding(6, 4)
       .width(ui::Fill);
 }
 
+// Amounts of any length break onto further lines within the column.
 View totals_row(const App& app, const PosWords& l) {
   const OrderTotals t = cart_totals(app);
   const std::string_view tip = l("Tip", "ຄ່າບໍລິການ");
@@ -182,91 +190,104 @@ View totals_row(const App& app, const PosWords& l) {
                   {label(fmt::format("{} {}", l("Subtotal", "ລວມຍ່ອຍ"),
                                      format_money(t.subtotal_cents)),
                          l)
-                       .size(12),
+                       .size(12)
+                       .elide(true),
                    ui::text<Message>(fmt::format("{} -{} · {} {}", l("discount", "ສ່ວນຫຼຸດ"),
                                                  format_money(t.discount_cents),
                                                  l("service", "ຄ່າບໍລິການ"),
                                                  format_money(t.service_charge_cents)))
-                       .size(11),
+                       .size(11)
+                       .elide(true),
                    ui::text<Message>(fmt::format("{} {}{} · {} {}", l("tax", "ພາສີ"),
                                                  format_money(t.tax_cents), included, tip,
                                                  format_money(t.tip_cents)))
-                       .size(11)})
+                       .size(11)
+                       .elide(true)})
                   .spacing(2)
                   .width(ui::Fill),
               label(l(UiText::Total), l).size(16),
-              ui::text<Message>(format_money(t.total_cents)).size(26)})
+              ui::text<Message>(format_money(t.total_cents)).size(26).elide(true)})
       .spacing(8)
       .align_y(ui::Align::Center);
 }
 
-// About three cart lines: below this a cashier cannot see what was just rung up.
-constexpr float kCartMinHeight = 250;
+// A line and a bit: the cart scrolls its lines in the height the column leaves it, but is
+// never squeezed out of sight.
+constexpr float kCartMinHeight = 110;
+
+// Split and void share a row, as hold and send do, so that the whole column fits a window 768
+// high.
+View order_buttons(const App& app, const PosWords& l) {
+  const bool idle_with_lines = !app.busy && !app.cart.empty();
+  const bool past_kitchen = app.active_order_id && app.active_order_status != OrderStatus::Open &&
+                            app.active_order_status != OrderStatus::SentToKitchen;
+  const bool is_admin = app.current_user && app.current_user->role == UserRole::Admin;
+  const bool saved = app.active_order_id.has_value();
+  return ui::column<Message>(
+             {ui::button<Message>(
+                  label(app.busy ? l(UiText::Processing) : l(UiText::PayAndCloseOrder), l)
+                      .center_x())
+                  .padding(15, 15)
+                  .width(ui::Fill)
+                  .on_press(press_if(idle_with_lines, Message::PayPressed{})),
+              ui::row<Message>(
+                  {order_button(l(UiText::HoldOrder), l,
+                                press_if(idle_with_lines, Message::HoldOrderPressed{})),
+                   order_button(app.active_order_status == OrderStatus::SentToKitchen
+                                    ? l(UiText::UpdateKitchenOrder)
+                                    : l(UiText::SendToKitchen),
+                                l,
+                                press_if(idle_with_lines && !past_kitchen,
+                                         Message::SendToKitchenPressed{}))})
+                  .spacing(8),
+              ui::row<Message>(
+                  {order_button(l(UiText::SplitBill), l,
+                                press_if(idle_with_lines && saved, Message::SplitBillPressed{})),
+                   order_button(
+                       saved ? l("Void order", "ຍົກເລີກອໍເດີ") : l(UiText::ClearDraft), l,
+                       press_if(!app.busy && (!app.cart.empty() || saved) && (!saved || is_admin),
+                                Message::ClearOrVoidPressed{}))})
+                  .spacing(8)})
+      .spacing(8)
+      .width(ui::Fill);
+}
 
 View order_column(const App& app, const PosWords& l) {
-  const bool idle_with_lines = !app.busy && !app.cart.empty();
   uint64_t count = 0;
   for (const OrderLine& line : app.cart) count += line.quantity;
   std::vector<View> lines;
   for (size_t i = 0; i < app.cart.size(); ++i)
     lines.push_back(cart_line(app.cart[i], i, app.busy, l));
 
-  const bool past_kitchen = app.active_order_id && app.active_order_status != OrderStatus::Open &&
-                            app.active_order_status != OrderStatus::SentToKitchen;
-  const bool is_admin = app.current_user && app.current_user->role == UserRole::Admin;
-  const bool saved = app.active_order_id.has_value();
-
-  View column =
-      ui::column<Message>(
-          {ui::row<Message>({label(order_title(app, l), l).size(22).width(ui::Fill),
-                             label(fmt::format("{} {}", count, l("items", "ລາຍການ")), l).size(13)})
-               .spacing(8)
-               .align_y(ui::Align::Center),
-           ui::scrollable<Message>(
-               ui::column<Message>(std::move(lines)).spacing(10).width(ui::Fill))
-               .height(ui::Fill)
-               .min_height(kCartMinHeight),
-           ui::row<Message>(
-               {ui::text_input<Message>(std::string(l("Discount", "ສ່ວນຫຼຸດ")), app.discount_input)
-                    .font(l.font)
-                    .width(ui::Fill)
-                    .on_input([](std::string t) { return Message::DiscountChanged{t}; }),
-                ui::text_input<Message>(std::string(l("Tip", "ຄ່າບໍລິການ")), app.tip_input)
-                    .font(l.font)
-                    .width(ui::Fill)
-                    .on_input([](std::string t) { return Message::TipChanged{t}; })})
-               .spacing(8),
-           ui::row<Message>(
-               {label(l("Payment method:", "ວິທີຊຳລະ:"), l),
-                payment_pick_list<Message::PaymentMethodSelected>(l, app.payment_method)})
-               .spacing(8)
-               .align_y(ui::Align::Center),
-           totals_row(app, l),
-           ui::button<Message>(
-               label(app.busy ? l(UiText::Processing) : l(UiText::PayAndCloseOrder), l).center_x())
-               .padding(15, 15)
-               .width(ui::Fill)
-               .on_press(press_if(idle_with_lines, Message::PayPressed{})),
-           ui::row<Message>({order_button(l(UiText::HoldOrder), l,
-                                          press_if(idle_with_lines, Message::HoldOrderPressed{})),
-                             order_button(app.active_order_status == OrderStatus::SentToKitchen
-                                              ? l(UiText::UpdateKitchenOrder)
-                                              : l(UiText::SendToKitchen),
-                                          l,
-                                          press_if(idle_with_lines && !past_kitchen,
-                                                   Message::SendToKitchenPressed{}))})
-               .spacing(8),
-           order_button(l(UiText::SplitBill), l,
-                        press_if(idle_with_lines && saved, Message::SplitBillPressed{})),
-           order_button(saved ? l("Void order", "ຍົກເລີກອໍເດີ") : l(UiText::ClearDraft), l,
-                        press_if(!app.busy && (!app.cart.empty() || saved) && (!saved || is_admin),
-                                 Message::ClearOrVoidPressed{}))})
-          .spacing(8)
-          .width(ui::Fill)
-          .height(ui::Fill);
-  // A short window scrolls the whole column, so the cart keeps its room and every button
-  // stays reachable.
-  return ui::scrollable<Message>(std::move(column)).width(400).height(ui::Fill);
+  return ui::column<Message>(
+             {ui::row<Message>(
+                  {label(order_title(app, l), l).size(22).width(ui::Fill),
+                   label(fmt::format("{} {}", count, l("items", "ລາຍການ")), l).size(13)})
+                  .spacing(8)
+                  .align_y(ui::Align::Center),
+              ui::scrollable<Message>(
+                  ui::column<Message>(std::move(lines)).spacing(10).width(ui::Fill))
+                  .height(ui::Fill)
+                  .min_height(kCartMinHeight),
+              ui::row<Message>(
+                  {ui::text_input<Message>(std::string(l("Discount", "ສ່ວນຫຼຸດ")), app.discount_input)
+                       .font(l.font)
+                       .width(ui::Fill)
+                       .on_input([](std::string t) { return Message::DiscountChanged{t}; }),
+                   ui::text_input<Message>(std::string(l("Tip", "ຄ່າບໍລິການ")), app.tip_input)
+                       .font(l.font)
+                       .width(ui::Fill)
+                       .on_input([](std::string t) { return Message::TipChanged{t}; })})
+                  .spacing(8),
+              ui::row<Message>(
+                  {label(l("Payment method:", "ວິທີຊຳລະ:"), l),
+                   payment_pick_list<Message::PaymentMethodSelected>(l, app.payment_method)})
+                  .spacing(8)
+                  .align_y(ui::Align::Center),
+              totals_row(app, l), order_buttons(app, l)})
+      .spacing(8)
+      .width(400)
+      .height(ui::Fill);
 }
 
 }  // namespace
@@ -295,13 +316,17 @@ std::vector<View> menu_grid(const std::vector<MenuItem>& items, std::string_view
 
 View pos_view(const App& app) {
   const PosWords l(app.language);
-  View screen = ui::column<Message>({order_type_block(app, l), active_orders_strip(app),
-                                     ui::row<Message>({menu_column(app, l), order_column(app, l)})
-                                         .spacing(24)
-                                         .width(ui::Fill)
-                                         .height(ui::Fill)})
-                    .spacing(18)
-                    .padding(20)
+  // The order column takes the whole height beside the rest: its cart, inputs, totals and every
+  // order button need more room than a window 768 high leaves under the order type and the strip,
+  // and all but 10 px of the padding above and below.
+  View left =
+      ui::column<Message>({order_type_block(app, l), active_orders_strip(app), menu_column(app, l)})
+          .spacing(18)
+          .width(ui::Fill)
+          .height(ui::Fill);
+  View screen = ui::row<Message>({std::move(left), order_column(app, l)})
+                    .spacing(24)
+                    .padding(10, 20)
                     .width(ui::Fill)
                     .height(ui::Fill);
   return with_pos_dialog(app, std::move(screen));

@@ -25,13 +25,7 @@ TEST(BackOfficePictures, ReportReceiptsShiftsAndTheRefundDialogAfterADayOfSales)
     report.export_status =
         "Export saved to /home/ann/Library/Application Support/exports/sales-1797379200.csv";
     App refund = report;
-    refund.refund_dialog = RefundDialog{.sale_id = 1248,
-                                        .total_cents = 1'500'000,
-                                        .refunded_cents = 100,
-                                        .amount_text = "15000.00",
-                                        .reason = "Wrong order delivered to the table",
-                                        .method = PaymentMethod::Card,
-                                        .error = "Refund cannot exceed $14999.00"};
+    refund.refund_dialog = refund_too_large();
     App receipts = signed_in_admin(Screen::Receipts, language);
     receipts.receipts = receipt_history();
     receipts.receipt_preview = std::pair{int64_t{1247}, previewed_receipt()};

@@ -161,4 +161,15 @@ inline ShiftRecord shift(int64_t id, int hours_ago, std::optional<int64_t> count
   return s;
 }
 
+// A refund of the large sale asked for more than is left of it.
+inline RefundDialog refund_too_large() {
+  return RefundDialog{.sale_id = 1248,
+                      .total_cents = 1'500'000,
+                      .refunded_cents = 100,
+                      .amount_text = "15000.00",
+                      .reason = "Wrong order delivered to the table",
+                      .method = PaymentMethod::Card,
+                      .error = "Refund cannot exceed $14999.00"};
+}
+
 }  // namespace day_of_sales

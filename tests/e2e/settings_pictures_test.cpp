@@ -15,19 +15,6 @@
 
 namespace {
 
-App settings_screen(Language language) {
-  App app = signed_in_admin(Screen::Settings, language);
-  app.schema_version = 10;
-  app.restaurant_name = "Mekong Grill";
-  app.restaurant_phone = "020 5555 1234";
-  app.printer_host_input = "192.168.1.50";
-  app.printer_port_input = "9100";
-  app.tax_rate_input = "7.50";
-  app.service_charge_input = "10.00";
-  app.staff_discount_limit_input = "20.00";
-  return app;
-}
-
 // The page's own scroll area: the one that holds the "Settings" title.
 QScrollArea* page_scroller(QWidget* window) {
   for (QScrollArea* s : window->findChildren<QScrollArea*>())

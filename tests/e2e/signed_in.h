@@ -27,6 +27,20 @@ inline App signed_in_admin(Screen screen, Language language = Language::English)
   return app;
 }
 
+// The settings screen of a configured restaurant.
+inline App settings_screen(Language language) {
+  App app = signed_in_admin(Screen::Settings, language);
+  app.schema_version = 10;
+  app.restaurant_name = "Mekong Grill";
+  app.restaurant_phone = "020 5555 1234";
+  app.printer_host_input = "192.168.1.50";
+  app.printer_port_input = "9100";
+  app.tax_rate_input = "7.50";
+  app.service_charge_input = "10.00";
+  app.staff_discount_limit_input = "20.00";
+  return app;
+}
+
 // `count` items over five categories, Lao and long names among them, every seventh inactive.
 inline std::vector<MenuItem> sample_menu(int count) {
   const std::string categories[] = {"Bakery", "Coffee", "Drinks", "Main dishes", "ເຂົ້າໜຽວ"};
@@ -42,4 +56,71 @@ inline std::vector<MenuItem> sample_menu(int count) {
                  .price_cents = 250 + 125 * i,
                  .status = i % 7 == 3 ? MenuItemStatus::Inactive : MenuItemStatus::Active});
   return items;
+}
+
+// `count` accounts, Lao names among them, every fourth an administrator, some inactive.
+inline std::vector<User> sample_users(int count) {
+  const char* names[] = {"Ann Vongsa",       "Bounmy Keo",    "Chanthaly Phom",
+                         "Daovone Sisouk",   "Ekkaphone Lao", "Phonesavanh Inthavong",
+                         "Somchai Rattana",  "ນ້ອຍ ພົມມະຈັນ",    "ແສງ ດາວ",
+                         "Vilay Chanthavong"};
+  std::vector<User> users;
+  for (int i = 0; i < count; ++i)
+    users.push_back(User{.id = i + 1,
+                         .name = std::string(names[i % 10]) + " " + std::to_string(i / 10 + 1),
+                         .username = "user" + std::to_string(i + 1),
+                         .role = i % 4 == 0 ? UserRole::Admin : UserRole::Staff,
+                         .status = i % 7 == 3 ? UserStatus::Inactive : UserStatus::Active});
+  return users;
+}
+
+// Tables 1 to `count` in every state, the occupied and billing ones with an order.
+inline std::vector<DiningTable> sample_tables(int count) {
+  std::vector<DiningTable> tables;
+  for (int i = 0; i < count; ++i) {
+    const TableStatus s = i % 5 == 1   ? TableStatus::Occupied
+                          : i % 9 == 2 ? TableStatus::Billing
+                          : i % 8 == 3 ? TableStatus::Reserved
+                                       : TableStatus::Vacant;
+    const bool with_order = s == TableStatus::Occupied || s == TableStatus::Billing;
+    tables.push_back(DiningTable{
+        .id = i + 1,
+        .number = static_cast<TableNumber>(i + 1),
+        .seats = static_cast<uint8_t>(2 + i % 4 * 2),
+        .status = s,
+        .active_order_id = with_order ? std::optional<int64_t>(100 + i) : std::nullopt});
+  }
+  return tables;
+}
+
+inline OrderLine sample_line(int64_t id, std::string name, std::string modifiers = {}) {
+  return OrderLine{.item = MenuItem{.id = id,
+                                    .name = std::move(name),
+                                    .category_id = 1,
+                                    .category = "Mains",
+                                    .price_cents = 300 + 50 * id},
+                   .modifiers = std::move(modifiers),
+                   .quantity = 2};
+}
+
+// The crowded register: six lines in the cart ("Cart dish 1" to 6, every other one with
+// modifiers), the saved order 41 among four in the strip, forty dishes and eight tables.
+inline App crowded_register(Language language = Language::English) {
+  App app = signed_in_admin(Screen::Pos, language);
+  app.status = "Added Cart dish 6";
+  app.menu_items = sample_menu(40);
+  app.tables = sample_tables(8);
+  for (int64_t i = 1; i <= 6; ++i)
+    app.cart.push_back(sample_line(i, "Cart dish " + std::to_string(i), i % 2 ? "no onion" : ""));
+  for (int64_t id = 41; id > 37; --id)
+    app.open_orders.push_back(Order{.id = id,
+                                    .status = OrderStatus::Open,
+                                    .service_type = ServiceType::DineIn,
+                                    .table_number = static_cast<TableNumber>(id - 36),
+                                    .totals = {},
+                                    .updated_at = "2026-12-16T11:52:10",
+                                    .lines = {sample_line(1, "Strip dish")}});
+  app.active_order_id = 41;
+  app.selected_table = 5;
+  return app;
 }

@@ -20,6 +20,7 @@
 #include "pictures.h"
 #include "qt_driving.h"
 #include "screens/view.h"
+#include "signed_in.h"
 #include "temp_folder.h"
 #include "ui/qt/program.h"
 
@@ -116,30 +117,9 @@ App back_office(Screen screen, Language language) {
   app.auth_mode = AuthMode::SignedIn;
   app.language = language;
   app.screen = screen;
-  const char* names[] = {"Ann Vongsa",       "Bounmy Keo",    "Chanthaly Phom",
-                         "Daovone Sisouk",   "Ekkaphone Lao", "Phonesavanh Inthavong",
-                         "Somchai Rattana",  "ນ້ອຍ ພົມມະຈັນ",    "ແສງ ດາວ",
-                         "Vilay Chanthavong"};
-  for (int i = 0; i < 20; ++i)
-    app.users.push_back(User{.id = i + 1,
-                             .name = fmt::format("{} {}", names[i % 10], i / 10 + 1),
-                             .username = fmt::format("user{}", i + 1),
-                             .role = i % 4 == 0 ? UserRole::Admin : UserRole::Staff,
-                             .status = i % 7 == 3 ? UserStatus::Inactive : UserStatus::Active});
+  app.users = sample_users(20);
   app.current_user = app.users.front();
-  for (int i = 0; i < 30; ++i) {
-    const TableStatus s = i % 5 == 1   ? TableStatus::Occupied
-                          : i % 9 == 2 ? TableStatus::Billing
-                          : i % 8 == 3 ? TableStatus::Reserved
-                                       : TableStatus::Vacant;
-    const bool with_order = s == TableStatus::Occupied || s == TableStatus::Billing;
-    app.tables.push_back(DiningTable{
-        .id = i + 1,
-        .number = static_cast<TableNumber>(i + 1),
-        .seats = static_cast<uint8_t>(2 + i % 4 * 2),
-        .status = s,
-        .active_order_id = with_order ? std::optional<int64_t>(100 + i) : std::nullopt});
-  }
+  app.tables = sample_tables(30);
   return app;
 }
 
