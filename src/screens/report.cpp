@@ -140,6 +140,7 @@ View report_page(const App& app, const ReportData& report) {
                         report_breakdown_table("Sales by payment method", report.by_payment_method),
                         best_sellers_table(report.best_sellers)})
                        .spacing(14)
+                       .flow(true)
                        .width(ui::Fill),
                    ui::row<Message>(
                        {ui::text<Message>("Recent sales").size(22).width(ui::Fill),

@@ -100,6 +100,8 @@ struct Node {
   // Given less room than its lines need, a text takes what it is given, down to one line, and
   // shows the lines that fit, the last ending in "…".
   bool elide = false;
+  // A row that flows: children that do not fit its width go on to further lines.
+  bool flow = false;
   std::vector<std::string> options;
   std::optional<std::string> selected;
 

@@ -225,8 +225,14 @@ QWidget* create(Kind kind, const Node& n, Reconciler* reconciler, const Sink* si
       return new LineEdit(sink);
     case Kind::PickList:
       return new PickList(sink);
-    case Kind::Column:
-    case Kind::Row: {
+    case Kind::Row:
+      if (n.flow) {
+        auto* b = new Box(kind, sink);
+        new FlowLayout(b);
+        return b;
+      }
+      [[fallthrough]];
+    case Kind::Column: {
       auto* b = new Box(kind, sink);
       auto* l = new BoxLayout(
           kind == Kind::Column ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, b);
@@ -281,6 +287,7 @@ bool same_widget_kind(const Node& a, const Node& b) {
   if (a.kind != b.kind) return false;
   if (a.kind == Kind::Scrollable) return a.direction == b.direction;
   if (a.kind == Kind::Button) return is_label_button(a) == is_label_button(b);
+  if (a.kind == Kind::Row) return a.flow == b.flow;
   return true;
 }
 

@@ -42,6 +42,25 @@ class BoxLayout : public QBoxLayout {
   mutable bool measuring_ = false;
 };
 
+// A row that goes on to further lines when its children's least widths do not fit one: each
+// line takes as many as fit, gives them the width left toward their wanted widths, and is as
+// high as its highest child.
+class FlowLayout : public QBoxLayout {
+ public:
+  explicit FlowLayout(QWidget* parent) : QBoxLayout(QBoxLayout::LeftToRight, parent) {}
+  void setGeometry(const QRect& r) override;
+  QSize sizeHint() const override;
+  QSize minimumSize() const override;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int w) const override;
+  int minimumHeightForWidth(int w) const override { return heightForWidth(w); }
+  Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+
+ private:
+  // Lays the children out in `r` when `place`, and returns the height they take.
+  int arrange(const QRect& r, bool place) const;
+};
+
 // Column, row, container, opaque layer, mouse area and stack: a widget that holds a layout.
 class Box : public QWidget {
  public:
