@@ -61,6 +61,10 @@ View receipt_entry(const App& app, const SaleSummary& sale) {
 // the whole window from its title row, which fills.
 constexpr float kPreviewPanelWidth = 460;
 
+// The paper's area is 560 high; a window too short for that and the buttons under it takes
+// room from the paper, which scrolls, down to this.
+constexpr float kPaperLeastHeight = 240;
+
 View rule() {
   return ui::text<Message>(std::string(32, '-'));
 }
@@ -123,6 +127,7 @@ View preview_panel(const App& app, int64_t sale_id, const Receipt& receipt) {
                   .width(ui::Fill),
               ui::scrollable<Message>(receipt_paper(sale_id, receipt))
                   .height(560)
+                  .min_height(kPaperLeastHeight)
                   .width(ui::Shrink),
               ui::row<Message>({ui::button<Message>("Close").padding(5, 10).on_press(close),
                                 task_button("Print receipt", "Printing…", app.busy,

@@ -110,7 +110,9 @@ struct Node {
   Length width = Shrink;
   Length height = Shrink;
   std::optional<float> max_width;
-  std::optional<float> min_height;  // a filling height never squeezed below this
+  // A filling height is never squeezed below this; a fixed height above it gives up room down to
+  // it when its column is short.
+  std::optional<float> min_height;
   Align align_x = Align::Start;
   Align align_y = Align::Start;
   std::optional<float> text_size;

@@ -128,7 +128,10 @@ void apply_size(Mounted& m, const Node* old, const Node& next) {
     widget->setMinimumWidth(0);
     widget->setMaximumWidth(next.max_width ? int(*next.max_width) : QWIDGETSIZE_MAX);
   }
-  if (h.is_fixed()) {
+  if (h.is_fixed() && next.min_height && *next.min_height < h.value) {
+    widget->setMinimumHeight(int(*next.min_height));
+    widget->setMaximumHeight(int(h.value));
+  } else if (h.is_fixed()) {
     widget->setFixedHeight(int(h.value));
   } else {
     widget->setMinimumHeight(next.min_height ? int(*next.min_height) : 0);
@@ -136,7 +139,9 @@ void apply_size(Mounted& m, const Node* old, const Node& next) {
   }
   QSizePolicy p = widget->sizePolicy();
   p.setHorizontalPolicy(policy_of(w));
-  p.setVerticalPolicy(policy_of(h));
+  p.setVerticalPolicy(widget->minimumHeight() < widget->maximumHeight() && h.is_fixed()
+                          ? QSizePolicy::Maximum
+                          : policy_of(h));
   widget->setSizePolicy(p);
   m.width = w;
   m.height = h;

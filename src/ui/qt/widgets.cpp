@@ -527,6 +527,8 @@ QSize ScrollArea::sizeHint() const {
   // A vertical scroller given a least height asks for just that and takes more only from free
   // room; otherwise an enclosing scroller would make room for all it holds.
   if (vertical_ && minimumHeight() > 0) hint.setHeight(minimumHeight());
+  // One of a fixed height that may give up room asks for all of it.
+  if (vertical_ && maximumHeight() < QWIDGETSIZE_MAX) hint.setHeight(maximumHeight());
   return hint;
 }
 
