@@ -448,6 +448,7 @@ void Reconciler::apply(Mounted& m, const Node* old, const Node& n) {
         for (const auto& o : n.options) p->addItem(qs(o));
       }
       if (changed(&Node::placeholder)) p->setPlaceholderText(qs(n.placeholder));
+      p->set_padding(n.padding);
       if (changed(&Node::options) || changed(&Node::selected)) {
         auto it = n.selected ? std::find(n.options.begin(), n.options.end(), *n.selected)
                              : n.options.end();

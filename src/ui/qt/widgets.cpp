@@ -13,7 +13,11 @@
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <QWheelEvent>
 
 namespace ui::qt {
 
@@ -419,10 +423,33 @@ QSize Button::minimumSizeHint() const {
   return sizeHint();
 }
 
+namespace {
+// What an input holds, in UTF-16 units: QLineEdit's own default.
+constexpr int kInputCapacity = 32767;
+
+// An edit that leaves more than an input holds loses the end of what it put in before the
+// cursor, cut where a character begins: QLineEdit's own cut could split an emoji.
+void keep_to_capacity(QLineEdit* e) {
+  QString text = e->text();
+  const int excess = int(text.size()) - kInputCapacity;
+  if (excess <= 0) return;
+  const int end = e->cursorPosition();
+  QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+  characters.setPosition(std::max(0, end - excess));
+  const int from = characters.isAtBoundary() ? int(characters.position())
+                                             : std::max(0, int(characters.toPreviousBoundary()));
+  text.remove(from, end - from);
+  e->setText(text);
+  e->setCursorPosition(from);
+}
+}  // namespace
+
 LineEdit::LineEdit(const Sink* sink) : sink_(sink) {
   setFocusPolicy(Qt::StrongFocus);
-  connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
-    if (node_ && node_->on_input) send(sink_, node_->on_input(t.toStdString()));
+  setMaxLength(std::numeric_limits<int>::max());
+  connect(this, &QLineEdit::textEdited, this, [this] {
+    keep_to_capacity(this);
+    if (node_ && node_->on_input) send(sink_, node_->on_input(text().toStdString()));
   });
 }
 
@@ -443,6 +470,42 @@ PickList::PickList(const Sink* sink) {
     if (!node_ || !node_->on_select || i < 0 || i >= int(node_->options.size())) return;
     send(sink, node_->on_select(node_->options[std::size_t(i)]));
   });
+}
+
+void PickList::set_padding(Padding p) {
+  if (p == padding_) return;
+  padding_ = p;
+  updateGeometry();
+  update();
+}
+
+QSize PickList::sizeHint() const {
+  return QComboBox::sizeHint() +
+         QSize(int(padding_.left + padding_.right), int(padding_.top + padding_.bottom));
+}
+
+QSize PickList::minimumSizeHint() const {
+  return QComboBox::minimumSizeHint() +
+         QSize(int(padding_.left + padding_.right), int(padding_.top + padding_.bottom));
+}
+
+void PickList::paintEvent(QPaintEvent*) {
+  // As QComboBox draws itself, with the text moved in by the left padding.
+  QStylePainter painter(this);
+  painter.setPen(palette().color(QPalette::Text));
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  painter.drawComplexControl(QStyle::CC_ComboBox, option);
+  if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+    option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+    option.currentText = placeholderText();
+  }
+  option.rect.setLeft(option.rect.left() + int(padding_.left));
+  painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+void PickList::wheelEvent(QWheelEvent* e) {
+  e->ignore();
 }
 
 GridBox::GridBox() {

@@ -1,0 +1,142 @@
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QtTest/qtestspontaneevent.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include "../e2e/day_of_sales.h"
+#include "../e2e/signed_in.h"
+#include "app/windows.h"
+#include "application.h"
+#include "events.h"
+#include "one_window.h"
+#include "screens/view.h"
+#include "ui/qt/program.h"
+
+namespace {
+
+// A turn of the wheel over the middle of `w`, as the window system delivers it: spontaneous, so
+// that a widget which leaves it passes it on to the one it sits in.
+void wheel_once(QWidget* w, int dy) {
+  const QPointF at = QRectF(w->rect()).center();
+  QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+  QSpontaneKeyEvent::setSpontaneous(&e);
+  // sendEvent() would mark it as the program's own again.
+  QApplication::instance()->notify(w, &e);
+  settle();
+}
+
+// Notches down, then as many up.
+void wheel_over(QWidget* w, int notches) {
+  for (int dy : {-120, 120})
+    for (int i = 0; i < notches; ++i) wheel_once(w, dy);
+}
+
+QComboBox* shown_pick_list(QWidget* window) {
+  for (QComboBox* c : window->findChildren<QComboBox*>())
+    if (c->isVisible()) return c;
+  return nullptr;
+}
+
+struct Case {
+  const char* name;
+  App app;
+};
+
+std::vector<Case> every_pick_list() {
+  App split = crowded_register();
+  split.split_dialog = SplitDialog{.quantities = {1, 0, 0, 0, 0, 0}};
+  App refund = signed_in_admin(Screen::Report);
+  refund.report = day_of_sales::report();
+  refund.refund_dialog = day_of_sales::refund_too_large();
+  App menu_form = signed_in_admin(Screen::Menu);
+  menu_form.menu_items = sample_menu(12);
+  menu_form.categories = {{1, "Bakery"}, {2, "Coffee"}, {3, "Drinks"}};
+  menu_form.menu_item_form = MenuItemForm{.mode = FormModeEdit{2},
+                                          .name = menu_form.menu_items[1].name,
+                                          .category = menu_form.categories[1],
+                                          .price_text = "3.75"};
+  return {{"register's payment method", crowded_register()},
+          {"split dialog's payment method", split},
+          {"refund dialog's method", refund},
+          {"menu form's category", menu_form}};
+}
+
+// Every pick list of the program keeps its choice and sends nothing when the wheel turns over
+// it; only opening it and choosing, or the keys while it has the focus, change it.
+TEST(PickListWheel, NoPickListOfTheProgramChangesOnTheWheel) {
+  test_application();
+  for (Case& c : every_pick_list()) {
+    std::vector<Message> sent;
+    const ui::WindowId id = c.app.main_window;
+    ui::qt::Program<App, Message> program(
+        std::move(c.app),
+        [&sent](App&, Message m) {
+          sent.push_back(std::move(m));
+          return ui::Task<Message>::none();
+        },
+        view, title, [](const App&) { return ui::Subscription<Message>::none(); });
+    program.start(id, window_settings(kMainWindowWidth, kMainWindowHeight),
+                  ui::Task<Message>::none());
+    settle();
+    QComboBox* pick = shown_pick_list(program.runtime().window(id));
+    ASSERT_NE(pick, nullptr) << c.name;
+    const int chosen = pick->currentIndex();
+    wheel_over(pick, 3);
+    EXPECT_EQ(pick->currentIndex(), chosen) << c.name;
+    EXPECT_TRUE(sent.empty()) << c.name << ": " << sent.size() << " messages";
+    program.runtime().window(id)->close();
+  }
+}
+
+struct Chosen {
+  std::string option;
+};
+
+// A pick list in the middle of a page taller than the window.
+ui::Element<Chosen> long_page(const Chosen& s, ui::WindowId) {
+  return ui::scrollable<Chosen>(
+      ui::column<Chosen>({ui::space<Chosen>().height(400),
+                          ui::pick_list<Chosen>({"Cash", "Card", "Other"}, s.option,
+                                                [](std::string o) { return Chosen{std::move(o)}; })
+                              .id("pick"),
+                          ui::space<Chosen>().height(800)}));
+}
+
+// The wheel over a pick list scrolls the page around it; the keys change it while it has the
+// focus, and that choice is sent.
+TEST(PickListWheel, TheWheelOverAPickListScrollsThePageAndTheKeysStillChoose) {
+  OneWindow<Chosen, Chosen> window(
+      Chosen{"Cash"},
+      [](Chosen& s, Chosen m) {
+        s = std::move(m);
+        return ui::Task<Chosen>::none();
+      },
+      long_page);
+  auto* pick = window.widget<QComboBox>("pick");
+  ASSERT_NE(pick, nullptr);
+  QScrollArea* page = window.window()->findChild<QScrollArea*>();
+  ASSERT_NE(page, nullptr);
+  page->verticalScrollBar()->setValue(200);
+  settle();
+  wheel_once(pick, -120);
+  EXPECT_GT(page->verticalScrollBar()->value(), 200);
+  EXPECT_EQ(pick->currentText(), "Cash");
+  EXPECT_EQ(window.state().option, "Cash");
+
+  pick->setFocus();
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(pick, &key);
+  settle();
+  EXPECT_EQ(window.state().option, "Card");
+}
+
+}  // namespace
