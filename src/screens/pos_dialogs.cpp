@@ -79,6 +79,11 @@ View void_dialog(const App& app, int64_t order_id, const PosWords& w) {
       .width(460);
 }
 
+// Room for "of" and a line's quantity, and for the quantity picked, of up to five digits; more
+// break onto a second line.
+constexpr float kSplitCountWidth = 70;
+constexpr float kSplitPickedWidth = 48;
+
 // One cart line with the quantity picked for this check; "−" and "+" answer while busy too,
 // the handler keeps the count within the line.
 View split_line(const OrderLine& line, size_t index, uint32_t picked, const PosWords& w) {
@@ -87,11 +92,17 @@ View split_line(const OrderLine& line, size_t index, uint32_t picked, const PosW
   if (picked > 0) less = Message::SplitQuantityChanged{index, picked - 1};
   std::optional<Message> more;
   if (picked < line.quantity) more = Message::SplitQuantityChanged{index, picked + 1};
-  return ui::row<Message>({text_of(line.item.name),
-                           text_of(fmt::format("{} {}", w("of", "ຈາກ"), line.quantity)).size(12),
-                           dialog_button(text_of("−"), padding, std::move(less)),
-                           text_of(std::to_string(picked)),
-                           dialog_button(text_of("+"), padding, std::move(more))})
+  // The name takes the width the counts leave it and wraps, so "of {}", "−" and "+" stand in
+  // one column on every line.
+  return ui::row<Message>(
+             {text_of(line.item.name).elide(true).width(ui::Fill),
+              text_of(fmt::format("{} {}", w("of", "ຈາກ"), line.quantity))
+                  .size(12)
+                  .elide(true)
+                  .width(kSplitCountWidth),
+              dialog_button(text_of("−"), padding, std::move(less)),
+              text_of(std::to_string(picked)).center_x().elide(true).width(kSplitPickedWidth),
+              dialog_button(text_of("+"), padding, std::move(more))})
       .spacing(8)
       .align_y(ui::Align::Center);
 }

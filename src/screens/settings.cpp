@@ -131,7 +131,8 @@ View settings_view(const App& app) {
                                 sends<Message::RestorePathChanged>()));
   page.push_back(restore_button(app));
   page.push_back(ui::text<Message>(app.backup_status.value_or(std::string())).size(12));
-  if (app.settings_error) page.push_back(error_text(*app.settings_error));
+  // Where it shows, at the page's end, is out of view from the buttons that set it.
+  if (app.settings_error) page.push_back(error_text(*app.settings_error).reveal(true));
   page.push_back(
       action_button(app, "Save settings", "Saving…", Message::FinancialSettingsSubmitted{}));
 

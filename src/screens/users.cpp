@@ -21,6 +21,10 @@ std::function<Message(std::string)> sends() {
   return [](std::string text) { return Message(Kind{std::move(text)}); };
 }
 
+// "Signed in" is wider than "Edit", in both languages; one width for the row button keeps the
+// role and status columns of every row in line.
+constexpr float kRowButtonWidth = 120;
+
 // The three texts of a row that carry no font of their own: the default font in both languages.
 View user_row(const App& app, const User& user) {
   const Texts t{app.language};
@@ -30,6 +34,7 @@ View user_row(const App& app, const User& user) {
   if (app.current_user && !own) press = Message::EditUserPressed{user};
   View button = ui::button<Message>(own ? t("Signed in", "ກຳລັງໃຊ້ງານ") : t("Edit", "ແກ້ໄຂ"))
                     .padding(5, 10)
+                    .width(kRowButtonWidth)
                     .on_press(std::move(press));
   View who = ui::column<Message>({ui::text<Message>(user.name).size(17).font(font),
                                   ui::text<Message>(user.username).size(12).font(font)})

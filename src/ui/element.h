@@ -94,6 +94,7 @@ class Element {
   QV_UI_SETTER(wrap, (bool on), n.wrap = on)
   QV_UI_SETTER(elide, (bool on), n.elide = on)
   QV_UI_SETTER(flow, (bool on), n.flow = on)
+  QV_UI_SETTER(reveal, (bool on), n.reveal = on)
   QV_UI_SETTER(placeholder, (std::string p), n.placeholder = std::move(p))
   QV_UI_SETTER(value, (std::string t), n.text = std::move(t))
   QV_UI_SETTER(options, (std::vector<std::string> o), n.options = std::move(o))

@@ -102,6 +102,8 @@ struct Node {
   bool elide = false;
   // A row that flows: children that do not fit its width go on to further lines.
   bool flow = false;
+  // Brought into view in the scrolling areas around it when it appears or its text changes.
+  bool reveal = false;
   std::vector<std::string> options;
   std::optional<std::string> selected;
 

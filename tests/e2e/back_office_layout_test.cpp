@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 
 #include "day_of_sales.h"
 #include "pictures.h"
 #include "qt_driving.h"
+#include "screens/common/ui_text.h"
 #include "screens/report.h"
 #include "signed_in.h"
+#include "window_layout.h"
 
 using namespace day_of_sales;
 using namespace qt_driving;
@@ -96,4 +99,80 @@ TEST(BackOfficeLayout, TheReceiptPreviewSitsInTheMiddleAsWideAsItsPaper) {
   QScrollArea* paper = enclosing_scroll_area(label(shown.main, "QUORVANTA"));
   ASSERT_NE(paper, nullptr);
   EXPECT_LE(in_window(paper, shown.main).right(), title_row.right() + 1);
+}
+
+// The role and status columns line up on every row, whatever its button reads, and the button's
+// label fits it, in both languages.
+TEST(BackOfficeLayout, TheUsersColumnsLineUpWhateverTheRowButtonReads) {
+  for (Language language : {Language::English, Language::Lao}) {
+    App app = signed_in_admin(Screen::Users, language);
+    app.users = sample_users(6);
+    app.current_user = app.users.front();
+    pictures::Shown shown(app);
+    ASSERT_NE(shown.main, nullptr);
+    const std::string signed_in(pick(language, "Signed in", "ກຳລັງໃຊ້ງານ"));
+    const std::string edit(pick(language, "Edit", "ແກ້ໄຂ"));
+    QPushButton* own = button_beside(shown.main, app.users[0].name, signed_in);
+    QPushButton* other = button_beside(shown.main, app.users[1].name, edit);
+    ASSERT_TRUE(own && other);
+    EXPECT_EQ(in_window(own, shown.main).x(), in_window(other, shown.main).x());
+    EXPECT_EQ(own->width(), other->width());
+    EXPECT_LE(own->sizeHint().width(), own->width()) << signed_in << " is cut";
+    // Both rows are admins' and staff's: their role texts start at one x.
+    auto role_x = [&](const User& u) {
+      QLabel* role = nullptr;
+      for (QLabel* l : button_beside(shown.main, u.name, u.id == 1 ? signed_in : edit)
+                           ->parentWidget()
+                           ->findChildren<QLabel*>())
+        if (l->text() == QString::fromStdString(std::string(stored_text(u.role)))) role = l;
+      return role ? in_window(role, shown.main).x() : -1;
+    };
+    EXPECT_GE(role_x(app.users[0]), 0);
+    EXPECT_EQ(role_x(app.users[0]), role_x(app.users[1]));
+  }
+}
+
+// The shifts error line shows at the page's end and moves nothing above it: "Close shift" stays
+// under the pointer that pressed it.
+TEST(BackOfficeLayout, TheShiftsErrorLineMovesNothing) {
+  App app = signed_in_admin(Screen::Shifts, Language::English);
+  app.shift_data.open_shift = shift(91, 0, std::nullopt);
+  for (int i = 0; i < 12; ++i)
+    app.shift_data.closed_shifts.push_back(shift(90 - i, 10 + 24 * i, 56'500 + i));
+  for (QSize size : {QSize(1280, 800), QSize(1024, 768)}) {
+    auto close_shift_at = [&](const App& state) {
+      window_layout::Opened shown(state, size);
+      QPushButton* close = button(shown.main, "Close shift");
+      EXPECT_NE(close, nullptr);
+      if (QLabel* error = label(shown.main, "Enter a valid counted cash amount")) {
+        EXPECT_TRUE(window_layout::seen_whole(error));
+      }
+      return close ? in_window(close, shown.main) : QRect();
+    };
+    App failed = app;
+    failed.shift_error = "Enter a valid counted cash amount";
+    EXPECT_EQ(close_shift_at(failed), close_shift_at(app)) << size.width();
+  }
+}
+
+// A failed "Save general settings" shows its error where the page puts it, just above "Save
+// settings" at its end, and scrolls the page to bring it into view.
+TEST(BackOfficeLayout, TheSettingsErrorIsBroughtIntoViewWhereThePagePutsIt) {
+  for (QSize size : {QSize(1280, 800), QSize(1024, 768)}) {
+    App app = settings_screen(Language::English);
+    app.printer_port_input = "0";
+    window_layout::Opened shown(app, size);
+    ASSERT_TRUE(shown.main);
+    ASSERT_FALSE(window_layout::seen_whole(button(shown.main, "Save settings")))
+        << "the page's end is out of view at the start";
+    click(button(shown.main, "Save general settings"));
+    const std::string error = "Printer port must be between 1 and 65535";
+    ASSERT_TRUE(pump_until([&] { return label(shown.main, error) != nullptr; }));
+    EXPECT_TRUE(pump_until([&] { return window_layout::seen_whole(label(shown.main, error)); },
+                           std::chrono::seconds(2)))
+        << size.width();
+    QPushButton* save = button(shown.main, "Save settings");
+    ASSERT_NE(save, nullptr);
+    EXPECT_LT(in_window(label(shown.main, error), shown.main).y(), in_window(save, shown.main).y());
+  }
 }

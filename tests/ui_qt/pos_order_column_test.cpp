@@ -14,6 +14,7 @@
 #include "../e2e/signed_in.h"
 #include "app/windows.h"
 #include "application.h"
+#include "main_window.h"
 #include "screens/view.h"
 #include "ui/qt/program.h"
 
@@ -47,16 +48,8 @@ QRect in_window(QWidget* w, QWidget* window) {
 // The crowded register: six cart lines, the saved order among four in the strip. In the main
 // window the cart scrolls its lines alone, and every order button shows without scrolling.
 TEST(PosOrderColumn, TheCartScrollsAloneAndEveryOrderButtonShowsInTheMainWindow) {
-  test_application();
-  App app = crowded_register();
-  const ui::WindowId id = app.main_window;
-  ui::qt::Program<App, Message> program(
-      std::move(app), [](App&, Message) { return ui::Task<Message>::none(); }, view, title,
-      [](const App&) { return ui::Subscription<Message>::none(); });
-  program.start(id, window_settings(kMainWindowWidth, kMainWindowHeight),
-                ui::Task<Message>::none());
-  for (int i = 0; i < 10; ++i) QApplication::processEvents();
-  QWidget* window = program.runtime().window(id);
+  MainWindow main(crowded_register());
+  QWidget* window = main.window();
   ASSERT_NE(window, nullptr);
   ASSERT_EQ(window->size(), QSize(kMainWindowWidth, kMainWindowHeight));
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QStackedLayout>
+#include <QTimer>
 
 #include "ui/qt/lazy_column.h"
 
@@ -150,6 +151,14 @@ void apply_size(Mounted& m, const Node* old, const Node& next) {
 
 QMargins margins_of(Padding p) {
   return QMargins(int(p.left), int(p.top), int(p.right), int(p.bottom));
+}
+
+// Once the layouts it changes have settled, so that it is where it will be shown.
+void reveal_when_laid_out(QWidget* w) {
+  QTimer::singleShot(0, w, [w] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    bring_into_view(w);
+  });
 }
 
 void set_png(QLabel* label, const Node* old, const Node& next) {
@@ -399,7 +408,10 @@ void Reconciler::apply(Mounted& m, const Node* old, const Node& n) {
   switch (n.kind) {
     case Kind::Text: {
       auto* l = static_cast<QLabel*>(w);
-      if (changed(&Node::text)) l->setText(qs(n.text));
+      if (changed(&Node::text)) {
+        l->setText(qs(n.text));
+        if (n.reveal) reveal_when_laid_out(l);
+      }
       if (changed(&Node::wrap)) l->setWordWrap(n.wrap);
       if (changed(&Node::elide)) static_cast<Label*>(l)->set_elide(n.elide);
       if (changed(&Node::align_x) || changed(&Node::align_y))

@@ -9,7 +9,6 @@
 #include <QLibraryInfo>
 #include <QPalette>
 #include <QPixmap>
-#include <QScrollArea>
 #include <QStyleFactory>
 #include <QThreadPool>
 #include <QWindow>
@@ -468,24 +467,6 @@ void Runtime::redraw(Window& w) {
   if (reconciler_.take_rebuilt()) Reconciler::order_focus_chain(*w.tree);
 }
 
-namespace {
-// The window moves the focus down its chain itself, past the scroll areas that would bring the
-// focused widget into view on a Tab of their own; each one around it is asked here.
-void reveal(QWidget* focused) {
-  if (!focused) return;
-  // The whole widget with a little room around it, where the toolkit would settle for its
-  // text cursor.
-  constexpr int kRoom = 8;
-  for (QWidget* p = focused->parentWidget(); p; p = p->parentWidget()) {
-    auto* area = qobject_cast<QScrollArea*>(p);
-    if (!area || !area->widget()) continue;
-    const QPoint centre = focused->mapTo(area->widget(), focused->rect().center());
-    area->ensureVisible(centre.x(), centre.y(), focused->width() / 2 + kRoom,
-                        focused->height() / 2 + kRoom);
-  }
-}
-}  // namespace
-
 void Runtime::focus_step(bool next) {
   QWidget* focused = QApplication::focusWidget();
   QWidget* target = focused ? focused->window() : QApplication::activeWindow();
@@ -497,7 +478,9 @@ void Runtime::focus_step(bool next) {
     for (auto& [id, w] : windows_)
       if (w->tree) Reconciler::order_focus_chain(*w->tree);
   if (chosen) chosen->move_focus(next);
-  reveal(QApplication::focusWidget());
+  // The window moves the focus down its chain itself, past the scroll areas that would bring
+  // the focused widget into view on a Tab of their own; each one around it is asked here.
+  bring_into_view(QApplication::focusWidget());
 }
 
 void Runtime::key_pressed(QObject* receiver, const QKeyEvent& e, bool captured) {

@@ -62,6 +62,19 @@ int lines_height(const QFontMetrics& fm, qsizetype lines) {
 }
 }  // namespace
 
+void bring_into_view(QWidget* w) {
+  if (!w) return;
+  // The whole widget with a little room around it, where the toolkit would settle for a text
+  // cursor.
+  constexpr int kRoom = 8;
+  for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+    auto* area = qobject_cast<QScrollArea*>(p);
+    if (!area || !area->widget()) continue;
+    const QPoint centre = w->mapTo(area->widget(), w->rect().center());
+    area->ensureVisible(centre.x(), centre.y(), w->width() / 2 + kRoom, w->height() / 2 + kRoom);
+  }
+}
+
 const BoxLayout::Heights& BoxLayout::heights(int w) const {
   for (const Heights& h : cache_)
     if (h.width == w) return h;

@@ -22,6 +22,9 @@ namespace ui::qt {
 
 using Sink = std::function<void(ErasedMessage)>;
 
+// Scrolls every scroll area around `w` so that all of it, with a little room, is in view.
+void bring_into_view(QWidget* w);
+
 // A box layout that remembers its height for the last few widths. The layouts and the scroll
 // area above ask for two or three widths in turn while QBoxLayout keeps one, so each ask
 // would measure the whole subtree again, and a long list over and over.

@@ -7,6 +7,7 @@
 #include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -16,6 +17,7 @@
 #include "app/windows.h"
 #include "application.h"
 #include "events.h"
+#include "main_window.h"
 #include "one_window.h"
 #include "screens/view.h"
 #include "ui/qt/program.h"
@@ -72,28 +74,19 @@ std::vector<Case> every_pick_list() {
 
 // Every pick list of the program keeps its choice and sends nothing when the wheel turns over
 // it; only opening it and choosing, or the keys while it has the focus, change it.
-TEST(PickListWheel, NoPickListOfTheProgramChangesOnTheWheel) {
-  test_application();
+TEST(PickList, NoPickListOfTheProgramChangesOnTheWheel) {
   for (Case& c : every_pick_list()) {
     std::vector<Message> sent;
-    const ui::WindowId id = c.app.main_window;
-    ui::qt::Program<App, Message> program(
-        std::move(c.app),
-        [&sent](App&, Message m) {
-          sent.push_back(std::move(m));
-          return ui::Task<Message>::none();
-        },
-        view, title, [](const App&) { return ui::Subscription<Message>::none(); });
-    program.start(id, window_settings(kMainWindowWidth, kMainWindowHeight),
-                  ui::Task<Message>::none());
-    settle();
-    QComboBox* pick = shown_pick_list(program.runtime().window(id));
+    MainWindow main(std::move(c.app), [&sent](App&, Message m) {
+      sent.push_back(std::move(m));
+      return ui::Task<Message>::none();
+    });
+    QComboBox* pick = shown_pick_list(main.window());
     ASSERT_NE(pick, nullptr) << c.name;
     const int chosen = pick->currentIndex();
     wheel_over(pick, 3);
     EXPECT_EQ(pick->currentIndex(), chosen) << c.name;
     EXPECT_TRUE(sent.empty()) << c.name << ": " << sent.size() << " messages";
-    program.runtime().window(id)->close();
   }
 }
 
@@ -113,7 +106,7 @@ ui::Element<Chosen> long_page(const Chosen& s, ui::WindowId) {
 
 // The wheel over a pick list scrolls the page around it; the keys change it while it has the
 // focus, and that choice is sent.
-TEST(PickListWheel, TheWheelOverAPickListScrollsThePageAndTheKeysStillChoose) {
+TEST(PickList, TheWheelOverAPickListScrollsThePageAndTheKeysStillChoose) {
   OneWindow<Chosen, Chosen> window(
       Chosen{"Cash"},
       [](Chosen& s, Chosen m) {
@@ -137,6 +130,21 @@ TEST(PickListWheel, TheWheelOverAPickListScrollsThePageAndTheKeysStillChoose) {
   QApplication::sendEvent(pick, &key);
   settle();
   EXPECT_EQ(window.state().option, "Card");
+}
+
+// The refund dialog gives its amount input and its method pick list one padding: they are as
+// high as each other.
+TEST(PickListPadding, APickListIsAsHighAsAnInputWithItsPadding) {
+  App app = signed_in_admin(Screen::Report);
+  app.report = day_of_sales::report();
+  app.refund_dialog = day_of_sales::refund_too_large();
+  MainWindow main(std::move(app));
+  QComboBox* method = shown_pick_list(main.window());
+  QLineEdit* amount = nullptr;
+  for (QLineEdit* e : main.window()->findChildren<QLineEdit*>())
+    if (e->isVisible() && e->placeholderText() == "0.00") amount = e;
+  ASSERT_TRUE(method && amount);
+  EXPECT_NEAR(method->height(), amount->height(), 2);
 }
 
 }  // namespace
