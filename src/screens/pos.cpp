@@ -141,9 +141,9 @@ std::string order_title(const App& app, const PosWords& l) {
                      l(ui_text_of(app.active_order_status)));
 }
 
-// The modifiers sit under the unit price, beside the line's buttons, where they take no height
-// of their own: a window 768 high then shows three lines in Lao too. Names and amounts wrap
-// within the column rather than widen it.
+// A line's modifiers sit beside its buttons, where they take no height of their own, and its
+// unit price beside its amount: a window 768 high then shows three lines in Lao too. Names and
+// amounts break within the column rather than widen it.
 View cart_line(const OrderLine& line, size_t index, bool busy, const PosWords& l) {
   const int64_t amount = line.item.price_cents * static_cast<int64_t>(line.quantity);
   auto small = [&](std::string text, std::optional<Message> press, bool with_font) {
@@ -151,22 +151,27 @@ View cart_line(const OrderLine& line, size_t index, bool busy, const PosWords& l
     if (with_font) t.font(l.font);
     return ui::button<Message>(std::move(t)).padding(5, 10).on_press(std::move(press));
   };
-  std::vector<View> notes{
-      label(fmt::format("{} / {}", format_money(line.item.price_cents), l("Item", "ລາຍການ")), l)
-          .size(12)
-          .elide(true)};
-  if (!line.modifiers.empty())
-    notes.push_back(label(fmt::format("↳ {}", line.modifiers), l).size(12).elide(true));
+  View modifiers =
+      line.modifiers.empty()
+          ? ui::horizontal_space<Message>()
+          : label(fmt::format("↳ {}", line.modifiers), l).size(12).elide(true).width(ui::Fill);
   return ui::container<Message>(
              ui::column<Message>(
-                 {ui::row<Message>({label(line.item.name, l).size(16).elide(true).width(ui::Fill),
-                                    ui::text<Message>(format_money(amount)).elide(true)})
-                      .spacing(8),
+                 {ui::row<Message>(
+                      {label(line.item.name, l).size(16).elide(true).width(ui::Fill),
+                       label(fmt::format("{} / {}", format_money(line.item.price_cents),
+                                         l("Item", "ລາຍການ")),
+                             l)
+                           .size(12)
+                           .elide(true),
+                       ui::text<Message>(format_money(amount)).elide(true)})
+                      .spacing(8)
+                      .align_y(ui::Align::Center),
                   ui::row<Message>(
                       {small("−", press_if(!busy, Message::DecrementLinePressed{index}), false),
                        ui::text<Message>(std::to_string(line.quantity)).size(16).elide(true),
                        small("+", press_if(!busy, Message::AddItemPressed{line.item}), false),
-                       ui::column<Message>(std::move(notes)).width(ui::Fill),
+                       std::move(modifiers),
                        small(std::string(l(UiText::Remove)),
                              press_if(!busy, Message::RemoveLinePressed{index}), true),
                        small(std::string(l(UiText::Modify)),

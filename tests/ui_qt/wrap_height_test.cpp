@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,9 @@
 #include <QLabel>
 
 #include "application.h"
+#include "one_window.h"
 #include "ui/qt/program.h"
+#include "ui/qt/widgets.h"
 #include "ui/ui.h"
 
 namespace {
@@ -85,5 +88,64 @@ INSTANTIATE_TEST_SUITE_P(Boxes, WrapHeightTest,
                                            Case{"ColumnLengthened", false, false},
                                            Case{"ContainerLengthened", true, false}),
                          [](const auto& c) { return std::string(c.param.name); });
+
+struct Status {
+  std::string text;
+};
+
+// A status line that breaks long words, across the window, as the register's sits over its menu.
+ui::Element<Status> status_line(const Status& s, ui::WindowId) {
+  return ui::column<Status>(
+             {ui::container<Status>(ui::text<Status>(s.text).elide(true).id("status")).padding(8),
+              ui::text<Status>("Below").id("below")})
+      .width(ui::Fill);
+}
+
+// A line that gets a longer text, which would wrap at its old width, keeps one line once it has
+// the width for it.
+TEST(WrapHeight, ALineGivenALongerTextTakesTheHeightOfItsNewWidth) {
+  OneWindow<Status, Status> window(
+      Status{"Orders refreshed"},
+      [](Status& s, Status m) {
+        s = std::move(m);
+        return ui::Task<Status>::none();
+      },
+      status_line);
+  window.send(Status{"Added Iced coffee with condensed milk 3"});
+  auto* line = window.widget<QLabel>("status");
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->height(), line->fontMetrics().height());
+  EXPECT_LE(window.widget("below")->y(),
+            line->mapTo(window.window(), QPoint()).y() + line->height() + 8 + 1);
+}
+
+struct Rows {};
+
+// Thirty lines in a scrolling list, each a note that breaks long words between two buttons, as
+// the register's cart lines are.
+ui::Element<Rows> long_list(const Rows&, ui::WindowId) {
+  std::vector<ui::Element<Rows>> rows;
+  for (int i = 0; i < 30; ++i)
+    rows.push_back(
+        ui::row<Rows>({ui::button<Rows>("−"),
+                       ui::text<Rows>("↳ no coriander, extra chilli on the side, sauce apart " +
+                                      std::to_string(i))
+                           .elide(true)
+                           .width(ui::Fill)
+                           .id("note" + std::to_string(i)),
+                       ui::button<Rows>("+")})
+            .width(200));
+  return ui::scrollable<Rows>(ui::column<Rows>(std::move(rows)).spacing(4));
+}
+
+// The list scrolls rather than squeeze its lines: each note shows all its lines.
+TEST(WrapHeight, ANoteInAScrollingListKeepsAllItsLines) {
+  OneWindow<Rows, Rows> window(
+      Rows{}, [](Rows&, Rows) { return ui::Task<Rows>::none(); }, long_list);
+  auto* note = dynamic_cast<ui::qt::Label*>(window.widget("note3"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_GE(note->height(), 2 * note->fontMetrics().height());
+  for (const QString& line : note->shown_lines()) EXPECT_FALSE(line.endsWith(QChar(0x2026)));
+}
 
 }  // namespace

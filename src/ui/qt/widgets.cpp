@@ -371,6 +371,7 @@ QSize Label::sizeHint() const {
   // for the wrapped height once the label has been given less.
   QSize line = sizes().line;
   if (width() > 0 && width() < line.width()) line.setHeight(heightForWidth(width()));
+  told_height_ = line.height();
   return line;
 }
 
@@ -401,12 +402,11 @@ void Label::changeEvent(QEvent* e) {
 }
 
 void Label::resizeEvent(QResizeEvent* e) {
+  // The layout sized the label for the height it was last told, perhaps for a new text at the
+  // old width; at the new width it may want another.
+  const int told = told_height_;
   QLabel::resizeEvent(e);
-  int h = sizeHint().height();
-  if (h != hinted_height_) {
-    hinted_height_ = h;
-    updateGeometry();
-  }
+  if (sizeHint().height() != told) updateGeometry();
 }
 
 Button::Button(const Sink* sink) {
@@ -582,7 +582,7 @@ void GridBox::relayout() {
 }
 
 ScrollArea::ScrollArea(Direction d) : vertical_(d == Direction::Vertical) {
-  setWidgetResizable(true);
+  setWidgetResizable(!vertical_);
   setFrameShape(QFrame::NoFrame);
   setFocusPolicy(Qt::NoFocus);  // focus moves between inputs only
   setHorizontalScrollBarPolicy(vertical_ ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
@@ -597,8 +597,43 @@ int ScrollArea::sideways_height() const {
   return widget()->sizeHint().height() + bar_height + 2 * frameWidth();
 }
 
+void ScrollArea::fit_content() {
+  QWidget* content = widget();
+  if (!vertical_ || !content) return;
+  if (fitting_) {
+    // Its resize showed or hid the scroll bar, which resized the viewport: once more after.
+    refit_ = true;
+    return;
+  }
+  fitting_ = true;
+  for (int round = 0; round < 3; ++round) {
+    refit_ = false;
+    const QSize least = content->minimumSizeHint().expandedTo(content->minimumSize());
+    const QSize most = content->maximumSize();
+    const int width = std::max(std::min(viewport()->width(), most.width()), least.width());
+    const int wanted = content->hasHeightForWidth() ? content->heightForWidth(width)
+                                                    : content->sizeHint().height();
+    const int height =
+        std::max(std::min(std::max(wanted, viewport()->height()), most.height()), least.height());
+    if (content->size() != QSize(width, height)) content->resize(width, height);
+    if (!refit_) break;
+  }
+  fitting_ = false;
+}
+
+bool ScrollArea::viewportEvent(QEvent* e) {
+  if (e->type() == QEvent::Resize) fit_content();
+  return QScrollArea::viewportEvent(e);
+}
+
 QSize ScrollArea::sizeHint() const {
   QSize hint = QScrollArea::sizeHint();
+  // QScrollArea's own would hold the content's present size, as it no longer lays it out.
+  if (vertical_ && widget()) {
+    const int line = fontMetrics().height();
+    const QSize content = widget()->sizeHint() + QSize(2 * frameWidth(), 2 * frameWidth());
+    hint = content.boundedTo(QSize(36 * line, 24 * line));
+  }
   if (!vertical_ && widget()) hint.setHeight(sideways_height());
   // A vertical scroller given a least height asks for just that and takes more only from free
   // room; otherwise an enclosing scroller would make room for all it holds.
@@ -617,6 +652,9 @@ QSize ScrollArea::minimumSizeHint() const {
 bool ScrollArea::eventFilter(QObject* watched, QEvent* e) {
   // The content's height may change with what it holds; the enclosing layout asks again.
   if (!vertical_ && watched == widget() && e->type() == QEvent::LayoutRequest) updateGeometry();
+  if (vertical_ && watched == widget() &&
+      (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Show))
+    fit_content();
   // A strip wide enough for its content keeps no room for a bar it does not show.
   if (!vertical_ && watched == horizontalScrollBar()->parentWidget() &&
       (e->type() == QEvent::Show || e->type() == QEvent::Hide))

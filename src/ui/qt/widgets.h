@@ -122,7 +122,7 @@ class Label : public QLabel {
   QRect text_rect() const;
   QSize margins_size() const;
   mutable Sizes sizes_;
-  int hinted_height_ = -1;
+  mutable int told_height_ = -1;  // the height sizeHint() last gave
   bool elide_ = false;
 };
 
@@ -205,10 +205,17 @@ class ScrollArea : public QScrollArea {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
+  bool viewportEvent(QEvent* e) override;
 
  private:
   int sideways_height() const;
+  // A scroller that scrolls up and down gives its content the height the content asks for at
+  // the viewport's width, or the viewport's when that is more: QScrollArea's own would squeeze
+  // the content to its least height, and a text that can give up lines to one.
+  void fit_content();
   bool vertical_;
+  bool fitting_ = false;
+  bool refit_ = false;
 };
 
 }  // namespace ui::qt
