@@ -156,8 +156,10 @@ View category_pick(const Sheet& s, const MenuItemForm& form) {
     return Message(
         Message::MenuItemCategorySelected{it == categories.end() ? MenuCategory{} : *it});
   };
+  // As high as the name input beside it.
   View pick = ui::pick_list<Message>(std::move(names), std::move(selected), std::move(choose))
                   .placeholder(s.words(kSelectCategory))
+                  .padding(10)
                   .font(s.font)
                   .width(ui::Fill);
   return ui::column<Message>({s.text(kCategory).size(12), std::move(pick)})
