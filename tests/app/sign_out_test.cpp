@@ -119,6 +119,7 @@ TEST(SignOut, ResetsTheSessionAndKeepsEverythingElse) {
   expected.user_form_open = false;
   expected.report.reset();
   expected.report_error.reset();
+  expected.shift_data = ShiftData{};  // the drawer was the signed-out cashier's
   expected.void_dialog_order_id.reset();
   expected.void_reason_input.clear();
   expected.void_error.reset();

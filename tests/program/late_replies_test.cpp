@@ -131,6 +131,29 @@ TEST_F(LateRepliesTest, TheNextUserNeverSeesTheShiftOfTheOneBefore) {
   EXPECT_FALSE(d.app().busy);
 }
 
+// Until the next user's own shifts come back, their screen shows no one else's drawer.
+TEST_F(LateRepliesTest, TheNextUsersShiftsScreenShowsNothingOfTheOneBeforeWhileItLoads) {
+  Driver d = set_up_restaurant();
+  add_staff("kham");
+  d.send(M::ScreenSelected{Screen::Shifts});
+  d.send(M::OpeningFloatChanged{"50.00"});
+  d.send(M::OpenShiftPressed{});
+  ASSERT_TRUE(d.app().shift_data.open_shift);
+  d.send(M::SignOutPressed{});
+  d.send(M::AuthUsernameChanged{"kham"});
+  d.send(M::AuthPasswordChanged{kPassword});
+  d.send(M::SignInSubmitted{});
+  ASSERT_EQ(d.app().current_user->username, "kham");
+
+  d.hold_replies();
+  d.send(M::ScreenSelected{Screen::Shifts});
+  EXPECT_FALSE(d.app().shift_data.open_shift);
+  EXPECT_FALSE(ui::find_by_text(d.main_view(), "Close shift"));
+  EXPECT_FALSE(ui::find_by_text(d.main_view(), "$50.00"));
+  d.deliver_all();
+  EXPECT_TRUE(ui::find_by_text(d.main_view(), "No open shift"));
+}
+
 // A restore signs the user out also while loads run; what they bring of that user is dropped.
 TEST_F(LateRepliesTest, OneUsersDataStartedBeforeARestoreIsDropped) {
   Driver d = set_up_restaurant();

@@ -130,6 +130,8 @@ void end_session(App& app) {
   app.user_form_open = false;
   app.report.reset();
   app.report_error.reset();
+  // One cashier's drawer is not the next one's to see while their own shifts load.
+  app.shift_data = ShiftData{};
   app.void_dialog_order_id.reset();
   app.void_reason_input.clear();
   app.void_error.reset();
