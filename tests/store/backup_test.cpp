@@ -299,8 +299,8 @@ TEST_F(BackupTest, ADamagedLiveFileGivesNoBackupAndNoHistoryRow) {
   EXPECT_EQ(made.error(),
             "Backup integrity check failed: *** in database main ***\n"
             "Page 2: btreeInitPage() returns error code 11");
-  for (const auto& [name, bytes] : folder_contents(backups()))
-    EXPECT_FALSE(name.ends_with(".db")) << name << " was left as a backup";
+  // Neither a backup nor the refused copy's part file stays behind.
+  for (const auto& [name, bytes] : folder_contents(backups())) ADD_FAILURE() << name << " was left";
   EXPECT_EQ(value<int64_t>("SELECT COUNT(*) FROM backup_history"), 0);
 }
 
