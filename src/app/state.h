@@ -173,6 +173,12 @@ struct App {
   bool operator==(const App&) const = default;
 };
 
+// A reply with one user's data that was started before a sign-in, a sign-out or a restore.
+template <class Reply>
+bool stale(const App& app, const Reply& reply) {
+  return reply.session != app.session;
+}
+
 // What start-up learned before the first load.
 struct StartupSettings {
   std::string db_path{};

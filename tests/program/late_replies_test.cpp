@@ -23,6 +23,20 @@ class LateRepliesTest : public OrdersTest {
     d.deliver_from<M::ScreenSelected>();
     d.send(M::ScreenSelected{Screen::Pos});
   }
+  // The administrator's drawer is open on the Shifts screen; a staff member "kham" exists.
+  Driver admin_with_an_open_shift() {
+    Driver d = set_up_restaurant();
+    add_staff("kham");
+    d.send(M::ScreenSelected{Screen::Shifts});
+    d.send(M::OpeningFloatChanged{"50.00"});
+    d.send(M::OpenShiftPressed{});
+    return d;
+  }
+  static void sign_in_as_the_staff_member(Driver& d) {
+    d.send(M::AuthUsernameChanged{"kham"});
+    d.send(M::AuthPasswordChanged{kPassword});
+    d.send(M::SignInSubmitted{});
+  }
   std::string order_status(int64_t id) {
     return text(fmt::format("SELECT status FROM orders WHERE id = {}", id));
   }
@@ -91,11 +105,7 @@ TEST_F(LateRepliesTest, APaidDraftLeavesTheHeldOrderTheCartTurnedToMeanwhile) {
 }
 
 TEST_F(LateRepliesTest, TheNextUserNeverSeesTheShiftOfTheOneBefore) {
-  Driver d = set_up_restaurant();
-  add_staff("kham");
-  d.send(M::ScreenSelected{Screen::Shifts});
-  d.send(M::OpeningFloatChanged{"50.00"});
-  d.send(M::OpenShiftPressed{});
+  Driver d = admin_with_an_open_shift();
   ASSERT_TRUE(d.app().shift_data.open_shift);
   d.send(M::ScreenSelected{Screen::Pos});
 
@@ -116,9 +126,7 @@ TEST_F(LateRepliesTest, TheNextUserNeverSeesTheShiftOfTheOneBefore) {
   const auto deliver_but_the_admins_load = [&] {
     while (d.held() > (admin_load_waits ? 1u : 0u)) d.deliver(admin_load_waits ? 1 : 0);
   };
-  d.send(M::AuthUsernameChanged{"kham"});
-  d.send(M::AuthPasswordChanged{kPassword});
-  d.send(M::SignInSubmitted{});
+  sign_in_as_the_staff_member(d);
   deliver_but_the_admins_load();
   ASSERT_TRUE(d.app().current_user);
   ASSERT_EQ(d.app().current_user->username, "kham");
@@ -133,16 +141,10 @@ TEST_F(LateRepliesTest, TheNextUserNeverSeesTheShiftOfTheOneBefore) {
 
 // Until the next user's own shifts come back, their screen shows no one else's drawer.
 TEST_F(LateRepliesTest, TheNextUsersShiftsScreenShowsNothingOfTheOneBeforeWhileItLoads) {
-  Driver d = set_up_restaurant();
-  add_staff("kham");
-  d.send(M::ScreenSelected{Screen::Shifts});
-  d.send(M::OpeningFloatChanged{"50.00"});
-  d.send(M::OpenShiftPressed{});
+  Driver d = admin_with_an_open_shift();
   ASSERT_TRUE(d.app().shift_data.open_shift);
   d.send(M::SignOutPressed{});
-  d.send(M::AuthUsernameChanged{"kham"});
-  d.send(M::AuthPasswordChanged{kPassword});
-  d.send(M::SignInSubmitted{});
+  sign_in_as_the_staff_member(d);
   ASSERT_EQ(d.app().current_user->username, "kham");
 
   d.hold_replies();

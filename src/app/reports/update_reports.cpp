@@ -19,12 +19,6 @@ Task on(App& app, Message::ReportRefreshPressed) {
   return start_report_load(app);
 }
 
-// A reply with one user's data that was started before a sign-in, a sign-out or a restore.
-template <class Reply>
-bool stale(const App& app, const Reply& reply) {
-  return reply.session != app.session;
-}
-
 Task on(App& app, Message::ReportLoaded m) {
   if (stale(app, m)) return Task::none();
   if (m.result) {

@@ -31,7 +31,7 @@ Task edit(App& app, Field UserForm::*field, Field value) {
 }
 
 Task on(App& app, Message::UsersLoaded m) {
-  if (m.session != app.session) return Task::none();  // another user's screen
+  if (stale(app, m)) return Task::none();  // another user's screen
   take_list(app, std::move(m.result));
   return Task::none();
 }
@@ -87,7 +87,7 @@ Task on(App& app, Message::UserFormSubmitted) {
 }
 
 Task on(App& app, Message::UserSaved m) {
-  if (m.session != app.session) return Task::none();
+  if (stale(app, m)) return Task::none();
   const bool saved = m.result.has_value();
   take_list(app, std::move(m.result));
   if (saved) {
