@@ -236,6 +236,36 @@ TEST_F(OpenOrdersTest, VoidingTheCartsOrderEmptiesTheCartAndAnotherLeavesIt) {
   EXPECT_FALSE(d.app().busy);
 }
 
+// The void of one order answers while the dialog shows another: that dialog stays open with
+// what was typed into it and no error, whether the void went through or the store refused it.
+TEST_F(OpenOrdersTest, AVoidsAnswerLeavesTheDialogOfAnotherOrder) {
+  Driver d = set_up_restaurant();
+  TableNumber table = 1;
+  for (bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "refused" : "voided");
+    const int64_t a = hold_on_table(d, table++, {"Espresso"});
+    const int64_t b = hold_on_table(d, table++, {"Croissant"});
+    d.send(M::VoidOrderPressed{a});
+    d.send(M::VoidReasonChanged{"wrong table"});
+    d.hold_replies();
+    d.send(M::VoidConfirmed{});
+    if (refused) {
+      ASSERT_TRUE(set_order_status(db_path(), a, OrderStatus::Cancelled));
+    }
+    d.send(M::VoidOrderPressed{b});
+    d.send(M::VoidReasonChanged{"typed for the other"});
+    d.hold_replies(false);
+    d.deliver_all();
+    EXPECT_EQ(d.app().void_dialog_order_id, b);
+    EXPECT_EQ(d.app().void_reason_input, "typed for the other");
+    EXPECT_FALSE(d.app().void_error);
+    EXPECT_EQ(order_status(a), "cancelled");
+    EXPECT_EQ(order_status(b), "open");
+    EXPECT_FALSE(d.app().busy);
+    d.send(M::VoidDialogCancelled{});
+  }
+}
+
 TEST_F(OpenOrdersTest, RefundAmountsAreCheckedBeforeTheStore) {
   Driver d = set_up_restaurant();
   for (int i = 0; i < 5; ++i) add(d, "Espresso");  // 12.50
