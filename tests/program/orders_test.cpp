@@ -274,6 +274,30 @@ TEST_F(OrdersTest, DiscountAndTipThatDoNotReadStartNothing) {
   EXPECT_EQ(count("SELECT count(*) FROM orders"), 0);
 }
 
+// Totals that would not fit 64 bits stop the register before any task, whether the lines'
+// subtotal overflows or the service charge on it does.
+TEST_F(OrdersTest, TotalsTooLargeToStoreStartNothing) {
+  Driver d = set_up_restaurant();
+  MenuItem dear = item(d, "Espresso");
+  dear.price_cents = INT64_MAX / 2 + 1;
+  d.app().financial_settings.tax_rate_bps = 0;
+  const struct {
+    const char* name;
+    uint32_t quantity;
+    int64_t service_bps;
+  } cases[] = {{"subtotal", 2, 0}, {"service charge", 1, 10000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    d.app().cart = {OrderLine{.item = dear, .modifiers = {}, .quantity = c.quantity}};
+    d.app().financial_settings.service_charge_bps = c.service_bps;
+    for (Message press : {Message(M::PayPressed{}), Message(M::HoldOrderPressed{}),
+                          Message(M::SendToKitchenPressed{})})
+      expect_refused(d, press, "Order totals are out of range");
+  }
+  EXPECT_EQ(count("SELECT count(*) FROM orders"), 0);
+  EXPECT_EQ(count("SELECT count(*) FROM sales"), 0);
+}
+
 TEST_F(OrdersTest, StaffDiscountLimitHoldsForStaffButNotForAnAdministrator) {
   Driver admin = set_up_restaurant();
   add_staff("kham");
