@@ -18,7 +18,12 @@ Status make_private_folder(const fs::path& folder) {
     fs::create_directories(folder.parent_path(), ec);
     if (ec) return fail(ec.message());
   }
-  if (::mkdir(folder.c_str(), kOwnerOnlyFolder) == 0) return {};
+  // The file-creation mask could take the owner's own rights away, and nothing could be
+  // written into the folder.
+  if (::mkdir(folder.c_str(), kOwnerOnlyFolder) == 0) {
+    if (::chmod(folder.c_str(), kOwnerOnlyFolder) == 0) return {};
+    return fail(system_error_text(errno));
+  }
   if (errno != EEXIST) return fail(system_error_text(errno));
   std::error_code ec;
   if (fs::is_directory(folder, ec)) return {};

@@ -49,8 +49,9 @@ TEST_F(BackupTest, AFreshDatabaseItsBackupsAndSafetyCopiesAreTheOwnersAlone) {
   EXPECT_EQ(names_in(backups()).size(), 2u);  // the backup and the safety copy
 }
 
-// The installed file keeps the live file's mode, whatever the chosen file's, and the program
-// can write it. File modes bind only a user who is not root: the restores run as one.
+// The installed file keeps the live file's mode, whatever the chosen file's and whatever the
+// process's file-creation mask, with the owner's right to write added: the program must write
+// it. File modes bind only a user who is not root: the restores run as one.
 TEST_F(BackupTest, ARestoredFileHasTheLiveFilesModeAndCanBeWritten) {
   const fs::path own = dir_ / "own";
   fs::create_directory(own);
@@ -60,9 +61,15 @@ TEST_F(BackupTest, ARestoredFileHasTheLiveFilesModeAndCanBeWritten) {
   const struct {
     int live_mode;
     int chosen_mode;
-  } cases[] = {{0600, 0444}, {0600, 0666}, {0640, 0444}};
+    mode_t mask;
+    int installed_mode;
+  } cases[] = {
+      {0600, 0444, 022, 0600}, {0600, 0666, 022, 0600},  {0640, 0444, 022, 0640},
+      {0440, 0444, 022, 0640}, {0660, 0666, 0277, 0660},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(fmt::format("live {:o}, chosen {:o}", c.live_mode, c.chosen_mode));
+    SCOPED_TRACE(fmt::format("live {:o}, chosen {:o}, mask {:o}", c.live_mode, c.chosen_mode,
+                             c.mask));
     const std::string live = (own / "quorvanta.db").string();
     const std::string chosen = (own / "chosen.db").string();
     fs::remove_all(own / "quorvanta-backups");
@@ -77,6 +84,7 @@ TEST_F(BackupTest, ARestoredFileHasTheLiveFilesModeAndCanBeWritten) {
         ASSERT_EQ(chown(p.c_str(), kNobody, kNobody), 0);
     }
     const auto text = text_as_unprivileged([&] {
+      umask(c.mask);
       auto restored = restore_backup(live, chosen);
       if (!restored) return "refused: " + restored.error();
       auto conn = db::connect(live);
@@ -87,7 +95,7 @@ TEST_F(BackupTest, ARestoredFileHasTheLiveFilesModeAndCanBeWritten) {
     });
     if (!text) GTEST_SKIP() << "root cannot become another user here";
     EXPECT_EQ(*text, "Chosen; written");
-    EXPECT_EQ(mode_of(live), c.live_mode);
+    EXPECT_EQ(mode_of(live), c.installed_mode);
     EXPECT_EQ(restaurant_of(live), "Chosen");
   }
 }

@@ -179,6 +179,24 @@ TEST_F(BackupTest, ABackupTakenWhileAnotherConnectionWritesIsWholeAndRestores) {
   EXPECT_EQ(integrity_of(path_), "ok");
 }
 
+// A writer holds the database for a moment when the backup starts: the backup waits for it
+// instead of failing, and holds what it committed.
+TEST_F(BackupTest, ABackupWaitsForAWriterHoldingTheDatabaseAndHoldsItsCommit) {
+  auto writer = db::connect(path_);
+  ASSERT_TRUE(writer) << writer.error();
+  ASSERT_TRUE(db::execute(*writer, "BEGIN EXCLUSIVE"));
+  ASSERT_TRUE(db::execute(*writer, "UPDATE restaurant SET name = 'Committed' WHERE id = 1"));
+  std::thread commit([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    (void)db::execute(*writer, "COMMIT");
+  });
+  auto made = create_backup(path_);
+  commit.join();
+  ASSERT_TRUE(made) << made.error();
+  EXPECT_EQ(restaurant_of(*made), "Committed");
+  EXPECT_EQ(integrity_of(*made), "ok");
+}
+
 std::chrono::microseconds time_of(const std::function<void()>& work) {
   const auto start = std::chrono::steady_clock::now();
   work();
