@@ -412,6 +412,26 @@ TEST(LazyColumn, ShrinkingAListScrolledToItsEndShowsItsNewEnd) {
   }
 }
 
+// Wrapping rows narrowed from 600 to 200 px grow taller; scrolled to the end, from the top or
+// from the end at the old width, the last row shows whole at the bottom and none overlaps
+// another.
+TEST(LazyColumn, NarrowedWrappingRowsScrolledToTheEndShowTheLastRowWhole) {
+  for (bool from_the_end : {false, true}) {
+    SCOPED_TRACE(from_the_end ? "from the end" : "from the top");
+    Screen screen(rows_of(300, true, 3));
+    screen.resize(600, 480);
+    if (from_the_end) screen.scroll_to(screen.bar()->maximum());
+    screen.resize(200, 480);
+    ASSERT_EQ(screen.list()->width(), 200 - 2 * 10);
+    screen.scroll_to(screen.bar()->maximum());
+    const std::vector<std::string> made = screen.items_made();
+    ASSERT_FALSE(made.empty());
+    EXPECT_EQ(made.back(), "Item 300");
+    EXPECT_EQ(screen.row_frames().back().bottom(), screen.list()->viewport()->height() - 1);
+    expect_stacked(screen);
+  }
+}
+
 // The wheel scrolls cells under a mouse that stays still, and cells that scroll out are reused
 // elsewhere: the one under the mouse is drawn hovered, no other.
 TEST(LazyColumn, OnlyTheCellUnderAStillMouseIsHoveredAfterScrolling) {

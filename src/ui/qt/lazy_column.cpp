@@ -178,7 +178,9 @@ void LazyColumn::relayout() {
   // shorter canvas pushed to its end stays at the end while the rows now in view are measured
   // taller than guessed.
   QScrollBar* bar = verticalScrollBar();
-  bool pushed_to_end = false;
+  // A view scrolled to its end stays there when the rows it reaches are measured taller than
+  // guessed, so that the last row shows whole.
+  bool pushed_to_end = bar->value() > 0 && bar->value() == bar->maximum();
   for (int pass = 0; pass < 4; ++pass) {
     const int top = bar->value();
     lay_out_once();
