@@ -15,6 +15,8 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QUtil.hh>
 
+#include "embedded.h"
+#include "export/embedded_font.h"
 #include "export_fixture.h"
 #include "temp_folder.h"
 
@@ -285,6 +287,82 @@ TEST(SalesPdf, LaoIsWrittenInASubsetOfTheEmbeddedFontWithAToUnicodeMap) {
   // Row 5 is the first with a Lao cashier: Latin around it, the embedded font for the name.
   const auto texts = page_texts(doc.pages[0]).texts;
   EXPECT_EQ(texts.at(8 + 4 * 7 + 3).text, kLaoCashier);
+}
+
+// Where each shaped run leaves the pen, in thousandths of the font size: the widths the font
+// dictionary gives its codes, less the adjustments between them.
+class PenCollector : public QPDFObjectHandle::ParserCallbacks {
+ public:
+  explicit PenCollector(std::vector<int64_t> widths) : widths_(std::move(widths)) {}
+  std::map<std::string, int64_t> pen_by_text;
+
+  void handleObject(QPDFObjectHandle object) override {
+    if (!object.isOperator()) {
+      operands_.push_back(object);
+      return;
+    }
+    const std::string op = object.getOperatorValue();
+    if (op == "BDC" && operands_.at(0).getName() == "/Span") {
+      text_ = operands_.at(1).getKey("/ActualText").getUTF8Value();
+      pen_ = 0;
+    } else if (op == "TJ") {
+      for (QPDFObjectHandle item : operands_.at(0).getArrayAsVector()) {
+        if (item.isNumber()) {
+          pen_ -= std::lround(item.getNumericValue());
+          continue;
+        }
+        const std::string bytes = item.getStringValue();
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+          const size_t code = size_t(static_cast<unsigned char>(bytes[i]) << 8 |
+                                     static_cast<unsigned char>(bytes[i + 1]));
+          pen_ += code >= 1 && code <= widths_.size() ? widths_[code - 1] : 1000;
+        }
+      }
+    } else if (op == "EMC") {
+      pen_by_text[text_] = pen_;
+    }
+    operands_.clear();
+  }
+  void handleEOF() override {}
+
+ private:
+  std::vector<int64_t> widths_;  // of codes 1, 2, …
+  std::vector<QPDFObjectHandle> operands_;
+  std::string text_;
+  int64_t pen_ = 0;
+};
+
+// A mark the font moves sideways over its base leaves the pen where the shaping put it: after
+// the last glyph, at the sum of the shaped advances.
+TEST(SalesPdf, AMarkMovedSidewaysLeavesThePenAtTheSumOfTheShapedAdvances) {
+  const std::vector<std::string> names = {"ນ້ຳ", "ກີ່", "ປີ້ນ", "ເຂົ້າ", "ຫຼື້"};
+  auto lao = EmbeddedFont::load(resources::lao_font_ttf());
+  ASSERT_TRUE(lao) << lao.error();
+  std::map<std::string, int64_t> shaped;
+  bool moved_sideways = false;
+  for (const std::string& name : names) {
+    auto glyphs = lao->shape(name);
+    ASSERT_TRUE(glyphs) << glyphs.error();
+    for (const EmbeddedFont::Glyph& g : *glyphs) {
+      shaped[name] += g.advance;
+      moved_sideways = moved_sideways || (g.x_offset != 0 && g.advance == 0);
+    }
+  }
+  ASSERT_TRUE(moved_sideways) << "no mark of these names is moved sideways by the font";
+
+  const auto bytes = sales_pdf(named_sales(names));
+  ASSERT_TRUE(bytes) << bytes.error();
+  Document doc(*bytes);
+  QPDFObjectHandle font =
+      doc.pages[0].getObjectHandle().getKey("/Resources").getKey("/Font").getKey("/F4");
+  QPDFObjectHandle w = font.getKey("/DescendantFonts").getArrayItem(0).getKey("/W");
+  ASSERT_EQ(w.getArrayItem(0).getIntValue(), 1);
+  std::vector<int64_t> widths;
+  for (QPDFObjectHandle width : w.getArrayItem(1).getArrayAsVector())
+    widths.push_back(width.getIntValue());
+  PenCollector pens(std::move(widths));
+  doc.pages[0].parseContents(&pens);
+  for (const std::string& name : names) EXPECT_EQ(pens.pen_by_text[name], shaped[name]) << name;
 }
 
 // Each name comes back exactly from the text its spans carry, and every glyph drawn in an
