@@ -80,25 +80,31 @@ TEST(PrintFailure, AConnectThatIsNeverAnsweredEndsAtTheTimeout) {
   EXPECT_LT(took, 3s);
 }
 
+// The send gives up at the timeout it was given, not at the default. What the receipt costs to
+// lay out is kept small, so that all the default's lead over the given timeout is room for a
+// loaded machine.
 TEST(PrintFailure, APrinterThatNeverReadsEndsWithinTheTimeoutAndIsHungUpOn) {
   Listener listener({.receive_buffer = 4096});
   ASSERT_TRUE(listener.ok());
-  // Far more than the system's largest send and receive buffers together.
+  // Far more than the system's largest send and receive buffers together, in a few long lines.
   Receipt big;
-  const std::string name(150, 'n');
-  big.lines.assign(60000, order_line(name, 100, 1));
+  const std::string name(size_t{4} << 20, 'n');
+  big.lines.assign(3, order_line(name, 100, 1));
+  constexpr auto timeout = 300ms;
+  static_assert(timeout < escpos::kDefaultTimeout);
   const auto start = std::chrono::steady_clock::now();
-  const auto result = print_receipt(big, "127.0.0.1", listener.port(), 1, 300ms);
+  const auto result = print_receipt(big, "127.0.0.1", listener.port(), 1, timeout);
   const auto took = std::chrono::steady_clock::now() - start;
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error(), "IO error: " + system_text(EAGAIN));
-  EXPECT_LT(took, 5s) << "the short timeout, not the default, bounds the send";
+  EXPECT_GE(took, timeout);
+  EXPECT_LT(took, escpos::kDefaultTimeout) << "the default, not the given timeout, bounds the send";
 
   const Fd connection = listener.accept();
   ASSERT_TRUE(connection.valid());
   const auto received = read_until_closed(connection, 5s);
   ASSERT_TRUE(received) << "the connection was left open";
-  EXPECT_LT(received->size(), 60000 * name.size()) << "the receipt was not sent whole";
+  EXPECT_LT(received->size(), big.lines.size() * name.size()) << "the receipt was not sent whole";
 }
 
 TEST(PrintFailure, APrinterThatHangsUpMidReceiptGivesTheSystemsText) {
