@@ -174,12 +174,10 @@ void LazyColumn::follow_mouse() {
 void LazyColumn::relayout() {
   if (laying_out_ || !node_) return;
   laying_out_ = true;
-  // Resizing the canvas can move the scroll position, which asks for another pass. A view the
-  // shorter canvas pushed to its end stays at the end while the rows now in view are measured
-  // taller than guessed.
+  // Resizing the canvas can move the scroll position, which asks for another pass. A view at
+  // its end, scrolled there or pushed there by a shorter canvas, stays at the end while the rows
+  // now in view are measured taller than guessed, so that the last row shows whole.
   QScrollBar* bar = verticalScrollBar();
-  // A view scrolled to its end stays there when the rows it reaches are measured taller than
-  // guessed, so that the last row shows whole.
   bool pushed_to_end = bar->value() > 0 && bar->value() == bar->maximum();
   for (int pass = 0; pass < 4; ++pass) {
     const int top = bar->value();
