@@ -6,10 +6,13 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+
 #include "day_of_sales.h"
 #include "pictures.h"
 #include "screens/common/ui_text.h"
 #include "signed_in.h"
+#include "ui/qt/widgets.h"
 #include "window_layout.h"
 
 using namespace window_layout;
@@ -322,4 +325,37 @@ TEST(MainWindowLayout, TheSplitDialogsLinesLineUpWithALongName) {
       EXPECT_EQ(count_heights[i], count_heights[0]);
     }
   }
+}
+
+// A name of forty characters gives way to the buttons: at the program's width an administrator's
+// bar shows every button whole on every screen with nothing to scroll, and the name and role
+// line, cut short where it must be, carries the whole of it as its tooltip.
+TEST(MainWindowLayout, TheBarLiesWholeAt1280ForAFortyCharacterName) {
+  const std::string name = "Phouthasinh Vongphachanh Keomanivongsack";
+  ASSERT_EQ(QString::fromStdString(name).size(), 40);
+  const QString line = QString::fromStdString(name + " · admin");
+  for (const Case& c : kCases)
+    for (Language language : kLanguages) {
+      const std::string where = tag(c, language, {1280, 800});
+      App app = c.make(language);
+      app.current_user->name = name;
+      Opened window(app, {1280, 800});
+      ASSERT_TRUE(window.main) << where;
+      QScrollArea* bar = navigation_bar(window.main);
+      ASSERT_TRUE(bar) << where;
+      EXPECT_EQ(bar->horizontalScrollBar()->maximum(), 0) << where << ": the bar scrolls";
+      for (QWidget* w : controls(bar))
+        EXPECT_TRUE(seen_whole(w)) << where << ": " << named(w) << " at " << in_window(w).x() << "+"
+                                   << w->width() << " is cut";
+      QLabel* who = nullptr;
+      for (QLabel* l : bar->findChildren<QLabel*>())
+        if (l->isVisible() && l->toolTip() == line) who = l;
+      ASSERT_NE(who, nullptr) << where << ": no tooltip carries the whole name";
+      auto* drawn = dynamic_cast<ui::qt::Label*>(who);
+      ASSERT_NE(drawn, nullptr) << where;
+      const QStringList lines = drawn->shown_lines();
+      ASSERT_EQ(lines.size(), 1) << where;
+      EXPECT_TRUE(lines.front() == line || lines.front().endsWith(QChar(0x2026))) << where;
+      EXPECT_LE(QFontMetrics(who->font()).horizontalAdvance(lines.front()), who->width()) << where;
+    }
 }
