@@ -359,3 +359,58 @@ TEST(MainWindowLayout, TheBarLiesWholeAt1280ForAFortyCharacterName) {
       EXPECT_LE(QFontMetrics(who->font()).horizontalAdvance(lines.front()), who->width()) << where;
     }
 }
+
+namespace {
+
+App start_card_app(AuthMode mode, Language language, std::optional<std::string> error) {
+  App app = signed_in_admin(Screen::Pos, language);
+  app.current_user.reset();
+  app.auth_mode = mode;
+  app.auth_error = std::move(error);
+  return app;
+}
+
+}  // namespace
+
+// On a first start the owner sees the whole card, its language row and button too, at the
+// program's size in either language without scrolling; so too with its longest error, and the
+// sign-in and loading cards. At 1024 × 768 the card scrolls, and every field, the button and the
+// language row can be brought into view. With QV_SCREENSHOT_DIR set, each window is saved.
+TEST(MainWindowLayout, TheStartCardShowsWholeAt1280AndScrollsToEveryFieldAt1024) {
+  struct Card {
+    const char* name;
+    AuthMode mode;
+    std::optional<std::string> error;
+    std::string_view button_en, button_lo;
+  };
+  const Card cards[] = {
+      {"setup", AuthMode::Setup, std::nullopt, "Create restaurant", "ສ້າງຮ້ານອາຫານ"},
+      {"setup_error", AuthMode::Setup, "Restaurant phone cannot exceed 40 characters",
+       "Create restaurant", "ສ້າງຮ້ານອາຫານ"},
+      {"sign_in", AuthMode::SignIn, "Incorrect username or password", "Sign in", "ເຂົ້າລະບົບ"},
+      {"loading", AuthMode::Loading, "Database error: unable to open database file", "", ""},
+  };
+  const std::optional<std::string> out = pictures::folder();
+  for (const Card& card : cards)
+    for (Language language : kLanguages)
+      for (QSize size : kSizes) {
+        const std::string where =
+            fmt::format("{}_{}_{}x{}", card.name, language == Language::Lao ? "lo" : "en",
+                        size.width(), size.height());
+        Opened window(start_card_app(card.mode, language, card.error), size);
+        ASSERT_TRUE(window.main) << where;
+        QWidget* main = window.main;
+        const std::string submit(pick(language, card.button_en, card.button_lo));
+        if (!submit.empty()) {
+          EXPECT_NE(qt_driving::button(main, submit), nullptr) << where;
+        }
+        const std::string lao = language == Language::Lao ? "✓ ລາວ" : "ລາວ";
+        EXPECT_NE(qt_driving::button(main, lao), nullptr) << where;
+        const bool whole = size == QSize(1280, 800);
+        for (QWidget* w : controls(main))
+          EXPECT_TRUE(whole ? seen_whole(w) : reachable(w))
+              << where << ": " << named(w) << " at " << in_window(w).y() << "+" << w->height()
+              << (whole ? " is not seen whole" : " cannot be brought into view");
+        if (out) main->grab().save(QString::fromStdString(*out + "/card_" + where + ".png"));
+      }
+}
