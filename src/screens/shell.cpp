@@ -30,12 +30,12 @@ View screen_button(Screen screen, Screen current) {
 }
 
 View brand_and_user(const User& user) {
-  // Kept whole: the bar is full for an administrator, and a wrapped line would not fit.
+  // One line each: the bar is full for an administrator. A long name gives way to the buttons,
+  // down to the brand's width, and shows whole in its tooltip.
+  std::string who = user.name + " · " + std::string(stored_text(user.role));
   return ui::column<Message>(
              {ui::text<Message>("Quorvanta").size(22).wrap(false),
-              ui::text<Message>(user.name + " · " + std::string(stored_text(user.role)))
-                  .size(text_size::label)
-                  .wrap(false)})
+              ui::text<Message>(who).size(text_size::label).wrap(false).elide(true).tooltip(who)})
       .spacing(1);
 }
 

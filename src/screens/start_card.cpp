@@ -107,11 +107,12 @@ View setup_form(const App& app) {
               card_text(app,
                         "Create the first administrator account. Everything stays on this device.",
                         "ສ້າງບັນຊີຜູ້ດູແລຄົນທຳອິດ. ຂໍ້ມູນທັງໝົດຈະຢູ່ໃນອຸປະກອນນີ້."),
-              ui::column_of(fields, field).spacing(spacing::form), translate_form_error(app),
+              ui::column_of(fields, field).spacing(spacing::setup_fields),
+              translate_form_error(app),
               submit_button(app, pick(app.language, "Create restaurant", "ສ້າງຮ້ານອາຫານ"),
                             pick(app.language, "Creating…", "ກຳລັງສ້າງ…"),
                             Message::SetupSubmitted{})})
-      .spacing(spacing::form);
+      .spacing(spacing::setup_form);
 }
 
 View start_card(const App& app) {

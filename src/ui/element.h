@@ -90,6 +90,7 @@ class Element {
   QV_UI_SETTER(color, (Color c), n.color = c)
   QV_UI_SETTER(style, (ContainerStyle s), n.style = s)
   QV_UI_SETTER(id, (std::string key), n.id = std::move(key))
+  QV_UI_SETTER(tooltip, (std::string t), n.tooltip = std::move(t))
   QV_UI_SETTER(secure, (bool on), n.secure = on)
   QV_UI_SETTER(wrap, (bool on), n.wrap = on)
   QV_UI_SETTER(elide, (bool on), n.elide = on)

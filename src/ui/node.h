@@ -94,7 +94,8 @@ struct Node {
   Kind kind;
   std::string text;  // text content, input value
   std::string placeholder;
-  std::string id;  // widget id for focus; also the reconciler's key
+  std::string id;       // widget id for focus; also the reconciler's key
+  std::string tooltip;  // shown while the pointer rests on the element; none when empty
   bool secure = false;
   bool wrap = true;  // a text breaks at word boundaries when its room is narrower
   // Given less room than its lines need, a text takes what it is given, down to one line, and

@@ -26,6 +26,22 @@ struct WindowSettings {
   std::vector<unsigned char> icon_png;
 };
 
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+
+// What the window manager draws around a window: its title bar and borders.
+struct FrameMargins {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The size a window asked for at `wanted` opens at on a screen whose free area is `room`: as
+// asked while the room holds it with its frame, else, on each side that does not fit, what the
+// room leaves inside the frame. A room of no size (no screen known) holds any window.
+WindowSize opening_size(WindowSize wanted, WindowSize room, FrameMargins frame);
+
 }  // namespace ui
 
 template <>

@@ -6,10 +6,13 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+
 #include "day_of_sales.h"
 #include "pictures.h"
 #include "screens/common/ui_text.h"
 #include "signed_in.h"
+#include "ui/qt/widgets.h"
 #include "window_layout.h"
 
 using namespace window_layout;
@@ -322,4 +325,92 @@ TEST(MainWindowLayout, TheSplitDialogsLinesLineUpWithALongName) {
       EXPECT_EQ(count_heights[i], count_heights[0]);
     }
   }
+}
+
+// A name of forty characters gives way to the buttons: at the program's width an administrator's
+// bar shows every button whole on every screen with nothing to scroll, and the name and role
+// line, cut short where it must be, carries the whole of it as its tooltip.
+TEST(MainWindowLayout, TheBarLiesWholeAt1280ForAFortyCharacterName) {
+  const std::string name = "Phouthasinh Vongphachanh Keomanivongsack";
+  ASSERT_EQ(QString::fromStdString(name).size(), 40);
+  const QString line = QString::fromStdString(name + " · admin");
+  for (const Case& c : kCases)
+    for (Language language : kLanguages) {
+      const std::string where = tag(c, language, {1280, 800});
+      App app = c.make(language);
+      app.current_user->name = name;
+      Opened window(app, {1280, 800});
+      ASSERT_TRUE(window.main) << where;
+      QScrollArea* bar = navigation_bar(window.main);
+      ASSERT_TRUE(bar) << where;
+      EXPECT_EQ(bar->horizontalScrollBar()->maximum(), 0) << where << ": the bar scrolls";
+      for (QWidget* w : controls(bar))
+        EXPECT_TRUE(seen_whole(w)) << where << ": " << named(w) << " at " << in_window(w).x() << "+"
+                                   << w->width() << " is cut";
+      QLabel* who = nullptr;
+      for (QLabel* l : bar->findChildren<QLabel*>())
+        if (l->isVisible() && l->toolTip() == line) who = l;
+      ASSERT_NE(who, nullptr) << where << ": no tooltip carries the whole name";
+      auto* drawn = dynamic_cast<ui::qt::Label*>(who);
+      ASSERT_NE(drawn, nullptr) << where;
+      const QStringList lines = drawn->shown_lines();
+      ASSERT_EQ(lines.size(), 1) << where;
+      EXPECT_TRUE(lines.front() == line || lines.front().endsWith(QChar(0x2026))) << where;
+      EXPECT_LE(QFontMetrics(who->font()).horizontalAdvance(lines.front()), who->width()) << where;
+    }
+}
+
+namespace {
+
+App start_card_app(AuthMode mode, Language language, std::optional<std::string> error) {
+  App app = signed_in_admin(Screen::Pos, language);
+  app.current_user.reset();
+  app.auth_mode = mode;
+  app.auth_error = std::move(error);
+  return app;
+}
+
+}  // namespace
+
+// On a first start the owner sees the whole card, its language row and button too, at the
+// program's size in either language without scrolling; so too with its longest error, and the
+// sign-in and loading cards. At 1024 × 768 the card scrolls, and every field, the button and the
+// language row can be brought into view. With QV_SCREENSHOT_DIR set, each window is saved.
+TEST(MainWindowLayout, TheStartCardShowsWholeAt1280AndScrollsToEveryFieldAt1024) {
+  struct Card {
+    const char* name;
+    AuthMode mode;
+    std::optional<std::string> error;
+    std::string_view button_en, button_lo;
+  };
+  const Card cards[] = {
+      {"setup", AuthMode::Setup, std::nullopt, "Create restaurant", "ສ້າງຮ້ານອາຫານ"},
+      {"setup_error", AuthMode::Setup, "Restaurant phone cannot exceed 40 characters",
+       "Create restaurant", "ສ້າງຮ້ານອາຫານ"},
+      {"sign_in", AuthMode::SignIn, "Incorrect username or password", "Sign in", "ເຂົ້າລະບົບ"},
+      {"loading", AuthMode::Loading, "Database error: unable to open database file", "", ""},
+  };
+  const std::optional<std::string> out = pictures::folder();
+  for (const Card& card : cards)
+    for (Language language : kLanguages)
+      for (QSize size : kSizes) {
+        const std::string where =
+            fmt::format("{}_{}_{}x{}", card.name, language == Language::Lao ? "lo" : "en",
+                        size.width(), size.height());
+        Opened window(start_card_app(card.mode, language, card.error), size);
+        ASSERT_TRUE(window.main) << where;
+        QWidget* main = window.main;
+        const std::string submit(pick(language, card.button_en, card.button_lo));
+        if (!submit.empty()) {
+          EXPECT_NE(qt_driving::button(main, submit), nullptr) << where;
+        }
+        const std::string lao = language == Language::Lao ? "✓ ລາວ" : "ລາວ";
+        EXPECT_NE(qt_driving::button(main, lao), nullptr) << where;
+        const bool whole = size == QSize(1280, 800);
+        for (QWidget* w : controls(main))
+          EXPECT_TRUE(whole ? seen_whole(w) : reachable(w))
+              << where << ": " << named(w) << " at " << in_window(w).y() << "+" << w->height()
+              << (whole ? " is not seen whole" : " cannot be brought into view");
+        if (out) main->grab().save(QString::fromStdString(*out + "/card_" + where + ".png"));
+      }
 }

@@ -232,7 +232,8 @@ TEST(StartCardView, CardIsCentredAndSized) {
   EXPECT_EQ(root.node().align_y, ui::Align::Center);
   View card = root.children().at(0);
   EXPECT_EQ(card.node().width, ui::Length(520));
-  EXPECT_EQ(card.node().padding, ui::Padding(32));
+  // Less room above and below than at the sides: the first-run card fits the window in Lao.
+  EXPECT_EQ(card.node().padding, ui::Padding(16, 32));
   EXPECT_EQ(card.children().at(0).node().spacing, 18.f);
   auto submit = ui::find_button(card, "Sign in");
   ASSERT_TRUE(submit);

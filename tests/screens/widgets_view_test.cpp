@@ -118,7 +118,7 @@ TEST(AuthFieldView, LabelOverInputInTheChosenFont) {
   EXPECT_EQ(label.node().text_size, 13.f);
   EXPECT_EQ(label.node().font.family, LAO_FONT);
   EXPECT_EQ(input.node().font.family, LAO_FONT);
-  EXPECT_EQ(input.node().padding, ui::Padding(11));
+  EXPECT_EQ(input.node().padding, ui::Padding(7, 11));
   EXPECT_TRUE(input.node().secure);
   EXPECT_EQ(input.content(), "ann");
   EXPECT_EQ(input.input_message("anna"), Message(Message::AuthUsernameChanged{"anna"}));

@@ -5,10 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPoint>
+#include <QWheelEvent>
 #include <QWidget>
 
 // Input, event-loop steps and lookups for tests that drive widgets directly.
@@ -29,6 +31,18 @@ inline void click(QWidget* w, QPoint at) {
 
 inline void click(QWidget* w) {
   click(w, w->rect().center());
+}
+
+// A turn of the wheel over the middle of `w`, as the window system delivers it: spontaneous, so
+// that a widget which leaves it passes it on to the one it sits in. A notch down is -120.
+inline void wheel_once(QWidget* w, int dy) {
+  const QPointF at = QRectF(w->rect()).center();
+  QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+  QSpontaneKeyEvent::setSpontaneous(&e);
+  // sendEvent() would mark it as the program's own again.
+  QCoreApplication::instance()->notify(w, &e);
+  settle();
 }
 
 // A label shown under `in` with exactly this text, if any.

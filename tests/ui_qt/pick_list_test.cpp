@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -23,18 +22,6 @@
 #include "ui/qt/program.h"
 
 namespace {
-
-// A turn of the wheel over the middle of `w`, as the window system delivers it: spontaneous, so
-// that a widget which leaves it passes it on to the one it sits in.
-void wheel_once(QWidget* w, int dy) {
-  const QPointF at = QRectF(w->rect()).center();
-  QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
-                Qt::NoScrollPhase, false);
-  QSpontaneKeyEvent::setSpontaneous(&e);
-  // sendEvent() would mark it as the program's own again.
-  QApplication::instance()->notify(w, &e);
-  settle();
-}
 
 // Notches down, then as many up.
 void wheel_over(QWidget* w, int notches) {

@@ -24,6 +24,8 @@ inline constexpr float bar = 8;           // rows of buttons and chips
 inline constexpr float card = 10;         // a titled card's title over its content
 inline constexpr float form = 14;         // forms and back-office pages
 inline constexpr float card_groups = 18;  // the start card's form over its language row
+inline constexpr float setup_form = 10;   // the first-run form: tighter, to fit in Lao
+inline constexpr float setup_fields = 8;  // between the first-run form's fields
 }  // namespace spacing
 
 namespace padding {
@@ -31,7 +33,10 @@ inline constexpr float input = 11;
 inline constexpr float card = 14;
 inline constexpr float page = 20;
 inline constexpr float dialog = 24;  // also the settings page
-inline constexpr float start_card = 32;
+// The start card: the first-run card's six fields, its button and its language row show whole
+// in the program's window also in Lao, whose lines are taller.
+inline constexpr ui::Padding start_card{16, 32};
+inline constexpr ui::Padding start_card_input{7, 11};
 inline constexpr ui::Padding chip{8, 12};
 inline constexpr ui::Padding choice{5, 10};
 inline constexpr ui::Padding submit{12, 20};

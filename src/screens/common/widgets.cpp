@@ -92,9 +92,9 @@ View labelled_input(bool lao, LabelledInputLook look, std::string label, std::st
 View auth_field(bool lao, std::string label, std::string placeholder, std::string value,
                 std::function<Message(std::string)> on_input, bool secure,
                 std::optional<Message> on_submit) {
-  return labelled_input(lao, {.label_size = 13, .input_padding = 11}, std::move(label),
-                        std::move(placeholder), std::move(value), std::move(on_input), secure,
-                        std::move(on_submit));
+  return labelled_input(lao, {.label_size = 13, .input_padding = padding::start_card_input},
+                        std::move(label), std::move(placeholder), std::move(value),
+                        std::move(on_input), secure, std::move(on_submit));
 }
 
 View segment_button(std::string_view current, std::string value, std::string label, ui::Font font) {

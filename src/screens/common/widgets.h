@@ -40,7 +40,7 @@ std::optional<std::string_view> lao_form_error(std::string_view english);
 
 struct LabelledInputLook {
   float label_size;
-  float input_padding;
+  ui::Padding input_padding;
 };
 // A label over a single-line input, both in the language's font; Enter does nothing without a
 // submit message.

@@ -404,6 +404,7 @@ void Reconciler::apply(Mounted& m, const Node* old, const Node& n) {
   QWidget* w = m.widget;
   set_node(n.kind, w, m.node);
   apply_size(m, old, n);
+  if (old ? old->tooltip != n.tooltip : !n.tooltip.empty()) w->setToolTip(qs(n.tooltip));
   auto changed = [&](auto Node::*field) { return !old || old->*field != n.*field; };
   switch (n.kind) {
     case Kind::Text: {

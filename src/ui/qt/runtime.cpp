@@ -4,11 +4,13 @@
 #include <filesystem>
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFontDatabase>
 #include <QLayout>
 #include <QLibraryInfo>
 #include <QPalette>
 #include <QPixmap>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QThreadPool>
 #include <QWindow>
@@ -288,11 +290,32 @@ class ClipLayout : public QLayout {
   std::vector<QLayoutItem*> items_;
 };
 
+namespace {
+QMargins frame_of(const QWidget* w) {
+  const QRect inner = w->geometry(), outer = w->frameGeometry();
+  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+          outer.bottom() - inner.bottom()};
+}
+
+WindowSize size_of(QSize s) {
+  return {s.width(), s.height()};
+}
+}  // namespace
+
 class RootWindow : public QWidget {
  public:
   RootWindow(Runtime* rt, WindowId id) : runtime_(rt), id_(id) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     new ClipLayout(this);
+  }
+  // Sized for the free area of the screen it opens on, with `frame` around it as far as that is
+  // known; the window manager draws the main window's frame only once it shows, and the size is
+  // chosen again then.
+  void open_within(QSize wanted, QRect room, QMargins frame) {
+    wanted_ = wanted;
+    room_ = room;
+    fitting_ = true;
+    resize(fitted(frame));
   }
   // Tab moves no focus by itself: it reaches the key listeners like any other key.
   void move_focus(bool next) { QWidget::focusNextPrevChild(next); }
@@ -314,11 +337,46 @@ class RootWindow : public QWidget {
     e->accept();
     if (!quiet_) runtime_->window_closed(id_);
   }
+  // The frame is known as the window shows, or once the window manager has put it around the
+  // window, which moves it. Without a window manager there is none to allow for.
+  void showEvent(QShowEvent* e) override {
+    QWidget::showEvent(e);
+    fit_frame();
+  }
+  void moveEvent(QMoveEvent* e) override {
+    QWidget::moveEvent(e);
+    fit_frame();
+  }
 
  private:
+  QSize fitted(QMargins frame) const {
+    const WindowSize s =
+        opening_size(size_of(wanted_), size_of(room_.size()),
+                     FrameMargins{frame.left(), frame.top(), frame.right(), frame.bottom()});
+    return {s.width, s.height};
+  }
+  void fit_frame() {
+    if (!fitting_ || !isVisible()) return;
+    const QMargins frame = frame_of(this);
+    if (frame.isNull()) return;
+    fitting_ = false;
+    const QSize size = fitted(frame);
+    if (size != this->size()) resize(size);
+    if (room_.isEmpty()) return;
+    // The whole frame in the free area, its title bar first.
+    const QSize outer = size.grownBy(frame);
+    QPoint at = frameGeometry().topLeft();
+    at.setX(std::max(room_.left(), std::min(at.x(), room_.right() + 1 - outer.width())));
+    at.setY(std::max(room_.top(), std::min(at.y(), room_.bottom() + 1 - outer.height())));
+    if (at != frameGeometry().topLeft()) move(at);
+  }
+
   Runtime* runtime_;
   WindowId id_;
   bool quiet_ = false;
+  QSize wanted_;
+  QRect room_;
+  bool fitting_ = false;
 };
 
 struct Runtime::Window {
@@ -433,7 +491,11 @@ void Runtime::open(const op::OpenWindow& o) {
     return;
   }
   auto w = std::make_unique<Window>(Window{o.id, new RootWindow(this, o.id), nullptr, {}});
-  w->widget->resize(o.settings.width, o.settings.height);
+  // Placed, as window managers do, on the screen the pointer is on.
+  QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  w->widget->open_within({o.settings.width, o.settings.height},
+                         screen ? screen->availableGeometry() : QRect(), known_frame());
   QPixmap icon;
   if (!o.settings.icon_png.empty() &&
       icon.loadFromData(o.settings.icon_png.data(), uint(o.settings.icon_png.size()), "PNG"))
@@ -444,6 +506,14 @@ void Runtime::open(const op::OpenWindow& o) {
   ref.widget->show();
   if (o.on_opened) queue_.push_back(o.on_opened(o.id));
   process();
+}
+
+QMargins Runtime::known_frame() const {
+  // One window manager draws every window's frame alike.
+  for (const auto& [id, w] : windows_)
+    if (w->widget->isVisible())
+      if (QMargins frame = frame_of(w->widget); !frame.isNull()) return frame;
+  return {};
 }
 
 void Runtime::redraw() {

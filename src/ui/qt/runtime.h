@@ -102,6 +102,8 @@ class Runtime : public QObject {
   void redraw();
   void redraw(Window& w);
   void open(const op::OpenWindow& o);
+  // The frame the window manager draws around the windows that show; none before the first.
+  QMargins known_frame() const;
   void perform(const op::Perform& p);
   void focus_step(bool next);
 

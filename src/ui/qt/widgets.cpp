@@ -626,6 +626,16 @@ bool ScrollArea::viewportEvent(QEvent* e) {
   return QScrollArea::viewportEvent(e);
 }
 
+void ScrollArea::wheelEvent(QWheelEvent* e) {
+  if (vertical_) {
+    QScrollArea::wheelEvent(e);
+    return;
+  }
+  // The bar turns an up-and-down wheel into a sideways scroll, and takes the wheel only when
+  // it moved.
+  QCoreApplication::sendEvent(horizontalScrollBar(), e);
+}
+
 QSize ScrollArea::sizeHint() const {
   QSize hint = QScrollArea::sizeHint();
   // QScrollArea's own would hold the content's present size, as it no longer lays it out.

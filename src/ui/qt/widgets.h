@@ -206,6 +206,9 @@ class ScrollArea : public QScrollArea {
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
   bool viewportEvent(QEvent* e) override;
+  // A wheel turned up and down over a strip that scrolls sideways scrolls it sideways while it
+  // can go that way; at its end the wheel goes on to what the strip sits in.
+  void wheelEvent(QWheelEvent* e) override;
 
  private:
   int sideways_height() const;
