@@ -23,6 +23,7 @@
 #include "database/access/statement.h"
 #include "database/access/transaction.h"
 #include "database/initial_load.h"
+#include "database/restore_checks.h"
 #include "database/schema/register.h"
 #include "files/private_files.h"
 #include "util/paths.h"
@@ -368,6 +369,7 @@ Status check_restorable(const fs::path& copy) {
   if (version > kSupportedSchemaVersion)
     return fail(fmt::format("Backup schema v{} is newer than this app supports (v{})", version,
                             kSupportedSchemaVersion));
+  QV_CHECK(check_schema_objects(conn));
   return conn.close();
 }
 
@@ -442,8 +444,10 @@ Result<InitialData> restore_backup(const std::string& db_path, std::string_view 
   QV_TRY(PartFile copy, PartFile::make(db_path, mode));
   QV_CHECK(copy_chosen(chosen, copy));
   QV_CHECK(check_restorable(copy.path()));
-  // A file the program cannot load is refused here, while the live file is still in place.
+  // A file the program cannot load, or a screen cannot read, is refused here, while the live
+  // file is still in place.
   QV_CHECK(load_initial(copy.path().string()));
+  QV_CHECK(check_screens_read(copy.path().string()));
 
   QV_TRY(fs::path folder, make_backups_folder(db_path));
   QV_TRY(uint64_t secs, unix_now_secs());
