@@ -2,12 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "files/data_file_lock.h"
 #include "models/enums.h"
 #include "models/records.h"
 #include "ui/window.h"
@@ -76,6 +78,8 @@ struct SplitDialog {
 struct App {
   // Sign-in state and status
   std::string db_path{};
+  // Taken by the start-up load and kept until the program ends: no other copy opens the file.
+  std::shared_ptr<const DataFileLock> data_file_lock{};
   ui::WindowId main_window = ui::WindowId::unique();
   // The tasks started and not yet answered; update keeps `busy` true while there are any, so
   // no reply can end the work of another task.

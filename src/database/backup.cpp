@@ -9,8 +9,13 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <regex>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -18,6 +23,7 @@
 #include "database/access/statement.h"
 #include "database/access/transaction.h"
 #include "database/initial_load.h"
+#include "database/restore_checks.h"
 #include "database/schema/register.h"
 #include "files/private_files.h"
 #include "util/paths.h"
@@ -46,32 +52,96 @@ constexpr std::array kRequiredTables = {"users", "menu_items", "sales", "schema_
 constexpr std::string_view kPartSuffix = ".part";
 // What SQLite keeps beside a database file: its rollback journal, or its log and the log's index.
 constexpr std::array kLogSuffixes = {"-journal", "-wal", "-shm"};
-// The names of the copies in the backups folder: backups and safety copies.
-constexpr std::array kCopyPrefixes = {"quorvanta-v", "pre-restore-"};
+// The copies in the backups folder, as the program names them: backups and safety copies,
+// with the number a name taken already gets.
+constexpr const char* kCopyNamePattern = R"((quorvanta-v\d+-\d+|pre-restore-\d+)(-\d+)?\.db)";
+// Names tried for one copy, or one part file, before giving up.
+constexpr int kNameTries = 1000;
 
 tl::unexpected<std::string> errno_status() {
   return fail(system_error_text(errno));
 }
 
-fs::path part_of(const fs::path& target) {
+std::string_view without_log_suffix(std::string_view name) {
+  for (std::string_view log : kLogSuffixes)
+    if (name.ends_with(log)) return name.substr(0, name.size() - log.size());
+  return name;
+}
+
+bool all_digits(std::string_view s) {
+  return !s.empty() && std::ranges::all_of(s, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "T.part", then "T.2.part", "T.3.part"...: the names a part file of the target T takes.
+fs::path part_name(const fs::path& target, int n) {
   fs::path part = target;
+  if (n > 1) part += fmt::format(".{}", n);
   part += kPartSuffix;
   return part;
+}
+
+// The name the file was to take, when it is a part file as the program names them, or a log
+// of one.
+std::optional<std::string_view> part_target(std::string_view name) {
+  name = without_log_suffix(name);
+  if (!name.ends_with(kPartSuffix)) return std::nullopt;
+  name.remove_suffix(kPartSuffix.size());
+  const size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos && all_digits(name.substr(dot + 1))) name = name.substr(0, dot);
+  return name;
+}
+
+// "pre-restore-{}.db", then "pre-restore-{}-2.db"...: a copy never takes another's name.
+std::string copy_name(std::string_view base, int n) {
+  return n > 1 ? fmt::format("{}-{}.db", base, n) : fmt::format("{}.db", base);
+}
+
+void remove_logs(const fs::path& file) {
+  std::error_code ignored;
+  for (const char* log : kLogSuffixes) fs::remove(fs::path(file) += log, ignored);
 }
 
 void remove_with_logs(const fs::path& file) {
   std::error_code ignored;
   fs::remove(file, ignored);
-  for (const char* log : kLogSuffixes) fs::remove(fs::path(file) += log, ignored);
+  remove_logs(file);
 }
 
-// A file written in place of another: removed with its logs unless it was put in place.
+// A new file of exactly that mode, whatever the process's file-creation mask, open for
+// writing; -1 with errno set when it cannot be made, EEXIST when the name is taken.
+int open_new_file(const fs::path& path, mode_t mode) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (fd < 0 || ::fchmod(fd, mode) == 0) return fd;
+  const int saved = errno;
+  ::close(fd);
+  ::unlink(path.c_str());
+  errno = saved;
+  return -1;
+}
+
+// A file written in place of another, made here under a name no file had: removed with its
+// logs unless it was put in place. A file that was there already is never touched.
 class PartFile {
  public:
-  explicit PartFile(const fs::path& target) : path_(part_of(target)) {}
-  ~PartFile() {
-    if (!installed_) remove_with_logs(path_);
+  static Result<PartFile> make(const fs::path& target, mode_t mode) {
+    for (int n = 1; n <= kNameTries; ++n) {
+      fs::path path = part_name(target, n);
+      const int fd = open_new_file(path, mode);
+      if (fd < 0 && errno == EEXIST) continue;
+      if (fd < 0) return errno_status();
+      ::close(fd);
+      // Logs under a name that had no file are a crash's: SQLite would play them into ours.
+      remove_logs(path);
+      return PartFile(std::move(path));
+    }
+    return fail(system_error_text(EEXIST));
   }
+  ~PartFile() {
+    if (!path_.empty() && !installed_) remove_with_logs(path_);
+  }
+  PartFile(PartFile&& other) noexcept
+      : path_(std::exchange(other.path_, {})), installed_(other.installed_) {}
+  PartFile& operator=(PartFile&&) = delete;
   PartFile(const PartFile&) = delete;
   PartFile& operator=(const PartFile&) = delete;
 
@@ -79,25 +149,50 @@ class PartFile {
   void installed() { installed_ = true; }
 
  private:
+  explicit PartFile(fs::path path) : path_(std::move(path)) {}
   fs::path path_;
   bool installed_ = false;
 };
 
-// A part file of a backup or a safety copy, or one of its logs.
-bool is_copy_part(std::string_view name) {
-  for (std::string_view log : kLogSuffixes)
-    if (name.ends_with(log)) name.remove_suffix(log.size());
-  return name.ends_with(".db.part") && std::ranges::any_of(kCopyPrefixes, [&](std::string_view p) {
-           return name.starts_with(p);
-         });
+// A file by its device and inode, so that the chosen file is known under any of its names.
+struct FileId {
+  dev_t device;
+  ino_t inode;
+  bool operator==(const FileId&) const = default;
+};
+
+std::optional<FileId> file_id(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileId{st.st_dev, st.st_ino};
 }
 
-// What a killed backup or restore left behind holds disk space until it is gone.
-void remove_left_parts(const std::string& db_path) {
-  remove_with_logs(part_of(db_path));
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(sibling_dir(db_path, "backups"), ec))
-    if (is_copy_part(entry.path().filename().native())) remove_with_logs(entry.path());
+fs::path folder_of(const fs::path& file) {
+  const fs::path folder = file.parent_path();
+  return folder.empty() ? fs::path(".") : folder;
+}
+
+// What a killed backup or restore left behind holds disk space until it is gone: the part
+// files of the live file and of the copies, by the names the program gives them, and their
+// logs. The file chosen for a restore stays, with its logs, whatever its name.
+void remove_left_parts(const std::string& db_path, std::optional<FileId> chosen) {
+  const std::string live_name = fs::path(db_path).filename().string();
+  const auto sweep = [&](const fs::path& folder, const auto& is_target) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+      const std::string name = entry.path().filename().string();
+      const auto target = part_target(name);
+      if (!target || !is_target(*target)) continue;
+      if (chosen && file_id(folder / without_log_suffix(name)) == chosen) continue;
+      std::error_code ignored;
+      fs::remove(entry.path(), ignored);
+    }
+  };
+  sweep(folder_of(db_path), [&](std::string_view target) { return target == live_name; });
+  const std::regex copy_name_pattern(kCopyNamePattern);
+  sweep(sibling_dir(db_path, "backups"), [&](std::string_view target) {
+    return std::regex_match(target.begin(), target.end(), copy_name_pattern);
+  });
 }
 
 Status sync_path(const fs::path& path, int flags) {
@@ -110,8 +205,7 @@ Status sync_path(const fs::path& path, int flags) {
 }
 
 Status sync_folder_of(const fs::path& file) {
-  const fs::path folder = file.parent_path();
-  return sync_path(folder.empty() ? fs::path(".") : folder, O_RDONLY | O_DIRECTORY);
+  return sync_path(folder_of(file), O_RDONLY | O_DIRECTORY);
 }
 
 Status rename_file(const fs::path& from, const fs::path& to) {
@@ -127,39 +221,56 @@ Status rename_durably(const fs::path& from, const fs::path& to) {
   return sync_folder_of(to);
 }
 
-// A new file of exactly that mode, whatever the process's file-creation mask, open for writing.
-Result<int> create_file(const fs::path& path, mode_t mode) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-  if (fd < 0) return errno_status();
-  if (::fchmod(fd, mode) == 0) return fd;
-  auto failed = errno_status();
-  ::close(fd);
-  return failed;
+// Renames without ever replacing a file; -1 with errno EEXIST when the name is taken.
+int rename_no_replace(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  // A file system that cannot rename so: a second name, which is never made over another,
+  // then the part's name goes.
+  if (::link(from.c_str(), to.c_str()) != 0) return -1;
+  ::unlink(from.c_str());
+  return 0;
 }
 
-// The file's bytes as they are, into a new file of that mode.
-Status copy_bytes(const fs::path& from, const fs::path& to, mode_t mode) {
+// The part file under the first free name of its copy, whole on the disk; gives that name.
+Result<fs::path> install_copy(PartFile& part, const fs::path& folder, std::string_view base) {
+  QV_CHECK(sync_path(part.path(), O_RDONLY));
+  for (int n = 1; n <= kNameTries; ++n) {
+    fs::path target = folder / copy_name(base, n);
+    if (rename_no_replace(part.path(), target) != 0) {
+      if (errno == EEXIST) continue;
+      return errno_status();
+    }
+    part.installed();
+    QV_CHECK(sync_folder_of(target));
+    return target;
+  }
+  return fail(system_error_text(EEXIST));
+}
+
+// The file's bytes as they are, into an empty part file.
+Status copy_bytes(const fs::path& from, const PartFile& to) {
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return errno_status();
-  auto out = create_file(to, mode);
-  Status copied = out ? Status{} : fail(out.error());
+  const int out = ::open(to.path().c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+  Status copied = out >= 0 ? Status{} : errno_status();
   std::vector<char> buffer(size_t{1} << 20);
   while (copied) {
     const ssize_t n = ::read(in, buffer.data(), buffer.size());
     if (n == 0) break;
     if (n < 0 && errno == EINTR) continue;
     copied = n < 0 ? errno_status()
-                   : write_all(*out, std::string_view(buffer.data(), static_cast<size_t>(n)));
+                   : write_all(out, std::string_view(buffer.data(), static_cast<size_t>(n)));
   }
   ::close(in);
-  if (out && ::close(*out) != 0 && copied) copied = errno_status();
+  if (out >= 0 && ::close(out) != 0 && copied) copied = errno_status();
   return copied;
 }
 
-// A byte copy under the part name beside the target, renamed over it once whole.
+// A byte copy under a part name beside the target, renamed over it once whole.
 Status put_copy_in_place(const fs::path& from, const fs::path& to, mode_t mode) {
-  PartFile part(to);
-  QV_CHECK(copy_bytes(from, part.path(), mode));
+  QV_TRY(PartFile part, PartFile::make(to, mode));
+  QV_CHECK(copy_bytes(from, part));
   QV_CHECK(rename_durably(part.path(), to));
   part.installed();
   return {};
@@ -173,12 +284,10 @@ std::string copy_error_text(int rc) {
 }
 
 // Through SQLite's online backup, which reads a write-ahead log with its file and gives one
-// consistent state even while others write, into a fresh file of rollback-journal mode:
+// consistent state even while others write, into an empty part file in rollback-journal mode:
 // the copy holds everything by itself, whatever mode the source was in.
-Status copy_database(db::Connection& from, const fs::path& to, mode_t mode) {
-  QV_TRY(int fd, create_file(to, mode));
-  ::close(fd);
-  QV_TRY(auto dest, db::connect(to.string()));
+Status copy_database(db::Connection& from, const PartFile& to) {
+  QV_TRY(auto dest, db::connect(to.path().string()));
   sqlite3_backup* b = sqlite3_backup_init(dest.handle(), "main", from.handle(), "main");
   if (b == nullptr) return fail(db::db_error_text(dest.handle()));
   int rc = SQLITE_OK;
@@ -214,20 +323,18 @@ Result<std::string> take_backup(const std::string& db_path) {
   QV_TRY(auto live, db::connect(db_path));
   QV_CHECK(checkpoint(live));
   QV_TRY(fs::path folder, make_backups_folder(db_path));
-  remove_left_parts(db_path);
+  remove_left_parts(db_path, std::nullopt);
   QV_TRY(uint64_t secs, unix_now_secs());
-  const fs::path target =
-      folder / fmt::format("quorvanta-v{}-{}.db", kSupportedSchemaVersion, secs);
-  PartFile part(target);
-  QV_CHECK(copy_database(live, part.path(), kOwnerOnlyFile));
+  const std::string base = fmt::format("quorvanta-v{}-{}", kSupportedSchemaVersion, secs);
+  QV_TRY(PartFile part, PartFile::make(folder / copy_name(base, 1), kOwnerOnlyFile));
+  QV_CHECK(copy_database(live, part));
   QV_CHECK(live.close());
   {
     QV_TRY(auto copy, db::connect_read_only(part.path().string()));
     QV_CHECK(check_integrity(copy));
     QV_CHECK(copy.close());
   }
-  QV_CHECK(rename_durably(part.path(), target));
-  part.installed();
+  QV_TRY(fs::path target, install_copy(part, folder, base));
   return lossy_utf8(target.native());
 }
 
@@ -244,10 +351,10 @@ Status check_chosen_path(const std::string& db_path, const std::string& chosen) 
 }
 
 // The chosen file is only ever read: its copy is what gets checked and installed.
-Status copy_chosen(const std::string& chosen, const fs::path& to, mode_t mode) {
+Status copy_chosen(const std::string& chosen, const PartFile& to) {
   auto opened = db::connect_read_only(chosen);
   if (!opened) return fail("The selected file is not a readable SQLite database");
-  QV_CHECK(copy_database(*opened, to, mode));
+  QV_CHECK(copy_database(*opened, to));
   return opened->close();
 }
 
@@ -262,6 +369,7 @@ Status check_restorable(const fs::path& copy) {
   if (version > kSupportedSchemaVersion)
     return fail(fmt::format("Backup schema v{} is newer than this app supports (v{})", version,
                             kSupportedSchemaVersion));
+  QV_CHECK(check_schema_objects(conn));
   return conn.close();
 }
 
@@ -273,16 +381,22 @@ mode_t install_mode(const std::string& db_path) {
   return (st.st_mode & 0777) | S_IRUSR | S_IWUSR;
 }
 
-// The live file as it is, under a read lock so that no writer changes it during the copy.
-Status keep_safety_copy(const std::string& db_path, const fs::path& to) {
+// The live file as it is, under a read lock so that no writer changes it during the copy,
+// under a name no other copy has; gives that name.
+Result<fs::path> keep_safety_copy(const std::string& db_path, const fs::path& folder,
+                                  uint64_t secs) {
   QV_TRY(auto live, db::connect(db_path));
   QV_CHECK(checkpoint(live));
   QV_TRY(auto tx, db::Transaction::begin(live));
   // The first read takes the lock, and rolls back a journal a crash left behind.
   QV_CHECK(db::query_value<int64_t>(live, kAnyReadSql));
-  QV_CHECK(put_copy_in_place(db_path, to, kOwnerOnlyFile));
+  const std::string base = fmt::format("pre-restore-{}", secs);
+  QV_TRY(PartFile part, PartFile::make(folder / copy_name(base, 1), kOwnerOnlyFile));
+  QV_CHECK(copy_bytes(db_path, part));
+  QV_TRY(fs::path safety, install_copy(part, folder, base));
   QV_CHECK(tx.commit());
-  return live.close();
+  QV_CHECK(live.close());
+  return safety;
 }
 
 // A journal or log left beside the live file would be played into the file put in its place.
@@ -325,18 +439,19 @@ Result<InitialData> restore_backup(const std::string& db_path, std::string_view 
                                    const InstalledLoad& load_installed) {
   const std::string chosen = trim_white_space(typed_path);
   QV_CHECK(check_chosen_path(db_path, chosen));
-  remove_left_parts(db_path);
+  remove_left_parts(db_path, file_id(chosen));
   const mode_t mode = install_mode(db_path);
-  PartFile copy(db_path);
-  QV_CHECK(copy_chosen(chosen, copy.path(), mode));
+  QV_TRY(PartFile copy, PartFile::make(db_path, mode));
+  QV_CHECK(copy_chosen(chosen, copy));
   QV_CHECK(check_restorable(copy.path()));
-  // A file the program cannot load is refused here, while the live file is still in place.
+  // A file the program cannot load, or a screen cannot read, is refused here, while the live
+  // file is still in place.
   QV_CHECK(load_initial(copy.path().string()));
+  QV_CHECK(check_screens_read(copy.path().string()));
 
   QV_TRY(fs::path folder, make_backups_folder(db_path));
   QV_TRY(uint64_t secs, unix_now_secs());
-  const fs::path safety = folder / fmt::format("pre-restore-{}.db", secs);
-  QV_CHECK(keep_safety_copy(db_path, safety));
+  QV_TRY(fs::path safety, keep_safety_copy(db_path, folder, secs));
   QV_CHECK(sync_path(copy.path(), O_RDONLY));
   QV_CHECK(remove_leftover_logs(db_path));
   QV_CHECK(rename_file(copy.path(), db_path));

@@ -1,10 +1,17 @@
 #include "database/initial_load.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include <fmt/format.h>
+
 #include "database/access/statement.h"
 #include "database/dining_tables.h"
 #include "database/menu_catalogue.h"
 #include "database/schema/migrations.h"
 #include "database/schema/register.h"
+#include "files/private_files.h"
 
 namespace {
 
@@ -39,6 +46,18 @@ Result<std::string> read_first_text(const Row& r) {
   return r.get<std::string>(0);
 }
 
+// What SQLite would open as a database and then fail on, or wait on: a folder, a FIFO, a device.
+Status check_database_path(const std::string& db_path) {
+  struct stat st {};
+  if (::stat(db_path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return {};  // made by the first connection
+    return fail(fmt::format("{}: {}", db_path, system_error_text(errno)));
+  }
+  if (S_ISDIR(st.st_mode)) return fail(fmt::format("{} is a folder, not a database file", db_path));
+  if (!S_ISREG(st.st_mode)) return fail(fmt::format("{} is not a regular file", db_path));
+  return {};
+}
+
 }  // namespace
 
 Result<FinancialSettings> fetch_financial_settings(db::Connection& conn) {
@@ -63,4 +82,11 @@ Result<InitialData> load_initial(const std::string& db_path) {
   QV_TRY(d.printer, db::query_one(conn, kPrinterSettings, {}, read_printer_settings));
   QV_TRY(d.schema_version, fetch_recorded_schema_version(conn));
   return d;
+}
+
+Result<InitialData> load_at_start_up(const std::string& db_path) {
+  QV_CHECK(check_database_path(db_path));
+  auto loaded = load_initial(db_path);
+  if (!loaded) return fail(fmt::format("{}: {}", db_path, loaded.error()));
+  return loaded;
 }

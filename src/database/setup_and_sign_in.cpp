@@ -9,8 +9,11 @@
 namespace {
 
 constexpr std::string_view kCountUsersSql = "SELECT COUNT(*) FROM users";
+// A restaurant row without any user (a file whose users were lost) is set up anew, as the
+// setup card is the only way on from such a file.
 constexpr std::string_view kInsertRestaurantSql =
-    "INSERT INTO restaurant (id, name, phone) VALUES (1, ?, ?)";
+    "INSERT INTO restaurant (id, name, phone) VALUES (1, ?, ?) ON CONFLICT(id) DO UPDATE SET "
+    "name = excluded.name, phone = excluded.phone";
 constexpr std::string_view kInsertAdminSql =
     "INSERT INTO users (name, username, password_hash, role) VALUES (?, ?, ?, 'admin')";
 constexpr std::string_view kFindUserSql =

@@ -62,6 +62,11 @@ int AppProcess::stop() {
   return wait();
 }
 
+int AppProcess::kill_hard() {
+  if (running()) kill(pid_, SIGKILL);
+  return wait();
+}
+
 int AppProcess::wait() {
   if (!status_ && started()) {
     int status = 0;

@@ -22,6 +22,8 @@ class AppProcess {
   bool running();
   // Sends SIGTERM and waits for the end; returns the wait status.
   int stop();
+  // Sends SIGKILL, which the child cannot handle, and waits for the end; returns the wait status.
+  int kill_hard();
   // Waits for the end; returns the wait status.
   int wait();
   // Everything the child wrote to standard error (read after it ended).

@@ -1,6 +1,9 @@
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -30,6 +33,21 @@ std::vector<fs::path> safety_copies(const fs::path& folder) {
   return found;
 }
 
+constexpr std::string_view kCreated = "Backup created: ";
+
+// "Create backup now" on the Settings screen; gives the path it shows, empty when none shows.
+fs::path backup_through_settings(const Running& app) {
+  press(app.main, "Settings");
+  if (!app.idle_with("Create backup now")) return {};
+  press(app.main, "Create backup now");
+  if (!pump_until([&] {
+        const auto& s = app.state().backup_status;
+        return app.idle() && s && s->starts_with(kCreated);
+      }))
+    return {};
+  return app.state().backup_status->substr(kCreated.size());
+}
+
 }  // namespace
 
 TEST_F(BackupRestoreFlow, ASaleMadeAfterTheBackupIsGoneAfterTheRestoreAndKeptInTheSafetyCopy) {
@@ -37,16 +55,9 @@ TEST_F(BackupRestoreFlow, ASaleMadeAfterTheBackupIsGoneAfterTheRestoreAndKeptInT
   ASSERT_NO_FATAL_FAILURE(set_up_restaurant(app));
   const fs::path live = app.state().db_path;
 
-  press(app.main, "Settings");
-  ASSERT_TRUE(app.idle_with("Create backup now"));
-  press(app.main, "Create backup now");
-  const std::string created = "Backup created: ";
-  ASSERT_TRUE(pump_until([&] {
-    const auto& s = app.state().backup_status;
-    return app.idle() && s && s->starts_with(created);
-  })) << app.state().backup_status.value_or("");
-  const fs::path backup = app.state().backup_status->substr(created.size());
-  EXPECT_TRUE(label(app.main, created + backup.string()));
+  const fs::path backup = backup_through_settings(app);
+  ASSERT_FALSE(backup.empty()) << app.state().backup_status.value_or("");
+  EXPECT_TRUE(label(app.main, std::string(kCreated) + backup.string()));
   EXPECT_EQ(backup.parent_path(), live.parent_path() / "quorvanta-backups");
   ASSERT_TRUE(fs::is_regular_file(backup));
 
@@ -91,4 +102,40 @@ TEST_F(BackupRestoreFlow, ASaleMadeAfterTheBackupIsGoneAfterTheRestoreAndKeptInT
     EXPECT_EQ(int(fs::status(file).permissions()), 0600);
   }
   EXPECT_EQ(int(fs::status(backup.parent_path()).permissions()), 0700);
+}
+
+// A backup someone changed: one trigger more, which would wipe the sales at the next start.
+// The Settings screen says why it is refused, and the live file and the sales stay.
+TEST_F(BackupRestoreFlow, ADoctoredBackupIsRefusedThroughTheSettingsScreen) {
+  Running app(home_);
+  ASSERT_NO_FATAL_FAILURE(set_up_restaurant(app));
+  const fs::path live = app.state().db_path;
+  const fs::path backup = backup_through_settings(app);
+  ASSERT_FALSE(backup.empty()) << app.state().backup_status.value_or("");
+  const fs::path doctored = home_ / "doctored.db";
+  fs::copy_file(backup, doctored);
+  {
+    auto c = db::connect(doctored.string());
+    ASSERT_TRUE(c);
+    ASSERT_TRUE(db::execute(*c,
+                            "CREATE TRIGGER wipe AFTER UPDATE ON menu_items BEGIN DELETE FROM "
+                            "sale_items; DELETE FROM sales; END"));
+  }
+  const std::string live_bytes = [&] {
+    std::ifstream in(live, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+
+  QLineEdit* path = input_labelled(app.main, "Backup file path to restore");
+  ASSERT_NE(path, nullptr);
+  type(path, doctored.string());
+  press(app.main, "Validate & restore backup");
+  const std::string refused =
+      "Restore rejected: The selected database holds a trigger this program does not create: wipe";
+  ASSERT_TRUE(pump_until([&] { return app.idle() && label(app.main, refused); }))
+      << app.state().backup_status.value_or("");
+  EXPECT_TRUE(app.state().current_user);
+  std::ifstream in(live, std::ios::binary);
+  EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == live_bytes);
+  EXPECT_TRUE(safety_copies(backup.parent_path()).empty());
 }

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -17,6 +23,12 @@
 namespace {
 
 using M = Message;
+namespace fs = std::filesystem;
+
+std::string bytes_of(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
 
 const char* kPassword = "correct horse";
 
@@ -44,50 +56,54 @@ class DispatchTest : public TempFolderTest {
 };
 
 TEST_F(DispatchTest, FirstStartSetupSignsTheAdminInAndASecondStartAsksForSignIn) {
-  Driver d = start();
-  EXPECT_EQ(d.app().auth_mode, AuthMode::Setup);
-  EXPECT_FALSE(d.app().busy);
-  EXPECT_EQ(d.app().status, "Ready — sign in to open the register");
-  EXPECT_EQ(d.app().schema_version, 10);
-  EXPECT_TRUE(d.open_windows().contains(d.app().main_window));
+  // Each start ends before the next: one program per data file.
+  {
+    Driver d = start();
+    EXPECT_EQ(d.app().auth_mode, AuthMode::Setup);
+    EXPECT_FALSE(d.app().busy);
+    EXPECT_EQ(d.app().status, "Ready — sign in to open the register");
+    EXPECT_EQ(d.app().schema_version, 10);
+    EXPECT_TRUE(d.open_windows().contains(d.app().main_window));
 
-  d.send(M::AuthPasswordChanged{kPassword});
-  d.send(M::SetupConfirmPasswordChanged{"something else"});
-  const size_t before = d.handled().size();
-  d.send(M::SetupSubmitted{});
-  EXPECT_EQ(d.app().auth_error, "Passwords do not match");
-  EXPECT_FALSE(d.app().busy);
-  EXPECT_EQ(d.handled().size(), before + 1);  // nothing ran
+    d.send(M::AuthPasswordChanged{kPassword});
+    d.send(M::SetupConfirmPasswordChanged{"something else"});
+    const size_t before = d.handled().size();
+    d.send(M::SetupSubmitted{});
+    EXPECT_EQ(d.app().auth_error, "Passwords do not match");
+    EXPECT_FALSE(d.app().busy);
+    EXPECT_EQ(d.handled().size(), before + 1);  // nothing ran
 
-  // Typing clears the error line.
-  d.send(M::SetupConfirmPasswordChanged{kPassword});
-  EXPECT_FALSE(d.app().auth_error);
-
-  Driver done = set_up_restaurant();
-  ASSERT_TRUE(done.app().current_user);
-  EXPECT_EQ(done.app().current_user->role, UserRole::Admin);
-  EXPECT_EQ(done.app().current_user->name, "Noy Admin");
-  EXPECT_EQ(done.app().current_user->username, "admin");
-  EXPECT_EQ(done.app().screen, Screen::Pos);
-  EXPECT_EQ(done.app().username_input, "admin");
-  EXPECT_EQ(done.app().admin_name_input, "Noy Admin");
-  EXPECT_TRUE(done.app().password_input.empty());
-  EXPECT_TRUE(done.app().confirm_password_input.empty());
-  EXPECT_FALSE(done.app().busy);  // open orders, then the tables, came back
-  EXPECT_EQ(done.app().status, "Orders refreshed");
-  bool orders_loaded = false, tables_loaded = false;
-  for (const Message& m : done.handled()) {
-    orders_loaded |= std::holds_alternative<M::OpenOrdersLoaded>(m);
-    tables_loaded |= std::holds_alternative<M::TablesLoaded>(m);
+    // Typing clears the error line.
+    d.send(M::SetupConfirmPasswordChanged{kPassword});
+    EXPECT_FALSE(d.app().auth_error);
   }
-  EXPECT_TRUE(orders_loaded);
-  EXPECT_TRUE(tables_loaded);
-  ASSERT_TRUE(done.app().customer_display_window);
-  EXPECT_TRUE(done.open_windows().contains(*done.app().customer_display_window));
-  auto opened = done.operations_of<ui::op::OpenWindow>();
-  ASSERT_EQ(opened.size(), 2u);
-  EXPECT_EQ(opened[1].settings.width, 900);
-  EXPECT_EQ(opened[1].settings.height, 700);
+  {
+    Driver done = set_up_restaurant();
+    ASSERT_TRUE(done.app().current_user);
+    EXPECT_EQ(done.app().current_user->role, UserRole::Admin);
+    EXPECT_EQ(done.app().current_user->name, "Noy Admin");
+    EXPECT_EQ(done.app().current_user->username, "admin");
+    EXPECT_EQ(done.app().screen, Screen::Pos);
+    EXPECT_EQ(done.app().username_input, "admin");
+    EXPECT_EQ(done.app().admin_name_input, "Noy Admin");
+    EXPECT_TRUE(done.app().password_input.empty());
+    EXPECT_TRUE(done.app().confirm_password_input.empty());
+    EXPECT_FALSE(done.app().busy);  // open orders, then the tables, came back
+    EXPECT_EQ(done.app().status, "Orders refreshed");
+    bool orders_loaded = false, tables_loaded = false;
+    for (const Message& m : done.handled()) {
+      orders_loaded |= std::holds_alternative<M::OpenOrdersLoaded>(m);
+      tables_loaded |= std::holds_alternative<M::TablesLoaded>(m);
+    }
+    EXPECT_TRUE(orders_loaded);
+    EXPECT_TRUE(tables_loaded);
+    ASSERT_TRUE(done.app().customer_display_window);
+    EXPECT_TRUE(done.open_windows().contains(*done.app().customer_display_window));
+    auto opened = done.operations_of<ui::op::OpenWindow>();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1].settings.width, 900);
+    EXPECT_EQ(opened[1].settings.height, 700);
+  }
 
   Driver again = start();
   EXPECT_EQ(again.app().auth_mode, AuthMode::SignIn);
@@ -174,6 +190,64 @@ TEST_F(DispatchTest, AFailedStartUpLoadStaysOnTheLoadingCard) {
   EXPECT_EQ(d.app().tax_rate_input, "0.00");
 }
 
+// What the loading card says when the start finds no file it can use: each text names the
+// path, and nothing is written.
+TEST_F(DispatchTest, AnUnusableDatabasePathIsNamedOnTheLoadingCard) {
+  const fs::path folder_db = dir_ / "folder" / "quorvanta.db";
+  fs::create_directories(folder_db);
+  const fs::path fifo_db = dir_ / "fifo" / "quorvanta.db";
+  fs::create_directories(fifo_db.parent_path());
+  ASSERT_EQ(mkfifo(fifo_db.c_str(), 0600), 0);
+  const fs::path device_db = dir_ / "device" / "quorvanta.db";
+  fs::create_directories(device_db.parent_path());
+  fs::create_symlink("/dev/full", device_db);
+  const fs::path file_folder = dir_ / "file-folder";
+  { std::ofstream(file_folder) << "a file where the data folder belongs"; }
+  const fs::path under_file = file_folder / "quorvanta.db";
+  const struct {
+    fs::path db;
+    std::string error;
+  } cases[] = {
+      {folder_db, folder_db.string() + " is a folder, not a database file"},
+      {fifo_db, fifo_db.string() + " is not a regular file"},
+      {device_db, device_db.string() + " is not a regular file"},
+      {under_file, "Cannot lock " + under_file.string() + ".lock: Not a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.db.string());
+    Driver d(loading_app_at(c.db.string()));
+    d.boot();
+    EXPECT_EQ(d.app().auth_mode, AuthMode::Loading);
+    EXPECT_EQ(d.app().auth_error, "Database error: " + c.error);
+    auto shown = ui::texts(d.main_view());
+    EXPECT_NE(std::ranges::find(shown, "Database error: " + c.error), shown.end());
+  }
+  EXPECT_TRUE(fs::is_empty(folder_db));
+  EXPECT_TRUE(fs::is_fifo(fifo_db));
+}
+
+// One program per data file: a second start on the file opens no connection and says why,
+// until the first has ended.
+TEST_F(DispatchTest, ASecondStartOnTheSameFileStaysOnTheLoadingCard) {
+  auto first = std::make_unique<Driver>(set_up_restaurant());
+  const std::string bytes = bytes_of(db_path());
+  {
+    Driver second(loading_app());
+    second.boot();
+    EXPECT_EQ(second.app().auth_mode, AuthMode::Loading);
+    const std::string error = "Database error: Another copy of Quorvanta is using " + db_path();
+    EXPECT_EQ(second.app().auth_error, error);
+    auto shown = ui::texts(second.main_view());
+    EXPECT_NE(std::ranges::find(shown, error), shown.end());
+    EXPECT_FALSE(second.app().data_file_lock);
+  }
+  EXPECT_TRUE(bytes_of(db_path()) == bytes);
+  EXPECT_EQ(fs::file_size(db_path() + ".lock"), 0u);
+  first.reset();
+  Driver again = start();
+  EXPECT_EQ(again.app().auth_mode, AuthMode::SignIn) << again.app().auth_error.value_or("");
+}
+
 TEST_F(DispatchTest, ADatabaseFromANewerReleaseStopsTheStartOnTheLoadingCard) {
   start();
   {
@@ -185,8 +259,8 @@ TEST_F(DispatchTest, ADatabaseFromANewerReleaseStopsTheStartOnTheLoadingCard) {
   Driver d(loading_app());
   d.boot();
   EXPECT_EQ(d.app().auth_mode, AuthMode::Loading);
-  EXPECT_EQ(d.app().auth_error,
-            "Database error: Database schema v11 is newer than this app supports (v10)");
+  EXPECT_EQ(d.app().auth_error, "Database error: " + db_path() +
+                                    ": Database schema v11 is newer than this app supports (v10)");
   auto shown = ui::texts(d.main_view());
   EXPECT_NE(std::ranges::find(shown, *d.app().auth_error), shown.end());
 }
@@ -199,16 +273,18 @@ TEST_F(DispatchTest, StartUpTakesTablesPrinterAndRatesFromTheFile) {
          {"UPDATE financial_settings SET tax_rate_bps = 725, staff_discount_limit_bps = 1500"})
       ASSERT_TRUE(db::execute(c, sql, {})) << sql;
   }
-  Driver d(loading_app("10.0.0.9"));
-  d.boot();
-  EXPECT_EQ(d.app().tax_rate_input, "7.25");
-  EXPECT_EQ(d.app().staff_discount_limit_input, "15.00");
-  EXPECT_EQ(d.app().financial_settings.tax_rate_bps, 725);
-  // No host stored: the one from the environment stays in effect.
-  EXPECT_EQ(d.app().printer_host, "10.0.0.9");
-  EXPECT_EQ(d.app().printer_host_input, "10.0.0.9");
-  EXPECT_EQ(d.app().printer_port_input, "9100");
-  EXPECT_TRUE(d.app().restaurant_name.empty());
+  {
+    Driver d(loading_app("10.0.0.9"));
+    d.boot();
+    EXPECT_EQ(d.app().tax_rate_input, "7.25");
+    EXPECT_EQ(d.app().staff_discount_limit_input, "15.00");
+    EXPECT_EQ(d.app().financial_settings.tax_rate_bps, 725);
+    // No host stored: the one from the environment stays in effect.
+    EXPECT_EQ(d.app().printer_host, "10.0.0.9");
+    EXPECT_EQ(d.app().printer_host_input, "10.0.0.9");
+    EXPECT_EQ(d.app().printer_port_input, "9100");
+    EXPECT_TRUE(d.app().restaurant_name.empty());
+  }
 
   {
     auto c = open();

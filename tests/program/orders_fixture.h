@@ -34,13 +34,18 @@ class OrdersTest : public TempFolderTest {
                            UserRole::Staff, UserStatus::Active);
     ASSERT_TRUE(saved) << saved.error();
   }
-  Driver signed_in_staff(const std::string& username) const {
+  // A later start of the program, signed in as that user ("admin" is the administrator).
+  Driver signed_in(const std::string& username, UserRole role) const {
     Driver d = start();
     d.send(M::AuthUsernameChanged{username});
     d.send(M::AuthPasswordChanged{kPassword});
     d.send(M::SignInSubmitted{});
-    EXPECT_EQ(d.app().current_user->role, UserRole::Staff);
+    EXPECT_TRUE(d.app().current_user && d.app().current_user->role == role)
+        << d.app().auth_error.value_or("");
     return d;
+  }
+  Driver signed_in_staff(const std::string& username) const {
+    return signed_in(username, UserRole::Staff);
   }
   db::Connection open() const {
     auto c = db::connect(db_path());

@@ -298,21 +298,23 @@ TEST_F(OrdersTest, TotalsTooLargeToStoreStartNothing) {
   EXPECT_EQ(count("SELECT count(*) FROM sales"), 0);
 }
 
+// One program per data file: the staff member and the administrator take turns at the till.
 TEST_F(OrdersTest, StaffDiscountLimitHoldsForStaffButNotForAnAdministrator) {
-  Driver admin = set_up_restaurant();
+  (void)set_up_restaurant();
   add_staff("kham");
-  Driver staff = signed_in_staff("kham");
-  for (Driver* d : {&admin, &staff}) {
-    for (int i = 0; i < 4; ++i) add(*d, "Espresso");  // 10.00
-  }
   const std::string approval = "Administrator approval is required above 20.00% discount";
-  staff.send(M::DiscountChanged{"2.01"});
-  expect_refused(staff, M::PayPressed{}, approval);
-  expect_refused(staff, M::HoldOrderPressed{}, approval);
-  staff.send(M::DiscountChanged{"2.00"});  // exactly the limit
-  staff.send(M::PayPressed{});
-  EXPECT_TRUE(staff.app().cart.empty()) << staff.app().status;
-
+  {
+    Driver staff = signed_in_staff("kham");
+    for (int i = 0; i < 4; ++i) add(staff, "Espresso");  // 10.00
+    staff.send(M::DiscountChanged{"2.01"});
+    expect_refused(staff, M::PayPressed{}, approval);
+    expect_refused(staff, M::HoldOrderPressed{}, approval);
+    staff.send(M::DiscountChanged{"2.00"});  // exactly the limit
+    staff.send(M::PayPressed{});
+    EXPECT_TRUE(staff.app().cart.empty()) << staff.app().status;
+  }
+  Driver admin = signed_in("admin", UserRole::Admin);
+  for (int i = 0; i < 4; ++i) add(admin, "Espresso");
   admin.send(M::DiscountChanged{"2.01"});
   admin.send(M::PayPressed{});
   EXPECT_TRUE(admin.app().cart.empty()) << admin.app().status;
@@ -321,25 +323,33 @@ TEST_F(OrdersTest, StaffDiscountLimitHoldsForStaffButNotForAnAdministrator) {
 }
 
 TEST_F(OrdersTest, TheCartsOrderClosedElsewhereOrClearedByStaff) {
-  Driver admin = set_up_restaurant();
+  (void)set_up_restaurant();
   add_staff("kham");
+  int64_t id = 0;
+  {
+    Driver staff = signed_in_staff("kham");
+    add(staff, "Caesar Salad");
+    staff.send(M::HoldOrderPressed{});
+    id = staff.app().open_orders.at(0).id;
+    staff.send(M::ResumeOrderPressed{id});
+
+    // Staff cannot clear a saved order; an administrator gets the void dialog.
+    expect_refused(staff, M::ClearOrVoidPressed{},
+                   "Administrator authorization is required to void an order");
+    EXPECT_EQ(staff.app().cart.size(), 1u);
+  }
+  {
+    Driver admin = signed_in("admin", UserRole::Admin);
+    admin.send(M::ResumeOrderPressed{id});
+    admin.send(M::ClearOrVoidPressed{});
+    EXPECT_EQ(admin.app().void_dialog_order_id, id);
+    EXPECT_EQ(admin.app().cart.size(), 1u);
+  }
+
+  // Closed by another operation while the cart holds it: the refreshed list no longer does.
   Driver staff = signed_in_staff("kham");
-  add(staff, "Caesar Salad");
-  staff.send(M::HoldOrderPressed{});
-  const int64_t id = staff.app().open_orders.at(0).id;
   staff.send(M::ResumeOrderPressed{id});
-
-  // Staff cannot clear a saved order; an administrator gets the void dialog.
-  expect_refused(staff, M::ClearOrVoidPressed{},
-                 "Administrator authorization is required to void an order");
-  EXPECT_EQ(staff.app().cart.size(), 1u);
-  admin.send(M::OpenOrdersChanged{load_open_orders(db_path())});
-  admin.send(M::ResumeOrderPressed{id});
-  admin.send(M::ClearOrVoidPressed{});
-  EXPECT_EQ(admin.app().void_dialog_order_id, id);
-  EXPECT_EQ(admin.app().cart.size(), 1u);
-
-  // Paid elsewhere: the refreshed list no longer holds it.
+  ASSERT_EQ(staff.app().active_order_id, id);
   ASSERT_TRUE(set_order_status(db_path(), id, OrderStatus::Cancelled));
   staff.send(M::OpenOrdersChanged{load_open_orders(db_path())});
   EXPECT_EQ(staff.app().status, "Order closed");

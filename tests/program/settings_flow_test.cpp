@@ -129,18 +129,20 @@ TEST_F(SettingsFlowTest, RateAndPortErrorsStartNothing) {
 TEST_F(SettingsFlowTest, TheNextPrintGoesToTheSavedPrinterNotTheOneBefore) {
   Listener before, after;
   ASSERT_TRUE(before.ok() && after.ok());
-  Driver d = signed_in_admin();
-  save_printer(d, " 127.0.0.1 ", before.port());
-  sell_espresso(d);
-  const std::string first = stored("SELECT CAST(max(id) AS TEXT) FROM sales");
-  EXPECT_NE(received(before).find("Receipt #" + first), std::string::npos) << first;
+  {
+    Driver d = signed_in_admin();
+    save_printer(d, " 127.0.0.1 ", before.port());
+    sell_espresso(d);
+    const std::string first = stored("SELECT CAST(max(id) AS TEXT) FROM sales");
+    EXPECT_NE(received(before).find("Receipt #" + first), std::string::npos) << first;
 
-  save_printer(d, "127.0.0.1", after.port());
-  sell_espresso(d);
-  const std::string second = stored("SELECT CAST(max(id) AS TEXT) FROM sales");
-  EXPECT_EQ(d.app().status, fmt::format("Sale #{} complete — receipt printed", second));
-  EXPECT_NE(received(after).find("Receipt #" + second), std::string::npos) << second;
-  EXPECT_FALSE(before.has_pending_connection());
+    save_printer(d, "127.0.0.1", after.port());
+    sell_espresso(d);
+    const std::string second = stored("SELECT CAST(max(id) AS TEXT) FROM sales");
+    EXPECT_EQ(d.app().status, fmt::format("Sale #{} complete — receipt printed", second));
+    EXPECT_NE(received(after).find("Receipt #" + second), std::string::npos) << second;
+    EXPECT_FALSE(before.has_pending_connection());
+  }
 
   // The next start prints there too: the saved printer is read back from the file.
   Driver again(loading_app());

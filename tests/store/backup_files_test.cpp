@@ -146,11 +146,13 @@ TEST_F(BackupTest, ABackupOrARestoreFirstRemovesWhatAnEarlierCrashLeft) {
   make_database(chosen, "Chosen");
   const std::vector<fs::path> left = {dir_ / "quorvanta.db.part",
                                       dir_ / "quorvanta.db.part-journal",
+                                      dir_ / "quorvanta.db.2.part",
                                       backups() / "quorvanta-v10-1700000000.db.part",
                                       backups() / "quorvanta-v10-1700000000.db.part-journal",
+                                      backups() / "quorvanta-v10-1700000000-2.db.3.part-wal",
                                       backups() / "pre-restore-1700000000.db.part"};
   const std::vector<std::string> kept = {"download.part", "quorvanta-v10-1600000000.db",
-                                         "pre-restore-1600000000.db"};
+                                         "pre-restore-1600000000.db", "pre-restore-x.db.part"};
   fs::create_directory(backups());
   for (const auto& name : kept) std::ofstream(backups() / name) << "kept";
   const std::pair<const char*, std::function<Status()>> runs[] = {
@@ -162,7 +164,7 @@ TEST_F(BackupTest, ABackupOrARestoreFirstRemovesWhatAnEarlierCrashLeft) {
     for (const auto& f : left) std::ofstream(f) << std::string(4096, 'x');
     auto done = run();
     ASSERT_TRUE(done) << done.error();
-    EXPECT_EQ(temp_files(), std::vector<std::string>{"download.part"});
+    EXPECT_EQ(temp_files(), (std::vector<std::string>{"download.part", "pre-restore-x.db.part"}));
     for (const auto& k : kept) EXPECT_TRUE(bytes_of(backups() / k) == "kept") << k;
   }
 }

@@ -47,11 +47,14 @@ inline int mode_of(const std::filesystem::path& p) {
   return ::stat(p.c_str(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
+// A migrated file with its restaurant and an active administrator, as a restore requires.
 inline void make_database(const std::string& path, const std::string& restaurant) {
   auto c = db::connect(path);
   ASSERT_TRUE(c) << c.error();
   ASSERT_TRUE(run_migrations(*c));
   ASSERT_TRUE(db::execute(*c, "INSERT INTO restaurant (id, name) VALUES (1, ?)", {restaurant}));
+  ASSERT_TRUE(db::execute(*c, "INSERT INTO users (name, username, password_hash, role) VALUES "
+                              "('Ann', 'ann', 'x', 'admin')"));
 }
 
 inline void run_sql(const std::string& path, const std::string& sql) {
@@ -83,12 +86,15 @@ inline std::string integrity_of(const std::string& path) {
   return r ? *r : "error: " + r.error();
 }
 
-// A live database whose restaurant is "Live", with its backups folder beside it.
+// A live database whose restaurant is "Live", with its administrator, and its backups folder
+// beside it.
 class BackupTest : public StoreTest {
  protected:
   void SetUp() override {
     StoreTest::SetUp();
     exec("INSERT INTO restaurant (id, name) VALUES (1, 'Live')");
+    exec("INSERT INTO users (name, username, password_hash, role) VALUES ('Lee', 'lee', 'x', "
+         "'admin')");
   }
   std::filesystem::path backups() const { return dir_ / "quorvanta-backups"; }
   std::string other(const std::string& name) const { return (dir_ / name).string(); }

@@ -11,10 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "store/backup_fixture.h"
 
@@ -36,19 +40,42 @@ TEST_F(BackupTest, ABackupIsACheckedCopyRecordedInTheHistory) {
             "backup|" + *made + "|10");
 }
 
-TEST_F(BackupTest, TwoBackupsInOneSecondGiveOneFileAndTwoRows) {
-  // The seconds are read twice; retry when a second boundary falls between the backups.
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    exec("DELETE FROM backup_history");
-    auto first = create_backup(path_);
-    auto second = create_backup(path_);
-    ASSERT_TRUE(first && second);
-    if (*first != *second) continue;
-    EXPECT_EQ(folder_contents(backups()).size() - 1, 0u + attempt);
-    EXPECT_EQ(value<int64_t>("SELECT COUNT(*) FROM backup_history WHERE path = ?", {*first}), 2);
-    return;
+// Copies already named for the seconds around now, as an earlier run in the same second or
+// a clock set back leaves them: every new copy takes a name of its own and replaces none.
+TEST_F(BackupTest, BackupsAndSafetyCopiesNeverReplaceAnEarlierCopy) {
+  const uint64_t now = *unix_now_secs();
+  std::map<std::string, std::string> earlier;
+  fs::create_directory(backups());
+  for (uint64_t s = now - 1; s <= now + 3; ++s)
+    for (const auto& name : {fmt::format("quorvanta-v10-{}.db", s), fmt::format("pre-restore-{}.db", s),
+                             fmt::format("pre-restore-{}-2.db", s)}) {
+      std::ofstream(backups() / name) << "earlier " << name;
+      earlier[name] = "earlier " + name;
+    }
+  const std::string one = other("one.db"), two = other("two.db");
+  make_database(one, "One");
+  make_database(two, "Two");
+
+  auto first = create_backup(path_);
+  auto second = create_backup(path_);
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(*first, *second);
+  EXPECT_EQ(texts("SELECT path FROM backup_history ORDER BY id"), (std::vector{*first, *second}));
+  ASSERT_TRUE(restore_backup(path_, one));
+  ASSERT_TRUE(restore_backup(path_, two));
+
+  std::multiset<std::string> made;
+  for (const auto& [name, bytes] : folder_contents(backups())) {
+    if (earlier.contains(name)) {
+      EXPECT_EQ(bytes, earlier[name]) << name << " was replaced";
+      continue;
+    }
+    const std::string kind = name.starts_with("pre-restore-") ? "safety copy" : "backup";
+    made.insert(kind + " of " + restaurant_of((backups() / name).string()));
   }
-  FAIL() << "no two backups fell into one second";
+  EXPECT_EQ(made, (std::multiset<std::string>{"backup of Live", "backup of Live",
+                                              "safety copy of Live", "safety copy of One"}));
+  EXPECT_EQ(restaurant_of(path_), "Two");
 }
 
 TEST_F(BackupTest, RefusedRestoresLeaveEverythingAsItWas) {

@@ -2,6 +2,7 @@
 
 #include "database/access/statement.h"
 #include "database/schema/migrations.h"
+#include "store/old_release.h"
 #include "store/sql_dump.h"
 #include "store/temp_db.h"
 
@@ -118,34 +119,7 @@ TEST_F(MigrationsTest, RepeatChangesOnlyTheFirstCategoriesAndMissingSeedTables) 
 
 TEST_F(MigrationsTest, OldReleaseFileIsBroughtUpToDate) {
   auto conn = open();
-  write(conn, R"(
-    CREATE TABLE products (id INTEGER PRIMARY KEY, name TEXT NOT NULL, price_cents INTEGER NOT NULL);
-    INSERT INTO products VALUES (1, 'House Coffee', 200), (20, 'Green Tea', 150);
-    CREATE TABLE sales (id INTEGER PRIMARY KEY AUTOINCREMENT, total_cents INTEGER NOT NULL,
-                        created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP);
-    INSERT INTO sales (total_cents) VALUES (550), (0);
-    CREATE TABLE sale_items (sale_id INTEGER NOT NULL REFERENCES sales(id),
-                             product_id INTEGER NOT NULL REFERENCES products(id),
-                             quantity INTEGER NOT NULL, unit_price_cents INTEGER NOT NULL);
-    INSERT INTO sale_items VALUES (1, 1, 2, 200), (1, 20, 1, 150);
-    CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL,
-                        username TEXT NOT NULL COLLATE NOCASE UNIQUE, password_hash TEXT NOT NULL,
-                        role TEXT NOT NULL, status TEXT NOT NULL DEFAULT 'active',
-                        created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP);
-    INSERT INTO users (name, username, password_hash, role) VALUES ('Ana', 'ana', 'x', 'admin');
-    CREATE TABLE orders (id INTEGER PRIMARY KEY AUTOINCREMENT, status TEXT NOT NULL,
-                         service_type TEXT NOT NULL, table_number INTEGER,
-                         cashier_user_id INTEGER NOT NULL REFERENCES users(id),
-                         created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP,
-                         updated_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP);
-    INSERT INTO orders (status, service_type, table_number, cashier_user_id)
-      VALUES ('open', 'Dine in', 3, 1), ('open', 'Takeaway', NULL, 1);
-    CREATE TABLE order_items (order_id INTEGER NOT NULL REFERENCES orders(id) ON DELETE CASCADE,
-                              menu_item_id INTEGER NOT NULL REFERENCES products(id),
-                              quantity INTEGER NOT NULL, unit_price_cents INTEGER NOT NULL,
-                              PRIMARY KEY(order_id, menu_item_id));
-    INSERT INTO order_items VALUES (1, 1, 3, 200), (1, 20, 2, 150);
-  )");
+  write(conn, kOldReleaseSql);
   migrate(conn);
 
   EXPECT_EQ(texts(conn, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'products'"),
@@ -215,14 +189,7 @@ TEST_F(MigrationsTest, BlankCategoryTextGetsNoCategory) {
 TEST_F(MigrationsTest, DatabaseKeepsItsOwnRules) {
   auto conn = open();
   migrate(conn);
-  write(conn, R"(
-    INSERT INTO users (name, username, password_hash, role) VALUES ('Ana', 'ana', 'x', 'admin');
-    INSERT INTO audit_log (actor_user_id, action, entity_type, entity_id, details)
-      VALUES (1, 'void', 'order', 1, 'Wrong table');
-    INSERT INTO orders (status, service_type, table_number, cashier_user_id)
-      VALUES ('open', 'Dine in', 4, 1), ('paid', 'Dine in', 4, 1);
-    INSERT INTO shifts (cashier_user_id, opening_float_cents) VALUES (1, 1000);
-  )");
+  write(conn, kOwnRulesSql);
   struct Case {
     const char* sql;
     const char* holds;

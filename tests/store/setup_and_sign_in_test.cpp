@@ -80,14 +80,14 @@ TEST_F(SetupTest, RefusedOnceAnyUserExists) {
   EXPECT_EQ(sql_dump::whole_file(c), before);
 }
 
-TEST_F(SetupTest, RestaurantRowWithoutUsersFailsAndWritesNothing) {
-  exec("INSERT INTO restaurant (id, name) VALUES (1, 'Old')");
-  auto r = setup_restaurant(path_, "Cafe", "", "Ann", "ann", "password1");
-  EXPECT_EQ(error_of(r),
-            "error returned from database: (code: 1555) UNIQUE constraint failed: "
-            "restaurant.id");
-  EXPECT_EQ(value<int64_t>("SELECT COUNT(*) FROM users"), 0);
-  EXPECT_EQ(value<std::string>("SELECT name FROM restaurant"), "Old");
+// A file whose users are gone shows the setup card; its setup is the only way on.
+TEST_F(SetupTest, ARestaurantRowWithoutUsersIsSetUpAnew) {
+  exec("INSERT INTO restaurant (id, name, phone) VALUES (1, 'Old', '111')");
+  auto r = setup_restaurant(path_, " Cafe ", " 222 ", "Ann", "ann", "password1");
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(texts("SELECT id || '|' || name || '|' || phone FROM restaurant"),
+            std::vector<std::string>{"1|Cafe|222"});
+  EXPECT_TRUE(sign_in(path_, "ann", "password1"));
 }
 
 TEST_F(SignInTest, Outcomes) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <variant>
 
+#include "files/data_file_lock.h"
 #include "models/enums.h"
 #include "models/records.h"
 #include "util/result.h"
@@ -11,6 +13,8 @@
 struct SessionMessages {
   struct InitialDataLoaded {
     Result<InitialData> result{};
+    // The data file's lock, once taken; none when another copy holds it.
+    std::shared_ptr<const DataFileLock> lock{};
     bool operator==(const InitialDataLoaded&) const = default;
   };
   struct LanguageSelected {

@@ -1,15 +1,35 @@
 #include "app/session/startup_tasks.h"
 
+#include <memory>
 #include <utility>
 
 #include "app/job_task.h"
 #include "app/windows.h"
 #include "database/initial_load.h"
+#include "files/data_file_lock.h"
+
+namespace {
+
+// The lock comes first: a copy refused by it opens no connection and writes nothing.
+struct StartUp {
+  std::shared_ptr<const DataFileLock> lock;
+  Result<InitialData> data;
+};
+
+Result<StartUp> start_up(const std::string& db_path) {
+  QV_TRY(DataFileLock lock, lock_data_file(db_path));
+  return StartUp{std::make_shared<const DataFileLock>(std::move(lock)),
+                 load_at_start_up(db_path)};
+}
+
+}  // namespace
 
 ui::Task<Message> load_initial_task(std::string db_path) {
-  return job_task(
-      [db_path = std::move(db_path)] { return load_initial(db_path); },
-      [](Result<InitialData> result) { return Message::InitialDataLoaded{std::move(result)}; });
+  return job_task([db_path = std::move(db_path)] { return start_up(db_path); },
+                  [](Result<StartUp> done) {
+                    if (!done) return Message::InitialDataLoaded{fail(done.error()), nullptr};
+                    return Message::InitialDataLoaded{std::move(done->data), std::move(done->lock)};
+                  });
 }
 
 ui::Task<Message> boot_task(const App& app) {

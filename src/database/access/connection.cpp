@@ -60,13 +60,11 @@ Status Connection::close() {
   return {};
 }
 
-Result<Connection> open_connection(const std::string& db_path, bool read_only) {
-  const int flags =
-      (read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
-      SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
-  if (!read_only) create_if_missing(db_path);
+Result<Connection> open_connection(const std::string& db_path, int flags) {
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(db_path.c_str(), &raw, flags, nullptr);
+  const int rc =
+      sqlite3_open_v2(db_path.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
+                      nullptr);
   // The handle is owned from here on, even when the open failed.
   Connection conn(raw);
   if (rc != SQLITE_OK) return fail(db_error_text(raw));
@@ -77,11 +75,16 @@ Result<Connection> open_connection(const std::string& db_path, bool read_only) {
 }
 
 Result<Connection> connect(const std::string& db_path) {
-  return open_connection(db_path, false);
+  create_if_missing(db_path);
+  return open_connection(db_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 
 Result<Connection> connect_read_only(const std::string& db_path) {
-  return open_connection(db_path, true);
+  return open_connection(db_path, SQLITE_OPEN_READONLY);
+}
+
+Result<Connection> connect_in_memory() {
+  return open_connection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY);
 }
 
 }  // namespace db

@@ -28,7 +28,7 @@ class Connection {
 
  private:
   explicit Connection(sqlite3* handle) : handle_(handle) {}
-  friend Result<Connection> open_connection(const std::string& db_path, bool read_only);
+  friend Result<Connection> open_connection(const std::string& db_path, int flags);
   sqlite3* handle_ = nullptr;
 };
 
@@ -37,5 +37,7 @@ class Connection {
 Result<Connection> connect(const std::string& db_path);
 // The same settings on an existing file, never written and never created.
 Result<Connection> connect_read_only(const std::string& db_path);
+// A new, empty database in memory with the same settings, gone when closed.
+Result<Connection> connect_in_memory();
 
 }  // namespace db
