@@ -226,7 +226,6 @@ View order_buttons(const App& app, const PosWords& l) {
   const bool idle_with_lines = !app.busy && !app.cart.empty();
   const bool past_kitchen = app.active_order_id && app.active_order_status != OrderStatus::Open &&
                             app.active_order_status != OrderStatus::SentToKitchen;
-  const bool is_admin = app.current_user && app.current_user->role == UserRole::Admin;
   const bool saved = app.active_order_id.has_value();
   return ui::column<Message>(
              {ui::button<Message>(
@@ -248,10 +247,10 @@ View order_buttons(const App& app, const PosWords& l) {
               ui::row<Message>(
                   {order_button(l(UiText::SplitBill), l,
                                 press_if(idle_with_lines && saved, Message::SplitBillPressed{})),
-                   order_button(
-                       saved ? l("Void order", "ຍົກເລີກອໍເດີ") : l(UiText::ClearDraft), l,
-                       press_if(!app.busy && (!app.cart.empty() || saved) && (!saved || is_admin),
-                                Message::ClearOrVoidPressed{}))})
+                   order_button(saved ? l("Void order", "ຍົກເລີກອໍເດີ") : l(UiText::ClearDraft), l,
+                                press_if(!app.busy && (!app.cart.empty() || saved) &&
+                                             (!saved || signed_in_admin(app)),
+                                         Message::ClearOrVoidPressed{}))})
                   .spacing(8)})
       .spacing(8)
       .width(ui::Fill);

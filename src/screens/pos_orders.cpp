@@ -93,14 +93,13 @@ void add_merge_and_move(const App& app, const Order& order, const PosWords& w,
 
 View order_buttons(const App& app, const Order& order, const PosWords& w) {
   const bool editing = app.active_order_id == order.id;
-  const bool is_admin = app.current_user && app.current_user->role == UserRole::Admin;
   std::vector<View> buttons;
   buttons.push_back(editing ? strip_button(w, w("Editing", "ກຳລັງແກ້ໄຂ"), std::nullopt)
                             : strip_button(w, w("Resume", "ເປີດຕໍ່"),
                                            when_idle(app, Message::ResumeOrderPressed{order.id})));
-  buttons.push_back(
-      strip_button(w, w("Void", "ຍົກເລີກ"),
-                   is_admin ? when_idle(app, Message::VoidOrderPressed{order.id}) : std::nullopt));
+  buttons.push_back(strip_button(
+      w, w("Void", "ຍົກເລີກ"),
+      signed_in_admin(app) ? when_idle(app, Message::VoidOrderPressed{order.id}) : std::nullopt));
   if (std::optional<OrderStatus> next = next_status(order.status))
     buttons.push_back(
         strip_button(w, next_status_label(*next, w),

@@ -17,10 +17,6 @@ using Task = ui::Task<Message>;
 
 constexpr int64_t kMaxPriceCents = 10'000'000;
 
-bool signed_in_admin(const App& app) {
-  return app.current_user && app.current_user->role == UserRole::Admin;
-}
-
 // An edit of the open form clears its error; with the form closed it is dropped.
 template <class Field>
 Task edit_form(App& app, Field MenuItemForm::*field, Field value) {

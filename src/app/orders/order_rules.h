@@ -9,10 +9,6 @@
 
 // Small rules the cart's and the open orders' handlers share.
 
-inline bool signed_in_admin(const App& app) {
-  return app.current_user && app.current_user->role == UserRole::Admin;
-}
-
 // Only a dine-in cart has a table.
 inline std::optional<TableNumber> cart_table(const App& app) {
   if (app.service_type != ServiceType::DineIn) return std::nullopt;

@@ -17,10 +17,6 @@ using Task = ui::Task<Message>;
 
 constexpr const char* kPortText = "Printer port must be between 1 and 65535";
 
-bool signed_in_admin(const App& app) {
-  return app.current_user && app.current_user->role == UserRole::Admin;
-}
-
 bool may_start(const App& app) {
   return !app.busy && signed_in_admin(app);
 }

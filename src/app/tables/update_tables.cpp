@@ -34,10 +34,6 @@ Task on(App& app, Message::TableSaved m) {
   return take_tables(app, std::move(m.result));
 }
 
-bool is_admin(const App& app) {
-  return app.current_user && app.current_user->role == UserRole::Admin;
-}
-
 Task on(App& app, Message::NewTablePressed) {
   app.table_form = TableForm{};
   return Task::none();
@@ -76,7 +72,7 @@ Task on(App& app, Message::TableFormCancelled) {
   return Task::none();
 }
 Task on(App& app, Message::TableFormSubmitted) {
-  if (app.busy || !is_admin(app) || !app.table_form) return Task::none();
+  if (app.busy || !signed_in_admin(app) || !app.table_form) return Task::none();
   TableForm& form = *app.table_form;
   const auto number = read_table_number(form.number_text);
   if (!number || *number < 1 || *number > 255) {

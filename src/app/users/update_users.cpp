@@ -11,10 +11,6 @@ namespace {
 
 using Task = ui::Task<Message>;
 
-bool signed_in_admin(const App& app) {
-  return app.current_user && app.current_user->role == UserRole::Admin;
-}
-
 // A list result: the form shows the error, and the list stays as it was.
 void take_list(App& app, Result<std::vector<User>> result) {
   if (result)
