@@ -80,12 +80,7 @@ std::optional<std::string> split_refusal(const App& app, const SplitDialog& dial
   if (split_picks(dialog, app.cart).empty())
     return "Select at least one item quantity to split off";
   const OrderTotals totals = split_totals(app, dialog);
-  const int64_t limit_bps = app.financial_settings.staff_discount_limit_bps;
-  if (totals.subtotal_cents > 0 &&
-      totals.subtotal_cents * limit_bps < totals.discount_cents * 10000 && !signed_in_admin(app))
-    return fmt::format("Administrator approval is required above {}% discount",
-                       format_rate(limit_bps));
-  return std::nullopt;
+  return discount_limit_refusal(app, totals.subtotal_cents, totals.discount_cents);
 }
 
 // The cart after part of its order was paid: what is left of the order, or nothing.
