@@ -1,6 +1,5 @@
 #include "screens/pos.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,12 +9,12 @@
 #include <fmt/core.h>
 
 #include "app/orders/update_orders.h"
+#include "screens/common/menu_filter.h"
 #include "screens/common/ui_text.h"
 #include "screens/pos_dialogs.h"
 #include "screens/pos_orders.h"
 #include "screens/pos_words.h"
 #include "util/money.h"
-#include "util/text.h"
 
 namespace {
 
@@ -103,10 +102,19 @@ View menu_tile(const MenuItem& item, bool busy, const PosWords& l) {
       .on_press(press_if(!busy && !inactive, Message::AddItemPressed{item}));
 }
 
+// The tiles of the items that pass the search and the category chips, in menu order.
+std::vector<View> menu_grid(const App& app, const PosWords& l) {
+  const MenuFilter filter(app.category_filter, app.menu_search);
+  std::vector<View> tiles;
+  for (const MenuItem& item : app.menu_items)
+    if (filter.shows(item)) tiles.push_back(menu_tile(item, app.busy, l));
+  return tiles;
+}
+
 View menu_column(const App& app, const PosWords& l) {
   std::vector<View> chips{
       segment_button(app.category_filter, "All", std::string(l(UiText::All)), l.font)};
-  for (std::string& name : menu_categories(app.menu_items))
+  for (std::string& name : category_chip_names(app.menu_items))
     chips.push_back(segment_button(app.category_filter, name, name, l.font));
   return ui::column<Message>(
              {label(l(UiText::Menu), l).size(24),
@@ -121,8 +129,7 @@ View menu_column(const App& app, const PosWords& l) {
                   .height(ui::Shrink),
               ui::container<Message>(ui::text<Message>(app.status).size(13).elide(true))
                   .padding(8, 12),
-              ui::lazy_grid<Message>(menu_grid(app.menu_items, to_lower_unicode(app.menu_search),
-                                               app.category_filter, app.busy, app.language))
+              ui::lazy_grid<Message>(menu_grid(app, l))
                   .max_cell_width(200)
                   .spacing(10)
                   .aspect_ratio(5, 3)})
@@ -295,28 +302,6 @@ View order_column(const App& app, const PosWords& l) {
 }
 
 }  // namespace
-
-std::vector<std::string> menu_categories(const std::vector<MenuItem>& items) {
-  std::vector<std::string> names;
-  for (const MenuItem& item : items) names.push_back(item.category);
-  std::ranges::sort(names);
-  names.erase(std::unique(names.begin(), names.end()), names.end());
-  return names;
-}
-
-std::vector<View> menu_grid(const std::vector<MenuItem>& items, std::string_view search_lower,
-                            std::string_view category_filter, bool busy, Language language) {
-  const PosWords l(language);
-  std::vector<View> tiles;
-  for (const MenuItem& item : items) {
-    if (category_filter != "All" && category_filter != item.category) continue;
-    if (!search_lower.empty() &&
-        to_lower_unicode(item.name).find(search_lower) == std::string::npos)
-      continue;
-    tiles.push_back(menu_tile(item, busy, l));
-  }
-  return tiles;
-}
 
 View pos_view(const App& app) {
   const PosWords l(app.language);
