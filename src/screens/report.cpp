@@ -20,11 +20,6 @@ View title(std::string t) {
   return ui::text<Message>(std::move(t)).size(28);
 }
 
-std::string service_text(const std::string& service_type, std::optional<int64_t> table) {
-  if (!table) return service_type;
-  return service_type + " · Table " + std::to_string(*table);
-}
-
 View loading_view(const App& app) {
   View line =
       app.report_error ? error_text(*app.report_error) : ui::text<Message>("Loading sales report…");
@@ -91,11 +86,12 @@ View recent_sales_table(const std::vector<RecentSale>& sales) {
                                     ui::text<Message>("Service"), ui::text<Message>("Cashier"),
                                     ui::text<Message>("Total"), ui::text<Message>("Action"))};
   for (const RecentSale& s : sales)
-    rows.push_back(sale_cells(ui::text<Message>(fmt::format("#{}", s.id)),
-                              ui::text<Message>(format_timestamp(s.created_at)),
-                              ui::text<Message>(service_text(s.service_type, s.table_number)),
-                              ui::text<Message>(s.cashier),
-                              ui::text<Message>(recent_sale_total_text(s)), refund_button(s)));
+    rows.push_back(
+        sale_cells(ui::text<Message>(fmt::format("#{}", s.id)),
+                   ui::text<Message>(format_timestamp(s.created_at)),
+                   ui::text<Message>(service_with_table(s.service_type, s.table_number, " · ")),
+                   ui::text<Message>(s.cashier), ui::text<Message>(recent_sale_total_text(s)),
+                   refund_button(s)));
   return ui::scrollable<Message>(ui::column<Message>(std::move(rows)).spacing(6).width(ui::Fill))
       .height(ui::Length::fill_portion(2))
       .min_height(kRecentSalesMinHeight);
