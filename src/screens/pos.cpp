@@ -22,12 +22,6 @@ View label(std::string_view text, const PosWords& l) {
   return ui::text<Message>(std::string(text)).font(l.font);
 }
 
-template <class M>
-std::optional<Message> press_if(bool allowed, M message) {
-  if (!allowed) return std::nullopt;
-  return Message(std::move(message));
-}
-
 View order_button(std::string_view text, const PosWords& l, std::optional<Message> press) {
   return ui::button<Message>(label(text, l).center_x())
       .padding(10, 10)
@@ -35,10 +29,9 @@ View order_button(std::string_view text, const PosWords& l, std::optional<Messag
       .on_press(std::move(press));
 }
 
-// Selectable while idle when free, or when it holds the order being edited, or when neither
-// the table nor the cart has a saved order.
+// Selectable when free, or when it holds the order being edited, or when neither the table nor
+// the cart has a saved order.
 bool table_selectable(const App& app, const DiningTable& t) {
-  if (app.busy) return false;
   if (t.status == TableStatus::Vacant) return true;
   return t.active_order_id == app.active_order_id;
 }
@@ -51,10 +44,11 @@ View table_picker(const App& app, const PosWords& l) {
     const std::string_view status = l(ui_text_of(t.status));
     std::string text = t.number == app.selected_table ? fmt::format("[{} · {}]", t.number, status)
                                                       : fmt::format("{} · {}", t.number, status);
-    chips.push_back(
-        ui::button<Message>(label(text, l))
-            .padding(6, 10)
-            .on_press(press_if(table_selectable(app, t), Message::TableSelected{t.number})));
+    chips.push_back(ui::button<Message>(label(text, l))
+                        .padding(6, 10)
+                        .on_press(table_selectable(app, t)
+                                      ? unless_busy(app.busy, Message::TableSelected{t.number})
+                                      : std::nullopt));
   }
   return ui::scrollable<Message>(
              ui::row<Message>(std::move(chips)).spacing(6).align_y(ui::Align::Center))
@@ -66,8 +60,7 @@ View table_picker(const App& app, const PosWords& l) {
 View order_type_block(const App& app, const PosWords& l) {
   std::vector<View> choices;
   for (ServiceType s : kServiceTypes) {
-    std::optional<Message> press;
-    if (!app.busy) press = Message::ServiceTypeSelected{s};
+    std::optional<Message> press = unless_busy(app.busy, Message::ServiceTypeSelected{s});
     std::string text(l(ui_text_of(s)));
     if (s == app.service_type) text = fmt::format("✓ {}", text);
     choices.push_back(
@@ -99,7 +92,7 @@ View menu_tile(const MenuItem& item, bool busy, const PosWords& l) {
       .height(ui::Fill)
       // A tile keeps its widgets while the search narrows.
       .id(fmt::format("menu-tile-{}", item.id))
-      .on_press(press_if(!busy && !inactive, Message::AddItemPressed{item}));
+      .on_press(inactive ? std::nullopt : unless_busy(busy, Message::AddItemPressed{item}));
 }
 
 // The tiles of the items that pass the search and the category chips, in menu order.
@@ -175,14 +168,14 @@ View cart_line(const OrderLine& line, size_t index, bool busy, const PosWords& l
                       .spacing(8)
                       .align_y(ui::Align::Center),
                   ui::row<Message>(
-                      {small("−", press_if(!busy, Message::DecrementLinePressed{index}), false),
+                      {small("−", unless_busy(busy, Message::DecrementLinePressed{index}), false),
                        ui::text<Message>(std::to_string(line.quantity)).size(16).elide(true),
-                       small("+", press_if(!busy, Message::AddItemPressed{line.item}), false),
+                       small("+", unless_busy(busy, Message::AddItemPressed{line.item}), false),
                        std::move(modifiers),
                        small(std::string(l(UiText::Remove)),
-                             press_if(!busy, Message::RemoveLinePressed{index}), true),
+                             unless_busy(busy, Message::RemoveLinePressed{index}), true),
                        small(std::string(l(UiText::Modify)),
-                             press_if(!busy, Message::ModifyLinePressed{index}), true)})
+                             unless_busy(busy, Message::ModifyLinePressed{index}), true)})
                       .spacing(8)
                       .align_y(ui::Align::Center)})
                  .spacing(6))
@@ -230,7 +223,7 @@ constexpr float kCartMinHeight = 110;
 // Split and void share a row, as hold and send do, so that the whole column fits a window 768
 // high.
 View order_buttons(const App& app, const PosWords& l) {
-  const bool idle_with_lines = !app.busy && !app.cart.empty();
+  const bool has_lines = !app.cart.empty();
   const bool past_kitchen = app.active_order_id && app.active_order_status != OrderStatus::Open &&
                             app.active_order_status != OrderStatus::SentToKitchen;
   const bool saved = app.active_order_id.has_value();
@@ -240,24 +233,29 @@ View order_buttons(const App& app, const PosWords& l) {
                       .center_x())
                   .padding(15, 15)
                   .width(ui::Fill)
-                  .on_press(press_if(idle_with_lines, Message::PayPressed{})),
+                  .on_press(has_lines ? unless_busy(app.busy, Message::PayPressed{})
+                                      : std::nullopt),
               ui::row<Message>(
                   {order_button(l(UiText::HoldOrder), l,
-                                press_if(idle_with_lines, Message::HoldOrderPressed{})),
+                                has_lines ? unless_busy(app.busy, Message::HoldOrderPressed{})
+                                          : std::nullopt),
                    order_button(app.active_order_status == OrderStatus::SentToKitchen
                                     ? l(UiText::UpdateKitchenOrder)
                                     : l(UiText::SendToKitchen),
                                 l,
-                                press_if(idle_with_lines && !past_kitchen,
-                                         Message::SendToKitchenPressed{}))})
+                                has_lines && !past_kitchen
+                                    ? unless_busy(app.busy, Message::SendToKitchenPressed{})
+                                    : std::nullopt)})
                   .spacing(8),
               ui::row<Message>(
                   {order_button(l(UiText::SplitBill), l,
-                                press_if(idle_with_lines && saved, Message::SplitBillPressed{})),
+                                has_lines && saved
+                                    ? unless_busy(app.busy, Message::SplitBillPressed{})
+                                    : std::nullopt),
                    order_button(saved ? l("Void order", "ຍົກເລີກອໍເດີ") : l(UiText::ClearDraft), l,
-                                press_if(!app.busy && (!app.cart.empty() || saved) &&
-                                             (!saved || signed_in_admin(app)),
-                                         Message::ClearOrVoidPressed{}))})
+                                (has_lines || saved) && (!saved || signed_in_admin(app))
+                                    ? unless_busy(app.busy, Message::ClearOrVoidPressed{})
+                                    : std::nullopt)})
                   .spacing(8)})
       .spacing(8)
       .width(ui::Fill);

@@ -27,8 +27,6 @@ std::string needle_of(std::string_view search) {
 }
 
 View receipt_entry(const App& app, const SaleSummary& sale) {
-  std::optional<Message> preview;
-  if (!app.busy) preview = Message::ReceiptPreviewPressed{sale.id};
   return ui::container<Message>(
              ui::row<Message>(
                  {ui::column<Message>(
@@ -41,10 +39,12 @@ View receipt_entry(const App& app, const SaleSummary& sale) {
                       .spacing(4)
                       .width(ui::Fill),
                   ui::text<Message>(format_money(sale.total_cents)).size(20).width(120),
-                  ui::row<Message>({ui::button<Message>("Preview").padding(5, 10).on_press(preview),
-                                    task_button("Reprint", "Please wait…", app.busy,
-                                                Message::ReprintPressed{sale.id})
-                                        .padding(5, 10)})
+                  ui::row<Message>(
+                      {ui::button<Message>("Preview").padding(5, 10).on_press(
+                           unless_busy(app.busy, Message::ReceiptPreviewPressed{sale.id})),
+                       task_button("Reprint", "Please wait…", app.busy,
+                                   Message::ReprintPressed{sale.id})
+                           .padding(5, 10)})
                       .spacing(8)})
                  .spacing(12)
                  .align_y(ui::Align::Center)
@@ -112,8 +112,7 @@ View receipt_paper(int64_t sale_id, const Receipt& receipt) {
 }
 
 View preview_panel(const App& app, int64_t sale_id, const Receipt& receipt) {
-  std::optional<Message> close;
-  if (!app.busy) close = Message::ReceiptPreviewClosed{};
+  const std::optional<Message> close = unless_busy(app.busy, Message::ReceiptPreviewClosed{});
   return ui::column<Message>(
              {ui::row<Message>(
                   {ui::text<Message>("Receipt printer preview").size(22).width(ui::Fill),

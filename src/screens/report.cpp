@@ -23,18 +23,15 @@ View title(std::string t) {
 View loading_view(const App& app) {
   View line =
       app.report_error ? error_text(*app.report_error) : ui::text<Message>("Loading sales report…");
-  std::optional<Message> retry;
-  if (!app.busy) retry = Message::ReportRefreshPressed{};
   return ui::column<Message>({title("Report"), std::move(line),
-                              ui::button<Message>("Retry").padding(5, 10).on_press(retry)})
+                              ui::button<Message>("Retry").padding(5, 10).on_press(
+                                  unless_busy(app.busy, Message::ReportRefreshPressed{}))})
       .spacing(14)
       .padding(20)
       .width(ui::Fill);
 }
 
 View header(const App& app) {
-  std::optional<Message> refresh;
-  if (!app.busy) refresh = Message::ReportRefreshPressed{};
   return ui::row<Message>(
              {ui::column<Message>(
                   {title("Report"), ui::text<Message>("Sales performance and order history")})
@@ -42,7 +39,7 @@ View header(const App& app) {
                   .width(ui::Fill),
               ui::button<Message>(app.busy ? "Refreshing…" : "Refresh")
                   .padding(9, 15)
-                  .on_press(refresh)})
+                  .on_press(unless_busy(app.busy, Message::ReportRefreshPressed{}))})
       .align_y(ui::Align::Center)
       .width(ui::Fill);
 }
@@ -118,11 +115,8 @@ View audit_table(const std::vector<AuditEntry>& entries) {
 // the two lists no height at all; so the page scrolls, and the lists keep room for several
 // rows in their two to one shares.
 View report_page(const App& app, const ReportData& report) {
-  std::optional<Message> csv, pdf;
-  if (!app.busy) {
-    csv = Message::ExportCsvPressed{};
-    pdf = Message::ExportPdfPressed{};
-  }
+  std::optional<Message> csv = unless_busy(app.busy, Message::ExportCsvPressed{});
+  std::optional<Message> pdf = unless_busy(app.busy, Message::ExportPdfPressed{});
   View page = ui::column<Message>(
                   {header(app),
                    ui::row<Message>({report_summary_card("Today", report.today),
@@ -169,8 +163,6 @@ View refund_dialog(const App& app, const RefundDialog& dialog) {
       if (payment_method_label(m) == label) chosen = m;
     return Message(Message::RefundMethodSelected{chosen});
   };
-  std::optional<Message> cancel;
-  if (!app.busy) cancel = Message::RefundDialogCancelled{};
   return ui::column<Message>(
              {ui::text<Message>("Refund sale #" + std::to_string(dialog.sale_id)).size(24),
               ui::text<Message>("Remaining refundable amount: " +
@@ -192,7 +184,8 @@ View refund_dialog(const App& app, const RefundDialog& dialog) {
                                      })),
               error_line(dialog.error),
               ui::row<Message>(
-                  {ui::button<Message>("Cancel").padding(10, 18).on_press(cancel),
+                  {ui::button<Message>("Cancel").padding(10, 18).on_press(
+                       unless_busy(app.busy, Message::RefundDialogCancelled{})),
                    task_button("Confirm refund", "Refunding…", app.busy, Message::RefundConfirmed{})
                        .padding(10, 18)})
                   .spacing(10)})
