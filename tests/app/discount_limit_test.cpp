@@ -6,6 +6,7 @@
 
 #include "app/state.h"
 #include "app/update.h"
+#include "idle_app.h"
 
 namespace {
 
@@ -15,11 +16,7 @@ constexpr const char* kApproval = "Administrator approval is required above 20.0
 
 // A saved order of one line on the cart, with its split dialog open over the whole line.
 App cart_of(UserRole role, int64_t unit_cents, uint32_t quantity, std::string discount) {
-  App app;
-  app.tasks_in_flight = 0;
-  app.busy = false;
-  app.db_path = "/nonexistent/quorvanta.db";
-  app.current_user = User{.id = 1, .name = "Ann", .username = "ann", .role = role};
+  App app = idle_signed_in(role);
   OrderLine line;
   line.item.name = "Espresso";
   line.item.price_cents = unit_cents;

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/edit_field.h"
 #include "app/message_support.h"
 #include "app/tables/table_tasks.h"
 
@@ -47,25 +48,13 @@ Task on(App& app, Message::EditTablePressed m) {
   return Task::none();
 }
 Task on(App& app, Message::TableNumberChanged m) {
-  if (app.table_form) {
-    app.table_form->number_text = std::move(m.text);
-    app.table_form->error.reset();
-  }
-  return Task::none();
+  return edit_field(app.table_form, &TableForm::number_text, std::move(m.text));
 }
 Task on(App& app, Message::TableSeatsChanged m) {
-  if (app.table_form) {
-    app.table_form->seats_text = std::move(m.text);
-    app.table_form->error.reset();
-  }
-  return Task::none();
+  return edit_field(app.table_form, &TableForm::seats_text, std::move(m.text));
 }
 Task on(App& app, Message::TableReservedSelected m) {
-  if (app.table_form) {
-    app.table_form->reserved = m.reserved;
-    app.table_form->error.reset();
-  }
-  return Task::none();
+  return edit_field(app.table_form, &TableForm::reserved, m.reserved);
 }
 Task on(App& app, Message::TableFormCancelled) {
   app.table_form.reset();
