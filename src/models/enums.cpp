@@ -133,5 +133,17 @@ std::string payment_method_display(std::string_view stored) {
 bool is_closed(OrderStatus s) { return s == OrderStatus::Paid || s == OrderStatus::Cancelled; }
 
 bool staff_may_open(Screen s) {
-  return s == Screen::Pos || s == Screen::Receipts || s == Screen::Shifts;
+  switch (s) {
+    case Screen::Pos:
+    case Screen::Receipts:
+    case Screen::Shifts:
+      return true;
+    case Screen::Menu:
+    case Screen::Users:
+    case Screen::Report:
+    case Screen::Tables:
+    case Screen::Settings:
+      return false;
+  }
+  return false;
 }

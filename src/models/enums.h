@@ -64,5 +64,6 @@ std::optional<UserRole> parse_role(std::string_view text);
 std::string payment_method_display(std::string_view stored);
 
 bool is_closed(OrderStatus s);
-// Staff may open the point-of-sale, receipts and shifts screens only.
+// Staff may open the point-of-sale, receipts and shifts screens only; an administrator every
+// screen. A new screen does not build until it is put on one side or the other.
 bool staff_may_open(Screen s);
