@@ -183,6 +183,11 @@ bool stale(const App& app, const Reply& reply) {
   return reply.session != app.session;
 }
 
+// Who may do what the administrator alone may do: one test for the handlers and the views.
+inline bool signed_in_admin(const App& app) {
+  return app.current_user && app.current_user->role == UserRole::Admin;
+}
+
 // What start-up learned before the first load.
 struct StartupSettings {
   std::string db_path{};

@@ -1,6 +1,7 @@
 #include "database/shared_checks.h"
 
 #include "database/access/statement.h"
+#include "util/totals.h"
 
 #include <fmt/format.h>
 
@@ -49,11 +50,10 @@ Status check_table_available(db::Connection& conn, TableNumber table_number,
 
 Status check_discount_authorization(db::Connection& conn, int64_t cashier_user_id,
                                     int64_t subtotal_cents, int64_t discount_cents) {
-  if (discount_cents <= 0 || subtotal_cents <= 0) return {};
+  // A discount that even a limit of 0% allows needs no settings read.
+  if (within_staff_discount_limit(subtotal_cents, discount_cents, 0)) return {};
   QV_TRY(int64_t limit_bps, db::query_value<int64_t>(conn, kStaffDiscountLimitSql));
-  // Wide enough that no cent amount overflows the product.
-  __extension__ using Wide = __int128;
-  if (Wide{discount_cents} * 10000 <= Wide{subtotal_cents} * limit_bps) return {};
+  if (within_staff_discount_limit(subtotal_cents, discount_cents, limit_bps)) return {};
   QV_TRY(bool admin, is_active_admin(conn, cashier_user_id));
   if (!admin) return fail("Administrator approval is required for this discount");
   return {};

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "export/sale_text.h"
 #include "export/write.h"
 #include "util/money.h"
 
@@ -21,10 +20,11 @@ std::string csv_field(std::string_view text) {
 std::string sales_csv(const std::vector<RecentSale>& sales) {
   std::string out = "Sale,Date,Service,Cashier,Payment Method,Total,Refunded\n";
   for (const RecentSale& sale : sales) {
-    out += fmt::format("{},{},{},{},{},{},{}\n", sale.id, csv_field(sale.created_at),
-                       csv_field(service_text(sale)), csv_field(sale.cashier),
-                       csv_field(sale.payment_method), format_cents_plain(sale.total_cents),
-                       format_cents_plain(sale.refunded_cents));
+    out +=
+        fmt::format("{},{},{},{},{},{},{}\n", sale.id, csv_field(sale.created_at),
+                    csv_field(service_with_table(sale.service_type, sale.table_number, " - ")),
+                    csv_field(sale.cashier), csv_field(sale.payment_method),
+                    format_cents_plain(sale.total_cents), format_cents_plain(sale.refunded_cents));
   }
   return out;
 }

@@ -12,7 +12,6 @@
 
 #include "embedded.h"
 #include "export/embedded_font.h"
-#include "export/sale_text.h"
 #include "export/text_runs.h"
 #include "export/write.h"
 #include "util/money.h"
@@ -42,7 +41,7 @@ void add_heads(std::vector<PdfText>& page, double y_mm) {
 void add_row(std::vector<PdfText>& page, const RecentSale& sale, double y_mm) {
   const std::string texts[] = {std::to_string(sale.id),
                                sale.created_at,
-                               service_text(sale),
+                               service_with_table(sale.service_type, sale.table_number, " - "),
                                sale.cashier,
                                sale.payment_method,
                                format_cents_plain(sale.total_cents),

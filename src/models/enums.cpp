@@ -96,6 +96,13 @@ std::string_view table_status_label(TableStatus s) { return text_of(kTableStatus
 std::string_view screen_label(Screen s) { return text_of(kScreenLabel, s); }
 std::string_view language_label(Language l) { return text_of(kLanguageLabel, l); }
 
+std::string service_with_table(std::string_view service, std::optional<int64_t> table,
+                               std::string_view separator) {
+  std::string text(service);
+  if (table) text.append(separator).append("Table ").append(std::to_string(*table));
+  return text;
+}
+
 MenuItemStatus read_menu_item_status(std::string_view stored) {
   return stored == "inactive" ? MenuItemStatus::Inactive : MenuItemStatus::Active;
 }
@@ -126,5 +133,17 @@ std::string payment_method_display(std::string_view stored) {
 bool is_closed(OrderStatus s) { return s == OrderStatus::Paid || s == OrderStatus::Cancelled; }
 
 bool staff_may_open(Screen s) {
-  return s == Screen::Pos || s == Screen::Receipts || s == Screen::Shifts;
+  switch (s) {
+    case Screen::Pos:
+    case Screen::Receipts:
+    case Screen::Shifts:
+      return true;
+    case Screen::Menu:
+    case Screen::Users:
+    case Screen::Report:
+    case Screen::Tables:
+    case Screen::Settings:
+      return false;
+  }
+  return false;
 }

@@ -44,6 +44,11 @@ std::string_view table_status_label(TableStatus s);
 std::string_view screen_label(Screen s);
 std::string_view language_label(Language l);
 
+// The service and its table where it has one, parted by `separator`: "Dine in · Table 4" on a
+// screen, "Dine in - Table 4" on paper and in an export; the service alone without a table.
+std::string service_with_table(std::string_view service, std::optional<int64_t> table,
+                               std::string_view separator);
+
 // Lenient: only the exact text "inactive" is inactive.
 MenuItemStatus read_menu_item_status(std::string_view stored);
 // Lenient, for stored sales: unknown texts read as cash.
@@ -59,5 +64,6 @@ std::optional<UserRole> parse_role(std::string_view text);
 std::string payment_method_display(std::string_view stored);
 
 bool is_closed(OrderStatus s);
-// Staff may open the point-of-sale, receipts and shifts screens only.
+// Staff may open the point-of-sale, receipts and shifts screens only; an administrator every
+// screen. A new screen does not build until it is put on one side or the other.
 bool staff_may_open(Screen s);

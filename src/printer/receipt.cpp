@@ -19,12 +19,6 @@ std::string totals_row(std::string_view label, int64_t cents) {
   return fmt::format("{:<22} ${:>8}", label, format_cents_plain(cents));
 }
 
-std::string service_line(const Receipt& r) {
-  const std::string_view service = service_type_label(r.service_type);
-  if (!r.table_number) return std::string(service);
-  return fmt::format("{} - Table {}", service, *r.table_number);
-}
-
 // Names and notes are typed by people: a control character in one prints as a space rather
 // than costing the whole receipt.
 void queue_lines(escpos::Commands& out, const std::vector<OrderLine>& lines) {
@@ -57,7 +51,8 @@ void queue_receipt(escpos::Commands& out, const Receipt& receipt, int64_t sale_i
   out.initialise().justify(Justify::Centre).bold(true);
   out.write_line("QUORVANTA").bold(false);
   out.write_line(fmt::format("Receipt #{}", sale_id));
-  out.write_line(service_line(receipt));
+  out.write_line(
+      service_with_table(service_type_label(receipt.service_type), receipt.table_number, " - "));
   out.justify(Justify::Left).write_line(separator);
   queue_lines(out, receipt.lines);
   out.write_line(separator);

@@ -6,6 +6,7 @@
 
 #include <fmt/core.h>
 
+#include "app/orders/order_rules.h"
 #include "app/orders/update_orders.h"
 #include "util/money.h"
 
@@ -28,12 +29,6 @@ View customer_header() {
       .align_y(ui::Align::Center);
 }
 
-std::string service_line(const App& app) {
-  if (app.service_type == ServiceType::DineIn)
-    return fmt::format("Dine in · Table {}", app.selected_table);
-  return std::string(service_type_label(app.service_type));
-}
-
 View customer_line(const OrderLine& line) {
   const int64_t amount = line.item.price_cents * static_cast<int64_t>(line.quantity);
   return ui::column<Message>(
@@ -52,7 +47,9 @@ View customer_cart(const App& app) {
   return ui::column<Message>(
              {ui::row<Message>(
                   {ui::text<Message>("Your order").size(text_size::page_title).width(ui::Fill),
-                   ui::text<Message>(service_line(app)).size(18)})
+                   ui::text<Message>(service_with_table(service_type_label(app.service_type),
+                                                        cart_table(app), " · "))
+                       .size(18)})
                   .align_y(ui::Align::Center),
               ui::scrollable<Message>(
                   ui::column_of(app.cart, customer_line).spacing(14).width(ui::Fill)),

@@ -57,11 +57,6 @@ struct Sheet {
   View button(std::string label, std::optional<Message> press) const {
     return ui::button<Message>(text(std::move(label))).on_press(std::move(press));
   }
-  // No press while a task runs.
-  std::optional<Message> unless_busy(Message m) const {
-    if (app.busy) return std::nullopt;
-    return m;
-  }
 
   const App& app;
   bool lao;
@@ -84,7 +79,7 @@ View header(const Sheet& s) {
   return ui::row<Message>(
              {std::move(titles),
               s.button(s.words(kOpenOrder), Message::ScreenSelected{Screen::Pos}).padding(10, 16),
-              s.button(s.words(kNewItem), s.unless_busy(Message::NewMenuItemPressed{}))
+              s.button(s.words(kNewItem), unless_busy(s.app.busy, Message::NewMenuItemPressed{}))
                   .padding(10, 16)})
       .spacing(8)
       .align_y(ui::Align::Center);
@@ -105,7 +100,7 @@ View chips(const Sheet& s) {
 View item_row(const Sheet& s, const MenuItem& item) {
   const bool active = item.status == MenuItemStatus::Active;
   std::optional<Message> add;
-  if (active) add = s.unless_busy(Message::AddItemPressed{item});
+  if (active) add = unless_busy(s.app.busy, Message::AddItemPressed{item});
   return ui::container<Message>(
              ui::row<Message>(
                  {ui::column<Message>({s.text(item.name).size(18), s.text(item.category).size(12)})
@@ -116,7 +111,8 @@ View item_row(const Sheet& s, const MenuItem& item) {
                       .spacing(5)
                       .width(130),
                   s.button(s.words(kAddToOrder), std::move(add)).padding(9, 12),
-                  s.button(s.words(kEdit), s.unless_busy(Message::EditMenuItemPressed{item}))
+                  s.button(s.words(kEdit),
+                           unless_busy(s.app.busy, Message::EditMenuItemPressed{item}))
                       .padding(9, 12)})
                  .spacing(12)
                  .align_y(ui::Align::Center))
@@ -197,14 +193,15 @@ View item_form(const Sheet& s, const MenuItemForm& form) {
   View title_row =
       ui::row<Message>({s.text(editing ? kEditTitle : kNewTitle).size(24).width(ui::Fill),
                         ui::button<Message>("✕").padding(5, 10).on_press(
-                            s.unless_busy(Message::MenuItemFormCancelled{}))})
+                            unless_busy(s.app.busy, Message::MenuItemFormCancelled{}))})
           .align_y(ui::Align::Center);
   std::string save_label = s.words(s.app.busy ? kSaving : editing ? kSaveChanges : kAddItem);
   View actions =
       ui::row<Message>(
-          {s.button(s.words(kCancel), s.unless_busy(Message::MenuItemFormCancelled{}))
+          {s.button(s.words(kCancel), unless_busy(s.app.busy, Message::MenuItemFormCancelled{}))
                .padding(10, 18),
-           s.button(std::move(save_label), s.unless_busy(Message::MenuItemFormSubmitted{}))
+           s.button(std::move(save_label),
+                    unless_busy(s.app.busy, Message::MenuItemFormSubmitted{}))
                .padding(10, 18)})
           .spacing(10)
           .align_y(ui::Align::Center);

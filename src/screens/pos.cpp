@@ -1,6 +1,5 @@
 #include "screens/pos.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,23 +9,17 @@
 #include <fmt/core.h>
 
 #include "app/orders/update_orders.h"
+#include "screens/common/menu_filter.h"
 #include "screens/common/ui_text.h"
 #include "screens/pos_dialogs.h"
 #include "screens/pos_orders.h"
 #include "screens/pos_words.h"
 #include "util/money.h"
-#include "util/text.h"
 
 namespace {
 
 View label(std::string_view text, const PosWords& l) {
   return ui::text<Message>(std::string(text)).font(l.font);
-}
-
-template <class M>
-std::optional<Message> press_if(bool allowed, M message) {
-  if (!allowed) return std::nullopt;
-  return Message(std::move(message));
 }
 
 View order_button(std::string_view text, const PosWords& l, std::optional<Message> press) {
@@ -36,10 +29,9 @@ View order_button(std::string_view text, const PosWords& l, std::optional<Messag
       .on_press(std::move(press));
 }
 
-// Selectable while idle when free, or when it holds the order being edited, or when neither
-// the table nor the cart has a saved order.
+// Selectable when free, or when it holds the order being edited, or when neither the table nor
+// the cart has a saved order.
 bool table_selectable(const App& app, const DiningTable& t) {
-  if (app.busy) return false;
   if (t.status == TableStatus::Vacant) return true;
   return t.active_order_id == app.active_order_id;
 }
@@ -52,10 +44,11 @@ View table_picker(const App& app, const PosWords& l) {
     const std::string_view status = l(ui_text_of(t.status));
     std::string text = t.number == app.selected_table ? fmt::format("[{} · {}]", t.number, status)
                                                       : fmt::format("{} · {}", t.number, status);
-    chips.push_back(
-        ui::button<Message>(label(text, l))
-            .padding(6, 10)
-            .on_press(press_if(table_selectable(app, t), Message::TableSelected{t.number})));
+    chips.push_back(ui::button<Message>(label(text, l))
+                        .padding(6, 10)
+                        .on_press(table_selectable(app, t)
+                                      ? unless_busy(app.busy, Message::TableSelected{t.number})
+                                      : std::nullopt));
   }
   return ui::scrollable<Message>(
              ui::row<Message>(std::move(chips)).spacing(6).align_y(ui::Align::Center))
@@ -67,8 +60,7 @@ View table_picker(const App& app, const PosWords& l) {
 View order_type_block(const App& app, const PosWords& l) {
   std::vector<View> choices;
   for (ServiceType s : kServiceTypes) {
-    std::optional<Message> press;
-    if (!app.busy) press = Message::ServiceTypeSelected{s};
+    std::optional<Message> press = unless_busy(app.busy, Message::ServiceTypeSelected{s});
     std::string text(l(ui_text_of(s)));
     if (s == app.service_type) text = fmt::format("✓ {}", text);
     choices.push_back(
@@ -100,13 +92,22 @@ View menu_tile(const MenuItem& item, bool busy, const PosWords& l) {
       .height(ui::Fill)
       // A tile keeps its widgets while the search narrows.
       .id(fmt::format("menu-tile-{}", item.id))
-      .on_press(press_if(!busy && !inactive, Message::AddItemPressed{item}));
+      .on_press(inactive ? std::nullopt : unless_busy(busy, Message::AddItemPressed{item}));
+}
+
+// The tiles of the items that pass the search and the category chips, in menu order.
+std::vector<View> menu_grid(const App& app, const PosWords& l) {
+  const MenuFilter filter(app.category_filter, app.menu_search);
+  std::vector<View> tiles;
+  for (const MenuItem& item : app.menu_items)
+    if (filter.shows(item)) tiles.push_back(menu_tile(item, app.busy, l));
+  return tiles;
 }
 
 View menu_column(const App& app, const PosWords& l) {
   std::vector<View> chips{
       segment_button(app.category_filter, "All", std::string(l(UiText::All)), l.font)};
-  for (std::string& name : menu_categories(app.menu_items))
+  for (std::string& name : category_chip_names(app.menu_items))
     chips.push_back(segment_button(app.category_filter, name, name, l.font));
   return ui::column<Message>(
              {label(l(UiText::Menu), l).size(24),
@@ -121,8 +122,7 @@ View menu_column(const App& app, const PosWords& l) {
                   .height(ui::Shrink),
               ui::container<Message>(ui::text<Message>(app.status).size(13).elide(true))
                   .padding(8, 12),
-              ui::lazy_grid<Message>(menu_grid(app.menu_items, to_lower_unicode(app.menu_search),
-                                               app.category_filter, app.busy, app.language))
+              ui::lazy_grid<Message>(menu_grid(app, l))
                   .max_cell_width(200)
                   .spacing(10)
                   .aspect_ratio(5, 3)})
@@ -168,14 +168,14 @@ View cart_line(const OrderLine& line, size_t index, bool busy, const PosWords& l
                       .spacing(8)
                       .align_y(ui::Align::Center),
                   ui::row<Message>(
-                      {small("−", press_if(!busy, Message::DecrementLinePressed{index}), false),
+                      {small("−", unless_busy(busy, Message::DecrementLinePressed{index}), false),
                        ui::text<Message>(std::to_string(line.quantity)).size(16).elide(true),
-                       small("+", press_if(!busy, Message::AddItemPressed{line.item}), false),
+                       small("+", unless_busy(busy, Message::AddItemPressed{line.item}), false),
                        std::move(modifiers),
                        small(std::string(l(UiText::Remove)),
-                             press_if(!busy, Message::RemoveLinePressed{index}), true),
+                             unless_busy(busy, Message::RemoveLinePressed{index}), true),
                        small(std::string(l(UiText::Modify)),
-                             press_if(!busy, Message::ModifyLinePressed{index}), true)})
+                             unless_busy(busy, Message::ModifyLinePressed{index}), true)})
                       .spacing(8)
                       .align_y(ui::Align::Center)})
                  .spacing(6))
@@ -223,10 +223,9 @@ constexpr float kCartMinHeight = 110;
 // Split and void share a row, as hold and send do, so that the whole column fits a window 768
 // high.
 View order_buttons(const App& app, const PosWords& l) {
-  const bool idle_with_lines = !app.busy && !app.cart.empty();
+  const bool has_lines = !app.cart.empty();
   const bool past_kitchen = app.active_order_id && app.active_order_status != OrderStatus::Open &&
                             app.active_order_status != OrderStatus::SentToKitchen;
-  const bool is_admin = app.current_user && app.current_user->role == UserRole::Admin;
   const bool saved = app.active_order_id.has_value();
   return ui::column<Message>(
              {ui::button<Message>(
@@ -234,24 +233,29 @@ View order_buttons(const App& app, const PosWords& l) {
                       .center_x())
                   .padding(15, 15)
                   .width(ui::Fill)
-                  .on_press(press_if(idle_with_lines, Message::PayPressed{})),
+                  .on_press(has_lines ? unless_busy(app.busy, Message::PayPressed{})
+                                      : std::nullopt),
               ui::row<Message>(
                   {order_button(l(UiText::HoldOrder), l,
-                                press_if(idle_with_lines, Message::HoldOrderPressed{})),
+                                has_lines ? unless_busy(app.busy, Message::HoldOrderPressed{})
+                                          : std::nullopt),
                    order_button(app.active_order_status == OrderStatus::SentToKitchen
                                     ? l(UiText::UpdateKitchenOrder)
                                     : l(UiText::SendToKitchen),
                                 l,
-                                press_if(idle_with_lines && !past_kitchen,
-                                         Message::SendToKitchenPressed{}))})
+                                has_lines && !past_kitchen
+                                    ? unless_busy(app.busy, Message::SendToKitchenPressed{})
+                                    : std::nullopt)})
                   .spacing(8),
               ui::row<Message>(
                   {order_button(l(UiText::SplitBill), l,
-                                press_if(idle_with_lines && saved, Message::SplitBillPressed{})),
-                   order_button(
-                       saved ? l("Void order", "ຍົກເລີກອໍເດີ") : l(UiText::ClearDraft), l,
-                       press_if(!app.busy && (!app.cart.empty() || saved) && (!saved || is_admin),
-                                Message::ClearOrVoidPressed{}))})
+                                has_lines && saved
+                                    ? unless_busy(app.busy, Message::SplitBillPressed{})
+                                    : std::nullopt),
+                   order_button(saved ? l("Void order", "ຍົກເລີກອໍເດີ") : l(UiText::ClearDraft), l,
+                                (has_lines || saved) && (!saved || signed_in_admin(app))
+                                    ? unless_busy(app.busy, Message::ClearOrVoidPressed{})
+                                    : std::nullopt)})
                   .spacing(8)})
       .spacing(8)
       .width(ui::Fill);
@@ -296,28 +300,6 @@ View order_column(const App& app, const PosWords& l) {
 }
 
 }  // namespace
-
-std::vector<std::string> menu_categories(const std::vector<MenuItem>& items) {
-  std::vector<std::string> names;
-  for (const MenuItem& item : items) names.push_back(item.category);
-  std::ranges::sort(names);
-  names.erase(std::unique(names.begin(), names.end()), names.end());
-  return names;
-}
-
-std::vector<View> menu_grid(const std::vector<MenuItem>& items, std::string_view search_lower,
-                            std::string_view category_filter, bool busy, Language language) {
-  const PosWords l(language);
-  std::vector<View> tiles;
-  for (const MenuItem& item : items) {
-    if (category_filter != "All" && category_filter != item.category) continue;
-    if (!search_lower.empty() &&
-        to_lower_unicode(item.name).find(search_lower) == std::string::npos)
-      continue;
-    tiles.push_back(menu_tile(item, busy, l));
-  }
-  return tiles;
-}
 
 View pos_view(const App& app) {
   const PosWords l(app.language);

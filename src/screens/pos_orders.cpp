@@ -26,11 +26,6 @@ View strip_button(const PosWords& w, std::string_view label, std::optional<Messa
       .on_press(std::move(press));
 }
 
-// A press for an idle screen only.
-std::optional<Message> when_idle(const App& app, Message message) {
-  return unless_busy(app.busy, std::move(message));
-}
-
 std::string order_place(const Order& order, const PosWords& w) {
   if (order.table_number) return fmt::format("{} {}", w("Table", "ໂຕະ"), *order.table_number);
   return std::string(w(ui_text_of(order.service_type)));
@@ -68,43 +63,44 @@ void add_merge_and_move(const App& app, const Order& order, const PosWords& w,
   const bool has_table = order.table_number.has_value();
   auto move = [&] {
     if (has_table)
-      buttons.push_back(
-          strip_button(w, w("Move", "ຍ້າຍ"), when_idle(app, Message::MoveOrderPressed{order.id})));
+      buttons.push_back(strip_button(w, w("Move", "ຍ້າຍ"),
+                                     unless_busy(app.busy, Message::MoveOrderPressed{order.id})));
   };
   if (can_merge && source && *source != order.id) {
     buttons.push_back(strip_button(
         w, fmt::format("{} #{} · {}", w("Merge", "ລວມອໍເດີ"), *source, w("Merge here", "ລວມໄວ້ທີ່ນີ້")),
-        when_idle(app, Message::MergeIntoPressed{*source, order.id})));
+        unless_busy(app.busy, Message::MergeIntoPressed{*source, order.id})));
   } else if (can_merge) {
-    buttons.push_back(source
-                          ? strip_button(w, w("Cancel merge", "ຍົກເລີກການລວມ"),
-                                         when_idle(app, Message::MergeSourceSelected{std::nullopt}))
-                          : strip_button(w, w("Merge", "ລວມອໍເດີ"),
-                                         when_idle(app, Message::MergeSourceSelected{order.id})));
+    buttons.push_back(
+        source ? strip_button(w, w("Cancel merge", "ຍົກເລີກການລວມ"),
+                              unless_busy(app.busy, Message::MergeSourceSelected{std::nullopt}))
+               : strip_button(w, w("Merge", "ລວມອໍເດີ"),
+                              unless_busy(app.busy, Message::MergeSourceSelected{order.id})));
     move();
   } else if (has_table && !source) {
     if (!app.move_source_order_id)
       move();
     else if (*app.move_source_order_id == order.id)
       buttons.push_back(strip_button(w, w("Cancel move", "ຍົກເລີກການຍ້າຍ"),
-                                     when_idle(app, Message::MoveCancelled{})));
+                                     unless_busy(app.busy, Message::MoveCancelled{})));
   }
 }
 
 View order_buttons(const App& app, const Order& order, const PosWords& w) {
   const bool editing = app.active_order_id == order.id;
-  const bool is_admin = app.current_user && app.current_user->role == UserRole::Admin;
   std::vector<View> buttons;
-  buttons.push_back(editing ? strip_button(w, w("Editing", "ກຳລັງແກ້ໄຂ"), std::nullopt)
-                            : strip_button(w, w("Resume", "ເປີດຕໍ່"),
-                                           when_idle(app, Message::ResumeOrderPressed{order.id})));
   buttons.push_back(
-      strip_button(w, w("Void", "ຍົກເລີກ"),
-                   is_admin ? when_idle(app, Message::VoidOrderPressed{order.id}) : std::nullopt));
+      editing ? strip_button(w, w("Editing", "ກຳລັງແກ້ໄຂ"), std::nullopt)
+              : strip_button(w, w("Resume", "ເປີດຕໍ່"),
+                             unless_busy(app.busy, Message::ResumeOrderPressed{order.id})));
+  buttons.push_back(strip_button(w, w("Void", "ຍົກເລີກ"),
+                                 signed_in_admin(app)
+                                     ? unless_busy(app.busy, Message::VoidOrderPressed{order.id})
+                                     : std::nullopt));
   if (std::optional<OrderStatus> next = next_status(order.status))
     buttons.push_back(
         strip_button(w, next_status_label(*next, w),
-                     when_idle(app, Message::SetOrderStatusPressed{order.id, *next})));
+                     unless_busy(app.busy, Message::SetOrderStatusPressed{order.id, *next})));
   add_merge_and_move(app, order, w, buttons);
   return ui::row<Message>(std::move(buttons)).spacing(5);
 }
@@ -147,10 +143,10 @@ View move_picker(const App& app, int64_t source_id, const PosWords& w) {
                               .size(13)};
   for (const DiningTable& table : app.tables) {
     if (table.status != TableStatus::Vacant || sources_own(table.number)) continue;
-    items.push_back(
-        ui::button<Message>(std::to_string(table.number))
-            .padding(6, 10)
-            .on_press(when_idle(app, Message::MoveToTableSelected{source_id, table.number})));
+    items.push_back(ui::button<Message>(std::to_string(table.number))
+                        .padding(6, 10)
+                        .on_press(unless_busy(
+                            app.busy, Message::MoveToTableSelected{source_id, table.number})));
   }
   return ui::scrollable<Message>(
              ui::row<Message>(std::move(items)).spacing(8).align_y(ui::Align::Center))

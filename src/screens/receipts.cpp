@@ -11,11 +11,6 @@
 
 namespace {
 
-std::string with_table(std::string service, std::optional<int64_t> table) {
-  if (!table) return service;
-  return std::move(service) + " · Table " + std::to_string(*table);
-}
-
 // Every search compares with a lower-cased needle; lower-casing it once per view.
 bool matches_needle(const SaleSummary& sale, std::string_view needle) {
   if (needle.empty()) return true;
@@ -32,23 +27,24 @@ std::string needle_of(std::string_view search) {
 }
 
 View receipt_entry(const App& app, const SaleSummary& sale) {
-  std::optional<Message> preview;
-  if (!app.busy) preview = Message::ReceiptPreviewPressed{sale.id};
   return ui::container<Message>(
              ui::row<Message>(
                  {ui::column<Message>(
                       {ui::text<Message>("Receipt #" + std::to_string(sale.id)).size(19),
-                       ui::text<Message>(with_table(sale.service_type, sale.table_number) + " · " +
-                                         sale.cashier + " · " + sale.payment_method + " · " +
-                                         format_timestamp(sale.created_at))
+                       ui::text<Message>(
+                           service_with_table(sale.service_type, sale.table_number, " · ") + " · " +
+                           sale.cashier + " · " + sale.payment_method + " · " +
+                           format_timestamp(sale.created_at))
                            .size(12)})
                       .spacing(4)
                       .width(ui::Fill),
                   ui::text<Message>(format_money(sale.total_cents)).size(20).width(120),
-                  ui::row<Message>({ui::button<Message>("Preview").padding(5, 10).on_press(preview),
-                                    task_button("Reprint", "Please wait…", app.busy,
-                                                Message::ReprintPressed{sale.id})
-                                        .padding(5, 10)})
+                  ui::row<Message>(
+                      {ui::button<Message>("Preview").padding(5, 10).on_press(
+                           unless_busy(app.busy, Message::ReceiptPreviewPressed{sale.id})),
+                       task_button("Reprint", "Please wait…", app.busy,
+                                   Message::ReprintPressed{sale.id})
+                           .padding(5, 10)})
                       .spacing(8)})
                  .spacing(12)
                  .align_y(ui::Align::Center)
@@ -97,9 +93,8 @@ View receipt_paper(int64_t sale_id, const Receipt& receipt) {
              ui::column<Message>(
                  {ui::text<Message>("QUORVANTA").size(26),
                   ui::text<Message>("Receipt #" + std::to_string(sale_id)),
-                  ui::text<Message>(
-                      with_table(std::string(service_type_label(receipt.service_type)),
-                                 receipt.table_number))
+                  ui::text<Message>(service_with_table(service_type_label(receipt.service_type),
+                                                       receipt.table_number, " · "))
                       .size(13),
                   rule(), ui::column<Message>(std::move(lines)).spacing(8).width(ui::Fill), rule(),
                   ui::column<Message>(std::move(totals)).spacing(8).width(ui::Fill),
@@ -117,8 +112,7 @@ View receipt_paper(int64_t sale_id, const Receipt& receipt) {
 }
 
 View preview_panel(const App& app, int64_t sale_id, const Receipt& receipt) {
-  std::optional<Message> close;
-  if (!app.busy) close = Message::ReceiptPreviewClosed{};
+  const std::optional<Message> close = unless_busy(app.busy, Message::ReceiptPreviewClosed{});
   return ui::column<Message>(
              {ui::row<Message>(
                   {ui::text<Message>("Receipt printer preview").size(22).width(ui::Fill),

@@ -20,26 +20,18 @@ View title(std::string t) {
   return ui::text<Message>(std::move(t)).size(28);
 }
 
-std::string service_text(const std::string& service_type, std::optional<int64_t> table) {
-  if (!table) return service_type;
-  return service_type + " · Table " + std::to_string(*table);
-}
-
 View loading_view(const App& app) {
   View line =
       app.report_error ? error_text(*app.report_error) : ui::text<Message>("Loading sales report…");
-  std::optional<Message> retry;
-  if (!app.busy) retry = Message::ReportRefreshPressed{};
   return ui::column<Message>({title("Report"), std::move(line),
-                              ui::button<Message>("Retry").padding(5, 10).on_press(retry)})
+                              ui::button<Message>("Retry").padding(5, 10).on_press(
+                                  unless_busy(app.busy, Message::ReportRefreshPressed{}))})
       .spacing(14)
       .padding(20)
       .width(ui::Fill);
 }
 
 View header(const App& app) {
-  std::optional<Message> refresh;
-  if (!app.busy) refresh = Message::ReportRefreshPressed{};
   return ui::row<Message>(
              {ui::column<Message>(
                   {title("Report"), ui::text<Message>("Sales performance and order history")})
@@ -47,7 +39,7 @@ View header(const App& app) {
                   .width(ui::Fill),
               ui::button<Message>(app.busy ? "Refreshing…" : "Refresh")
                   .padding(9, 15)
-                  .on_press(refresh)})
+                  .on_press(unless_busy(app.busy, Message::ReportRefreshPressed{}))})
       .align_y(ui::Align::Center)
       .width(ui::Fill);
 }
@@ -91,11 +83,12 @@ View recent_sales_table(const std::vector<RecentSale>& sales) {
                                     ui::text<Message>("Service"), ui::text<Message>("Cashier"),
                                     ui::text<Message>("Total"), ui::text<Message>("Action"))};
   for (const RecentSale& s : sales)
-    rows.push_back(sale_cells(ui::text<Message>(fmt::format("#{}", s.id)),
-                              ui::text<Message>(format_timestamp(s.created_at)),
-                              ui::text<Message>(service_text(s.service_type, s.table_number)),
-                              ui::text<Message>(s.cashier),
-                              ui::text<Message>(recent_sale_total_text(s)), refund_button(s)));
+    rows.push_back(
+        sale_cells(ui::text<Message>(fmt::format("#{}", s.id)),
+                   ui::text<Message>(format_timestamp(s.created_at)),
+                   ui::text<Message>(service_with_table(s.service_type, s.table_number, " · ")),
+                   ui::text<Message>(s.cashier), ui::text<Message>(recent_sale_total_text(s)),
+                   refund_button(s)));
   return ui::scrollable<Message>(ui::column<Message>(std::move(rows)).spacing(6).width(ui::Fill))
       .height(ui::Length::fill_portion(2))
       .min_height(kRecentSalesMinHeight);
@@ -122,11 +115,8 @@ View audit_table(const std::vector<AuditEntry>& entries) {
 // the two lists no height at all; so the page scrolls, and the lists keep room for several
 // rows in their two to one shares.
 View report_page(const App& app, const ReportData& report) {
-  std::optional<Message> csv, pdf;
-  if (!app.busy) {
-    csv = Message::ExportCsvPressed{};
-    pdf = Message::ExportPdfPressed{};
-  }
+  std::optional<Message> csv = unless_busy(app.busy, Message::ExportCsvPressed{});
+  std::optional<Message> pdf = unless_busy(app.busy, Message::ExportPdfPressed{});
   View page = ui::column<Message>(
                   {header(app),
                    ui::row<Message>({report_summary_card("Today", report.today),
@@ -173,8 +163,6 @@ View refund_dialog(const App& app, const RefundDialog& dialog) {
       if (payment_method_label(m) == label) chosen = m;
     return Message(Message::RefundMethodSelected{chosen});
   };
-  std::optional<Message> cancel;
-  if (!app.busy) cancel = Message::RefundDialogCancelled{};
   return ui::column<Message>(
              {ui::text<Message>("Refund sale #" + std::to_string(dialog.sale_id)).size(24),
               ui::text<Message>("Remaining refundable amount: " +
@@ -196,7 +184,8 @@ View refund_dialog(const App& app, const RefundDialog& dialog) {
                                      })),
               error_line(dialog.error),
               ui::row<Message>(
-                  {ui::button<Message>("Cancel").padding(10, 18).on_press(cancel),
+                  {ui::button<Message>("Cancel").padding(10, 18).on_press(
+                       unless_busy(app.busy, Message::RefundDialogCancelled{})),
                    task_button("Confirm refund", "Refunding…", app.busy, Message::RefundConfirmed{})
                        .padding(10, 18)})
                   .spacing(10)})

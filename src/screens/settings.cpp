@@ -55,7 +55,7 @@ View restore_button(const App& app) {
   // A path of spaces only is no path: the button stays without action.
   const bool has_path = !trim_white_space_view(app.restore_path_input).empty();
   std::optional<Message> press;
-  if (!app.busy && has_path) press = Message::RestorePressed{};
+  if (has_path) press = unless_busy(app.busy, Message::RestorePressed{});
   return ui::button<Message>(
              ui::text<Message>(app.busy ? "Working…" : "Validate & restore backup").center_x())
       .padding(10, 18)

@@ -17,10 +17,6 @@ using namespace theme;
 
 namespace {
 
-constexpr Screen kEveryonesScreens[] = {Screen::Pos, Screen::Receipts, Screen::Shifts};
-constexpr Screen kAdminScreens[] = {Screen::Menu, Screen::Users, Screen::Report, Screen::Tables,
-                                    Screen::Settings};
-
 View screen_button(Screen screen, Screen current) {
   std::string label(screen_label(screen));
   if (screen == current) label = "● " + label;
@@ -43,9 +39,12 @@ View brand_and_user(const User& user) {
 
 View navigation_bar(const App& app, const User& user) {
   std::vector<View> items = {logo(36), brand_and_user(user)};
-  for (Screen s : kEveryonesScreens) items.push_back(screen_button(s, app.screen));
+  // Everyone's screens first, then the administrator's.
+  for (Screen s : kScreens)
+    if (staff_may_open(s)) items.push_back(screen_button(s, app.screen));
   if (user.role == UserRole::Admin)
-    for (Screen s : kAdminScreens) items.push_back(screen_button(s, app.screen));
+    for (Screen s : kScreens)
+      if (!staff_may_open(s)) items.push_back(screen_button(s, app.screen));
   items.push_back(
       ui::button<Message>("Customer").padding(8, 10).on_press(Message::CustomerDisplayPressed{}));
   items.push_back(
@@ -81,9 +80,9 @@ View screen_view(const App& app) {
       return users_view(app);
     case Screen::Tables:
       return tables_view(app);
-    default:
-      return placeholder_screen(app.screen);
   }
+  // Only a value outside the enumeration gets here: every screen has its case above.
+  return placeholder_screen(app.screen);
 }
 
 View signed_in_shell(const App& app) {

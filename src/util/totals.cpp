@@ -61,6 +61,12 @@ std::optional<int64_t> sum_lines(const std::vector<OrderLine>& lines, size_t cou
 
 }  // namespace
 
+bool within_staff_discount_limit(int64_t subtotal_cents, int64_t discount_cents,
+                                 int64_t limit_bps) {
+  if (discount_cents <= 0 || subtotal_cents <= 0) return true;
+  return Wide{discount_cents} * kBpsWhole <= Wide{subtotal_cents} * limit_bps;
+}
+
 std::optional<int64_t> order_subtotal(const std::vector<OrderLine>& lines) {
   return sum_lines(lines, lines.size(), [&](size_t i) { return lines[i].quantity; });
 }

@@ -12,6 +12,10 @@
 std::optional<OrderTotals> compute_totals(int64_t subtotal_cents, int64_t discount_cents,
                                           int64_t tip_cents, const FinancialSettings& settings);
 
+// Whether a staff member may give this discount without an administrator: no discount, no
+// subtotal, or a discount of at most the limit's share of the subtotal.
+bool within_staff_discount_limit(int64_t subtotal_cents, int64_t discount_cents, int64_t limit_bps);
+
 // Unit price times quantity, summed over the lines; none when the sum does not fit 64 bits.
 std::optional<int64_t> order_subtotal(const std::vector<OrderLine>& lines);
 

@@ -52,3 +52,16 @@ TEST(Forms, NewTableStartsWithTwoSeats) {
   EXPECT_TRUE(std::holds_alternative<FormModeNew>(TableForm{}.mode));
   EXPECT_EQ(RefundDialog{}.method, PaymentMethod::Cash);
 }
+
+TEST(SignedInAdmin, OnlyWhileAnAdministratorIsSignedIn) {
+  struct Case {
+    std::optional<UserRole> role;  // none: nobody signed in
+    bool admin;
+  };
+  for (const Case& c :
+       {Case{std::nullopt, false}, Case{UserRole::Staff, false}, Case{UserRole::Admin, true}}) {
+    App app;
+    if (c.role) app.current_user = User{.id = 1, .name = "Ann", .username = "ann", .role = *c.role};
+    EXPECT_EQ(signed_in_admin(app), c.admin) << (c.role ? stored_text(*c.role) : "nobody");
+  }
+}

@@ -28,3 +28,10 @@ TEST(StoredTexts, PaymentMethodDisplayKeepsUnknownText) {
   EXPECT_EQ(payment_method_display("voucher"), "voucher");
   EXPECT_EQ(order_status_label(OrderStatus::SentToKitchen), "In kitchen");
 }
+
+TEST(ServiceWithTable, TheTableFollowsItsSeparatorOnlyWhenThereIsOne) {
+  EXPECT_EQ(service_with_table("Dine in", 4, " · "), "Dine in · Table 4");
+  EXPECT_EQ(service_with_table("Dine in", 70000, " - "), "Dine in - Table 70000");
+  EXPECT_EQ(service_with_table("Takeaway", -1, " - "), "Takeaway - Table -1");
+  EXPECT_EQ(service_with_table("Takeaway", std::nullopt, " · "), "Takeaway");
+}

@@ -1,5 +1,7 @@
 #include "util/totals.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,3 +103,23 @@ TEST(PickedSubtotal, CountsOnlyLinesThatHaveAPickedQuantity) {
 }
 
 }  // namespace
+
+// The limit is the share of the subtotal a staff member may give off; the products are past 64
+// bits for the largest subtotals.
+TEST(StaffDiscountLimit, AtTheLimitPassesAndOneCentMoreDoesNot) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  const struct {
+    int64_t subtotal, discount, limit_bps;
+    bool within;
+  } cases[] = {
+      {1000, 200, 2000, true},      {1000, 201, 2000, false},
+      {1000, 0, 0, true},           {1000, 1, 0, false},
+      {0, 500, 2000, true},         {1000, 1000, 10000, true},
+      {1000, 1001, 10000, false},   {5'000'000'000'000'000, 100, 2000, true},
+      {kMax, kMax / 5, 2000, true}, {kMax, kMax / 5 + 1, 2000, false},
+      {kMax, kMax, 10000, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(within_staff_discount_limit(c.subtotal, c.discount, c.limit_bps), c.within)
+        << c.subtotal << " " << c.discount << " " << c.limit_bps;
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "app/update.h"
 #include "screens/shell.h"
 #include "screens/view.h"
 #include "view_test_support.h"
@@ -37,6 +40,23 @@ TEST(NavigationBarView, ButtonsByRoleWithTheCurrentScreenMarked) {
   for (const Case& c : cases) {
     App app = signed_in(c.role, c.screen);
     EXPECT_EQ(button_labels(navigation_bar(app, *app.current_user)), c.labels);
+  }
+}
+
+// The bar and the navigation share one rule: a role sees a screen's button exactly when
+// selecting that screen opens it.
+TEST(NavigationBarView, EachRoleSeesTheScreensItMayOpen) {
+  for (UserRole role : {UserRole::Staff, UserRole::Admin}) {
+    const App start = signed_in(role, Screen::Pos);
+    const std::vector<std::string> labels =
+        button_labels(navigation_bar(start, *start.current_user));
+    for (Screen s : kScreens) {
+      App app = start;
+      (void)update(app, Message::ScreenSelected{s});
+      const std::string label = (s == Screen::Pos ? "● " : "") + std::string(screen_label(s));
+      EXPECT_EQ(std::ranges::count(labels, label), app.screen == s ? 1 : 0)
+          << label << (role == UserRole::Staff ? " for staff" : " for an administrator");
+    }
   }
 }
 

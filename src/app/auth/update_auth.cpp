@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/auth/auth_tasks.h"
+#include "app/edit_field.h"
 #include "app/orders/order_tasks.h"
 #include "app/windows.h"
 
@@ -14,29 +15,23 @@ namespace {
 
 using Task = ui::Task<Message>;
 
-Task edit(App& app, std::string& field, std::string text) {
-  field = std::move(text);
-  app.auth_error.reset();
-  return Task::none();
-}
-
 Task on(App& app, Message::SetupRestaurantNameChanged m) {
-  return edit(app, app.restaurant_name, std::move(m.text));
+  return edit_field(app, &App::restaurant_name, std::move(m.text), &App::auth_error);
 }
 Task on(App& app, Message::SetupRestaurantPhoneChanged m) {
-  return edit(app, app.restaurant_phone, std::move(m.text));
+  return edit_field(app, &App::restaurant_phone, std::move(m.text), &App::auth_error);
 }
 Task on(App& app, Message::SetupAdminNameChanged m) {
-  return edit(app, app.admin_name_input, std::move(m.text));
+  return edit_field(app, &App::admin_name_input, std::move(m.text), &App::auth_error);
 }
 Task on(App& app, Message::AuthUsernameChanged m) {
-  return edit(app, app.username_input, std::move(m.text));
+  return edit_field(app, &App::username_input, std::move(m.text), &App::auth_error);
 }
 Task on(App& app, Message::AuthPasswordChanged m) {
-  return edit(app, app.password_input, std::move(m.text));
+  return edit_field(app, &App::password_input, std::move(m.text), &App::auth_error);
 }
 Task on(App& app, Message::SetupConfirmPasswordChanged m) {
-  return edit(app, app.confirm_password_input, std::move(m.text));
+  return edit_field(app, &App::confirm_password_input, std::move(m.text), &App::auth_error);
 }
 
 Task on(App& app, Message::SetupSubmitted) {

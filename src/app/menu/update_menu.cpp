@@ -6,6 +6,7 @@
 #include <utility>
 #include <variant>
 
+#include "app/edit_field.h"
 #include "app/menu/menu_tasks.h"
 #include "util/decimal.h"
 #include "util/money.h"
@@ -16,19 +17,6 @@ namespace {
 using Task = ui::Task<Message>;
 
 constexpr int64_t kMaxPriceCents = 10'000'000;
-
-bool signed_in_admin(const App& app) {
-  return app.current_user && app.current_user->role == UserRole::Admin;
-}
-
-// An edit of the open form clears its error; with the form closed it is dropped.
-template <class Field>
-Task edit_form(App& app, Field MenuItemForm::*field, Field value) {
-  if (!app.menu_item_form) return Task::none();
-  (*app.menu_item_form).*field = std::move(value);
-  app.menu_item_form->error.reset();
-  return Task::none();
-}
 
 std::optional<MenuCategory> category_with_id(const App& app, int64_t id) {
   auto it = std::ranges::find(app.categories, id, &MenuCategory::id);
@@ -71,17 +59,17 @@ Task on(App& app, Message::EditMenuItemPressed m) {
 }
 
 Task on(App& app, Message::MenuItemNameChanged m) {
-  return edit_form(app, &MenuItemForm::name, std::move(m.text));
+  return edit_field(app.menu_item_form, &MenuItemForm::name, std::move(m.text));
 }
 Task on(App& app, Message::MenuItemCategorySelected m) {
-  return edit_form(app, &MenuItemForm::category,
-                   std::optional<MenuCategory>(std::move(m.category)));
+  return edit_field(app.menu_item_form, &MenuItemForm::category,
+                    std::optional<MenuCategory>(std::move(m.category)));
 }
 Task on(App& app, Message::MenuItemPriceChanged m) {
-  return edit_form(app, &MenuItemForm::price_text, std::move(m.text));
+  return edit_field(app.menu_item_form, &MenuItemForm::price_text, std::move(m.text));
 }
 Task on(App& app, Message::MenuItemStatusSelected m) {
-  return edit_form(app, &MenuItemForm::status, m.status);
+  return edit_field(app.menu_item_form, &MenuItemForm::status, m.status);
 }
 
 Task on(App& app, Message::NewCategoryNameChanged m) {

@@ -4,13 +4,23 @@
 #include <optional>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "app/state.h"
 #include "util/money.h"
+#include "util/totals.h"
 
 // Small rules the cart's and the open orders' handlers share.
 
-inline bool signed_in_admin(const App& app) {
-  return app.current_user && app.current_user->role == UserRole::Admin;
+// Why the signed-in user may not give this discount; none when they may.
+inline std::optional<std::string> discount_limit_refusal(const App& app, int64_t subtotal_cents,
+                                                         int64_t discount_cents) {
+  const int64_t limit_bps = app.financial_settings.staff_discount_limit_bps;
+  if (signed_in_admin(app) ||
+      within_staff_discount_limit(subtotal_cents, discount_cents, limit_bps))
+    return std::nullopt;
+  return fmt::format("Administrator approval is required above {}% discount",
+                     format_rate(limit_bps));
 }
 
 // Only a dine-in cart has a table.

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "app/edit_field.h"
 #include "app/orders/order_change_tasks.h"
 #include "app/orders/order_rules.h"
 #include "app/orders/order_tasks.h"
@@ -48,16 +49,6 @@ Task start_table_change(App& app, const char* refusal, std::string under_way, St
   return start(app.current_user->id);
 }
 
-// A change to an open dialog's entry clears its error; with no dialog open nothing changes.
-template <class Dialog, class Change>
-Task edit(std::optional<Dialog>& dialog, Change&& change) {
-  if (dialog) {
-    change(*dialog);
-    dialog->error.reset();
-  }
-  return Task::none();
-}
-
 // The refund amount as typed, in cents, or the text that says why it is refused.
 Result<int64_t> read_refund_cents(const RefundDialog& dialog) {
   const std::optional<Decimal> amount = read_decimal(dialog.amount_text);
@@ -80,12 +71,7 @@ std::optional<std::string> split_refusal(const App& app, const SplitDialog& dial
   if (split_picks(dialog, app.cart).empty())
     return "Select at least one item quantity to split off";
   const OrderTotals totals = split_totals(app, dialog);
-  const int64_t limit_bps = app.financial_settings.staff_discount_limit_bps;
-  if (totals.subtotal_cents > 0 &&
-      totals.subtotal_cents * limit_bps < totals.discount_cents * 10000 && !signed_in_admin(app))
-    return fmt::format("Administrator approval is required above {}% discount",
-                       format_rate(limit_bps));
-  return std::nullopt;
+  return discount_limit_refusal(app, totals.subtotal_cents, totals.discount_cents);
 }
 
 // The cart after part of its order was paid: what is left of the order, or nothing.
@@ -197,13 +183,13 @@ Task on(App& app, Message::RefundDialogCancelled) {
   return Task::none();
 }
 Task on(App& app, Message::RefundAmountChanged m) {
-  return edit(app.refund_dialog, [&](auto& d) { d.amount_text = std::move(m.text); });
+  return edit_field(app.refund_dialog, &RefundDialog::amount_text, std::move(m.text));
 }
 Task on(App& app, Message::RefundMethodSelected m) {
-  return edit(app.refund_dialog, [&](auto& d) { d.method = m.method; });
+  return edit_field(app.refund_dialog, &RefundDialog::method, m.method);
 }
 Task on(App& app, Message::RefundReasonChanged m) {
-  return edit(app.refund_dialog, [&](auto& d) { d.reason = std::move(m.text); });
+  return edit_field(app.refund_dialog, &RefundDialog::reason, std::move(m.text));
 }
 Task on(App& app, Message::RefundConfirmed) {
   if (app.busy || !signed_in_admin(app) || !app.refund_dialog) return Task::none();
@@ -254,13 +240,13 @@ Task on(App& app, Message::SplitQuantityChanged m) {
   return Task::none();
 }
 Task on(App& app, Message::SplitDiscountChanged m) {
-  return edit(app.split_dialog, [&](auto& d) { d.discount_text = std::move(m.text); });
+  return edit_field(app.split_dialog, &SplitDialog::discount_text, std::move(m.text));
 }
 Task on(App& app, Message::SplitTipChanged m) {
-  return edit(app.split_dialog, [&](auto& d) { d.tip_text = std::move(m.text); });
+  return edit_field(app.split_dialog, &SplitDialog::tip_text, std::move(m.text));
 }
 Task on(App& app, Message::SplitMethodSelected m) {
-  return edit(app.split_dialog, [&](auto& d) { d.method = m.method; });
+  return edit_field(app.split_dialog, &SplitDialog::method, m.method);
 }
 Task on(App& app, Message::SplitChargePressed) {
   if (app.busy || !app.active_order_id || !app.split_dialog) return Task::none();

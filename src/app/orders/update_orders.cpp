@@ -262,17 +262,11 @@ void add_to_cart(App& app, const MenuItem& item) {
 }
 
 bool check_discount_limit(App& app, int64_t subtotal_cents, int64_t discount_cents) {
-  if (auto refusal = typed_amounts_refusal(order_subtotal(app.cart), app.discount_input,
-                                           app.tip_input, app.financial_settings)) {
-    app.status = std::move(*refusal);
-    return false;
-  }
-  if (subtotal_cents == 0) return true;
-  if (subtotal_cents * app.financial_settings.staff_discount_limit_bps >= discount_cents * 10000)
-    return true;
-  if (signed_in_admin(app)) return true;
-  app.status = fmt::format("Administrator approval is required above {}% discount",
-                           format_rate(app.financial_settings.staff_discount_limit_bps));
+  std::optional<std::string> refusal = typed_amounts_refusal(
+      order_subtotal(app.cart), app.discount_input, app.tip_input, app.financial_settings);
+  if (!refusal) refusal = discount_limit_refusal(app, subtotal_cents, discount_cents);
+  if (!refusal) return true;
+  app.status = std::move(*refusal);
   return false;
 }
 

@@ -186,7 +186,7 @@ ui::Task<Message> start_report_load(App& app) {
 }
 
 ui::Task<Message> reload_report(App& app) {
-  if (!app.current_user || app.current_user->role != UserRole::Admin) return Task::none();
+  if (!signed_in_admin(app)) return Task::none();
   app.report_error.reset();
   return load_report_task(app.db_path, app.session);
 }

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "app/auth/update_auth.h"
+#include "app/edit_field.h"
 #include "app/settings/settings_tasks.h"
 #include "app/startup.h"
 #include "util/money.h"
@@ -17,19 +18,8 @@ using Task = ui::Task<Message>;
 
 constexpr const char* kPortText = "Printer port must be between 1 and 65535";
 
-bool signed_in_admin(const App& app) {
-  return app.current_user && app.current_user->role == UserRole::Admin;
-}
-
 bool may_start(const App& app) {
   return !app.busy && signed_in_admin(app);
-}
-
-// An edit of a settings field clears the screen's error line.
-Task edit(App& app, std::string App::*field, std::string text) {
-  app.*field = std::move(text);
-  app.settings_error.reset();
-  return Task::none();
 }
 
 void take_restored(App& app, InitialData data) {
@@ -80,17 +70,17 @@ Task on(App& app, Message::RestoreDone m) {
 }
 
 Task on(App& app, Message::TaxRateChanged m) {
-  return edit(app, &App::tax_rate_input, std::move(m.text));
+  return edit_field(app, &App::tax_rate_input, std::move(m.text), &App::settings_error);
 }
 Task on(App& app, Message::TaxInclusiveSelected m) {
   app.financial_settings.tax_inclusive = m.inclusive;
   return Task::none();
 }
 Task on(App& app, Message::ServiceChargeChanged m) {
-  return edit(app, &App::service_charge_input, std::move(m.text));
+  return edit_field(app, &App::service_charge_input, std::move(m.text), &App::settings_error);
 }
 Task on(App& app, Message::StaffDiscountLimitChanged m) {
-  return edit(app, &App::staff_discount_limit_input, std::move(m.text));
+  return edit_field(app, &App::staff_discount_limit_input, std::move(m.text), &App::settings_error);
 }
 Task on(App& app, Message::FinancialSettingsSubmitted) {
   if (!may_start(app)) return Task::none();
@@ -119,16 +109,16 @@ Task on(App& app, Message::FinancialSettingsSaved m) {
 }
 
 Task on(App& app, Message::RestaurantNameChanged m) {
-  return edit(app, &App::restaurant_name, std::move(m.text));
+  return edit_field(app, &App::restaurant_name, std::move(m.text), &App::settings_error);
 }
 Task on(App& app, Message::RestaurantPhoneChanged m) {
-  return edit(app, &App::restaurant_phone, std::move(m.text));
+  return edit_field(app, &App::restaurant_phone, std::move(m.text), &App::settings_error);
 }
 Task on(App& app, Message::PrinterHostChanged m) {
-  return edit(app, &App::printer_host_input, std::move(m.text));
+  return edit_field(app, &App::printer_host_input, std::move(m.text), &App::settings_error);
 }
 Task on(App& app, Message::PrinterPortChanged m) {
-  return edit(app, &App::printer_port_input, std::move(m.text));
+  return edit_field(app, &App::printer_port_input, std::move(m.text), &App::settings_error);
 }
 Task on(App& app, Message::GeneralSettingsSubmitted) {
   if (!may_start(app)) return Task::none();

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/edit_field.h"
 #include "app/message_support.h"
 #include "app/tables/table_tasks.h"
 
@@ -34,10 +35,6 @@ Task on(App& app, Message::TableSaved m) {
   return take_tables(app, std::move(m.result));
 }
 
-bool is_admin(const App& app) {
-  return app.current_user && app.current_user->role == UserRole::Admin;
-}
-
 Task on(App& app, Message::NewTablePressed) {
   app.table_form = TableForm{};
   return Task::none();
@@ -51,32 +48,20 @@ Task on(App& app, Message::EditTablePressed m) {
   return Task::none();
 }
 Task on(App& app, Message::TableNumberChanged m) {
-  if (app.table_form) {
-    app.table_form->number_text = std::move(m.text);
-    app.table_form->error.reset();
-  }
-  return Task::none();
+  return edit_field(app.table_form, &TableForm::number_text, std::move(m.text));
 }
 Task on(App& app, Message::TableSeatsChanged m) {
-  if (app.table_form) {
-    app.table_form->seats_text = std::move(m.text);
-    app.table_form->error.reset();
-  }
-  return Task::none();
+  return edit_field(app.table_form, &TableForm::seats_text, std::move(m.text));
 }
 Task on(App& app, Message::TableReservedSelected m) {
-  if (app.table_form) {
-    app.table_form->reserved = m.reserved;
-    app.table_form->error.reset();
-  }
-  return Task::none();
+  return edit_field(app.table_form, &TableForm::reserved, m.reserved);
 }
 Task on(App& app, Message::TableFormCancelled) {
   app.table_form.reset();
   return Task::none();
 }
 Task on(App& app, Message::TableFormSubmitted) {
-  if (app.busy || !is_admin(app) || !app.table_form) return Task::none();
+  if (app.busy || !signed_in_admin(app) || !app.table_form) return Task::none();
   TableForm& form = *app.table_form;
   const auto number = read_table_number(form.number_text);
   if (!number || *number < 1 || *number > 255) {

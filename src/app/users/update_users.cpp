@@ -5,15 +5,12 @@
 #include <variant>
 #include <vector>
 
+#include "app/edit_field.h"
 #include "app/users/user_tasks.h"
 
 namespace {
 
 using Task = ui::Task<Message>;
-
-bool signed_in_admin(const App& app) {
-  return app.current_user && app.current_user->role == UserRole::Admin;
-}
 
 // A list result: the form shows the error, and the list stays as it was.
 void take_list(App& app, Result<std::vector<User>> result) {
@@ -23,32 +20,25 @@ void take_list(App& app, Result<std::vector<User>> result) {
     app.user_form.error = std::move(result.error());
 }
 
-template <class Field>
-Task edit(App& app, Field UserForm::*field, Field value) {
-  app.user_form.*field = std::move(value);
-  app.user_form.error.reset();
-  return Task::none();
-}
-
 Task on(App& app, Message::UsersLoaded m) {
   if (stale(app, m)) return Task::none();  // another user's screen
   take_list(app, std::move(m.result));
   return Task::none();
 }
 Task on(App& app, Message::UserFormNameChanged m) {
-  return edit(app, &UserForm::name, std::move(m.text));
+  return edit_field(app.user_form, &UserForm::name, std::move(m.text));
 }
 Task on(App& app, Message::UserFormUsernameChanged m) {
-  return edit(app, &UserForm::username, std::move(m.text));
+  return edit_field(app.user_form, &UserForm::username, std::move(m.text));
 }
 Task on(App& app, Message::UserFormPasswordChanged m) {
-  return edit(app, &UserForm::password, std::move(m.text));
+  return edit_field(app.user_form, &UserForm::password, std::move(m.text));
 }
 Task on(App& app, Message::UserFormRoleSelected m) {
-  return edit(app, &UserForm::role, m.role);
+  return edit_field(app.user_form, &UserForm::role, m.role);
 }
 Task on(App& app, Message::UserFormStatusSelected m) {
-  return edit(app, &UserForm::status, m.status);
+  return edit_field(app.user_form, &UserForm::status, m.status);
 }
 
 Task on(App& app, Message::NewUserPressed) {
