@@ -18,6 +18,7 @@
 #include <ctime>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/initial_load.h"
@@ -354,11 +355,27 @@ inline void build(const std::string& path, int64_t sales) {
   sqlite3* db = nullptr;
   if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) die(db, "open");
   exec(db, "PRAGMA foreign_keys = ON");
+  exec(db, "PRAGMA cache_size = -262144");
   exec(db, "BEGIN");
+  // The program's indexes are made again once the rows are in: sorting each once is far
+  // quicker than keeping them in order row by row.
+  std::vector<std::pair<std::string, std::string>> indexes;  // name, statement
+  {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(
+        db, "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL", -1, &s,
+        nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+      indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+                           reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+    sqlite3_finalize(s);
+  }
+  for (const auto& index : indexes) exec(db, "DROP INDEX " + index.first);
   {
     Builder b(db, sales, *hash);
     b.build();
   }
+  for (const auto& index : indexes) exec(db, index.second);
   exec(db, "COMMIT");
   if (query_int(db, "SELECT COUNT(*) FROM pragma_foreign_key_check") != 0)
     die(db, "foreign key check");
