@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include <fmt/format.h>
@@ -42,16 +43,34 @@ Status fill_salt(std::array<uint8_t, kSaltBytes>& salt) {
 
 // The hash's working memory (19 MiB) is mapped for it alone and unmapped when it is done.
 // From malloc it would stay with the allocator, in the arena of the pool thread that ran the
-// hash, and each sign-in landing on another thread would keep another 19 MiB resident.
+// hash, and each sign-in landing on another thread would keep another 19 MiB resident. Mapped
+// on huge-page boundaries and offered huge pages, fresh memory costs the hash ten page faults
+// instead of some five thousand.
+constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+
+size_t whole_huge_pages(size_t bytes) {
+  return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+
 int map_working_memory(uint8_t** memory, size_t bytes) {
-  void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (pages == MAP_FAILED) return ARGON2_MEMORY_ALLOCATION_ERROR;
-  *memory = static_cast<uint8_t*>(pages);
+  const size_t length = whole_huge_pages(bytes);
+  void* mapped =
+      mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return ARGON2_MEMORY_ALLOCATION_ERROR;
+  // Only the aligned part is kept.
+  const auto start = reinterpret_cast<uintptr_t>(mapped);
+  const uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+  const uintptr_t end = start + length + kHugePage;
+  if (aligned > start) munmap(mapped, aligned - start);
+  if (end > aligned + length)
+    munmap(reinterpret_cast<void*>(aligned + length), end - aligned - length);
+  madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
+  *memory = reinterpret_cast<uint8_t*>(aligned);
   return ARGON2_OK;
 }
 
 void unmap_working_memory(uint8_t* memory, size_t bytes) {
-  munmap(memory, bytes);
+  munmap(memory, whole_huge_pages(bytes));
 }
 
 struct Cost {
