@@ -2,7 +2,6 @@
 
 #include <array>
 #include <string>
-#include <utility>
 
 #include <fmt/format.h>
 
@@ -139,21 +138,21 @@ constexpr std::string_view kLinkItemsToCategories =
 // Indexes for the statements that would otherwise read all history: a receipt's lines, a
 // cashier's shifts and their sums, a sale's refunds, the open orders newest first, today's sales
 // and refunds, the report's best sellers, and the rows the money back-fills look for.
-constexpr std::pair<std::string_view, std::string_view> kHistoryIndexes[] = {
-    {"sale_items_by_sale", "sale_items(sale_id)"},
-    {"sale_items_by_menu_item", "sale_items(menu_item_id, quantity, unit_price_cents)"},
-    {"sales_by_shift", "sales(shift_id)"},
-    {"sales_by_time", "sales(created_at)"},
-    {"sales_without_amounts",
-     "sales(id) WHERE subtotal_cents=0 AND discount_cents=0 AND service_charge_cents=0 AND "
-     "tax_cents=0 AND tip_cents=0"},
-    {"shifts_by_cashier", "shifts(cashier_user_id)"},
-    {"refunds_by_sale", "refunds(sale_id)"},
-    {"refunds_by_time", "refunds(created_at)"},
-    {"open_orders_by_change", "orders(updated_at) WHERE status NOT IN ('paid','cancelled')"},
-    {"orders_without_amounts",
-     "orders(id) WHERE total_cents=0 AND discount_cents=0 AND service_charge_cents=0 AND "
-     "tax_cents=0 AND tip_cents=0"},
+constexpr std::string_view kHistoryIndexes[] = {
+    "CREATE INDEX IF NOT EXISTS sale_items_by_sale ON sale_items(sale_id)",
+    "CREATE INDEX IF NOT EXISTS sale_items_by_menu_item ON sale_items(menu_item_id, quantity, "
+    "unit_price_cents)",
+    "CREATE INDEX IF NOT EXISTS sales_by_shift ON sales(shift_id)",
+    "CREATE INDEX IF NOT EXISTS sales_by_time ON sales(created_at)",
+    "CREATE INDEX IF NOT EXISTS sales_without_amounts ON sales(id) WHERE subtotal_cents=0 AND "
+    "discount_cents=0 AND service_charge_cents=0 AND tax_cents=0 AND tip_cents=0",
+    "CREATE INDEX IF NOT EXISTS shifts_by_cashier ON shifts(cashier_user_id)",
+    "CREATE INDEX IF NOT EXISTS refunds_by_sale ON refunds(sale_id)",
+    "CREATE INDEX IF NOT EXISTS refunds_by_time ON refunds(created_at)",
+    "CREATE INDEX IF NOT EXISTS open_orders_by_change ON orders(updated_at) WHERE status NOT IN "
+    "('paid','cancelled')",
+    "CREATE INDEX IF NOT EXISTS orders_without_amounts ON orders(id) WHERE total_cents=0 AND "
+    "discount_cents=0 AND service_charge_cents=0 AND tax_cents=0 AND tip_cents=0",
 };
 constexpr std::string_view kCreateSchemaMigrations =
     "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, name TEXT NOT "
@@ -319,8 +318,7 @@ Status add_column_if_missing(db::Connection& conn, std::string_view table, std::
 
 Status run_migrations(db::Connection& conn) {
   for (const auto& step : kSteps) QV_CHECK(run_step(conn, step));
-  for (const auto& [name, on] : kHistoryIndexes)
-    QV_CHECK(db::execute(conn, fmt::format("CREATE INDEX IF NOT EXISTS {} ON {}", name, on)));
+  for (std::string_view index : kHistoryIndexes) QV_CHECK(db::execute(conn, index));
   for (const auto& entry : migration_register()) QV_CHECK(record_version(conn, entry));
   return {};
 }
