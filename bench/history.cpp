@@ -1,9 +1,10 @@
 // Years of sales against the operations people wait for. For files of 1,000, 100,000 and
 // 1,000,000 sales (QV_HISTORY_SALES, e.g. "1000,100000", chooses others), each operation is
-// timed beside the bare statements it runs, replayed through the SQLite C API, alternately in
-// one loop; medians. Goals at the largest file: every operation a cashier waits for within 2x
-// its time at the smallest and under 50 ms; the report under 1 s at 100,000 and under 3 s at
-// 1,000,000; the start-up load within 1.5x its time at the smallest.
+// timed beside the bare statements it runs, replayed through the SQLite C API: the operation
+// and its baseline alternately, on each file in turn, in one loop; medians. Goals at the largest
+// file: every operation a cashier waits for within 2x its time at the smallest and under 50 ms; the
+// report under 1 s at 100,000 and under 3 s at 1,000,000; the start-up load within 1.5x its time at
+// the smallest.
 
 #include <argon2.h>
 #include <benchmark/benchmark.h>
@@ -71,7 +72,7 @@ void run_sql(const std::string& path, const std::string& sql) {
   sqlite3_close(db);
 }
 
-// The file of one size, built when its first benchmark starts and removed with the next.
+// The file of one size.
 struct HistoryFile {
   int64_t sales = 0;
   fs::path dir;
@@ -99,13 +100,12 @@ struct HistoryFile {
   }
 };
 
+// Every size's file, built when first asked for and kept until the program ends.
 HistoryFile& file_of(int64_t sales) {
-  static std::unique_ptr<HistoryFile> current;
-  if (!current || current->sales != sales) {
-    current.reset();
-    current = std::make_unique<HistoryFile>(sales);
-  }
-  return *current;
+  static std::map<int64_t, std::unique_ptr<HistoryFile>> files;
+  auto& f = files[sales];
+  if (!f) f = std::make_unique<HistoryFile>(sales);
+  return *f;
 }
 
 // The newest sale and order: what a writing operation adds lies above them.
@@ -348,55 +348,71 @@ std::map<std::string, std::map<int64_t, Figure>>& figures() {
   return f;
 }
 
-// Rounds of the operation and its baseline, alternately, for about three seconds of the
-// operation: at least three rounds, at most 21.
-void run(benchmark::State& state, const Operation& op, int64_t sales) {
-  HistoryFile& f = file_of(sales);
-  if (!op.prepare(f)) {
-    state.SkipWithError("could not prepare the operation");
-    return;
-  }
+// One size's file under one operation: its recorded statements and its times.
+struct Session {
+  HistoryFile* file;
   std::optional<Anchors> anchors;
-  if (op.writes_orders) anchors.emplace(f.path);
-  auto reset = [&] {
-    op.reset(f);
-    if (anchors) anchors->reset();
-  };
-  // The statements are recorded once, on a round of their own.
-  trace::Recorder::instance().start();
-  bool recorded = false;
-  const double first_ms = millis([&] { recorded = op.run(f); });
-  auto statements = trace::Recorder::instance().stop();
-  op.reset(f);
-  if (anchors) anchors->recorded();
-  if (!recorded) {
-    state.SkipWithError("the operation failed");
-    return;
-  }
-  const int rounds = static_cast<int>(std::clamp(3000 / std::max(first_ms, 1.0), 3.0, 21.0));
+  std::vector<trace::Statement> statements;
   std::vector<double> ops, bares;
+};
+
+// Rounds of the operation and its baseline, alternately, on every size in turn, so that the
+// machine's load drifts over all alike: about six seconds of the operation, at least three
+// rounds and at most 21.
+void run(benchmark::State& state, const Operation& op) {
+  std::vector<Session> sessions;
+  for (int64_t n : sizes()) sessions.push_back({&file_of(n), std::nullopt, {}, {}, {}});
+  double first_ms = 0;
+  for (auto& s : sessions) {
+    HistoryFile& f = *s.file;
+    if (!op.prepare(f)) {
+      state.SkipWithError("could not prepare the operation");
+      return;
+    }
+    if (op.writes_orders) s.anchors.emplace(f.path);
+    // The statements are recorded once, on a round of their own.
+    trace::Recorder::instance().start();
+    bool recorded = false;
+    first_ms += millis([&] { recorded = op.run(f); });
+    s.statements = trace::Recorder::instance().stop();
+    op.reset(f);
+    if (s.anchors) s.anchors->recorded();
+    if (!recorded) {
+      state.SkipWithError("the operation failed");
+      return;
+    }
+  }
+  const int rounds = static_cast<int>(std::clamp(6000 / std::max(first_ms, 1.0), 3.0, 21.0));
   for (auto _ : state) {
     for (int round = 0; round < rounds; ++round) {
-      bool ok = true;
-      ops.push_back(millis([&] { ok = op.run(f); }));
-      reset();
-      bares.push_back(millis([&] {
-        ok = ok && (op.bare ? op.bare(f) : trace::replay(statements));
-        if (!op.bare) op.bare_extra(f);
-      }));
-      reset();
-      if (!ok) {
-        state.SkipWithError("a round failed");
-        return;
+      for (auto& s : sessions) {
+        HistoryFile& f = *s.file;
+        auto reset = [&] {
+          op.reset(f);
+          if (s.anchors) s.anchors->reset();
+        };
+        bool ok = true;
+        s.ops.push_back(millis([&] { ok = op.run(f); }));
+        reset();
+        s.bares.push_back(millis([&] {
+          ok = ok && (op.bare ? op.bare(f) : trace::replay(s.statements));
+          if (!op.bare) op.bare_extra(f);
+        }));
+        reset();
+        if (!ok) {
+          state.SkipWithError("a round failed");
+          return;
+        }
       }
     }
   }
-  Figure& fig = figures()[op.name][sales];
-  fig = {median(ops), median(bares)};
-  state.counters["op_ms"] = fig.op_ms;
-  state.counters["bare_ms"] = fig.bare_ms;
-  state.counters["ratio"] = fig.bare_ms > 0 ? fig.op_ms / fig.bare_ms : 0;
-  state.counters["statements"] = static_cast<double>(statements.size());
+  for (auto& s : sessions) {
+    Figure& fig = figures()[op.name][s.file->sales];
+    fig = {median(s.ops), median(s.bares)};
+    const std::string n = std::to_string(s.file->sales);
+    state.counters["ms_" + n] = fig.op_ms;
+    state.counters["bare_ms_" + n] = fig.bare_ms;
+  }
   state.counters["rounds"] = rounds;
 }
 
@@ -463,13 +479,12 @@ class TableReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   trace::Recorder::instance().install();
   const auto ops = operations();
-  for (int64_t n : sizes())
-    for (const auto& op : ops) {
-      auto* b = benchmark::RegisterBenchmark(
-          (std::string("history/") + op.name + "/" + std::to_string(n)).c_str(),
-          [&op, n](benchmark::State& s) { run(s, op, n); });
-      b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-    }
+  for (const auto& op : ops)
+    benchmark::RegisterBenchmark((std::string("history/") + op.name).c_str(),
+                                 [&op](benchmark::State& s) { run(s, op); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
   benchmark::Initialize(&argc, argv);
   TableReporter reporter(ops);
   benchmark::RunSpecifiedBenchmarks(&reporter);
