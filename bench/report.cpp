@@ -1,5 +1,5 @@
-// The sales report on a file with a restaurant's year of sales, beside the same twelve
-// statements stepped through the bare SQLite C API on one fresh connection. Goal: the report
+// The sales report on a file with a restaurant's year of sales, beside the statements it runs
+// replayed through the bare SQLite C API. Goal: the report
 // under 300 ms and within 1.5 times the bare statements.
 // The export of the report's 50 recent sales: the PDF (shaping, font subset, qpdf writer, the
 // file written and flushed) beside the CSV of the same rows written the same way. Goal: the PDF
@@ -23,6 +23,7 @@
 #include "export/csv.h"
 #include "export/pdf.h"
 #include "side_by_side.h"
+#include "statement_trace.h"
 
 namespace {
 
@@ -124,43 +125,11 @@ struct ReportFile {
   }
 };
 
-// Every column of every row is read, as the report reads them, but nothing is kept.
-bool run_bare(const std::string& path, const std::vector<std::string>& statements) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
-    sqlite3_close(db);
-    return false;
-  }
-  sqlite3_busy_timeout(db, 5000);
-  bool ok = sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) == SQLITE_OK;
-  int64_t sink = 0;
-  for (const auto& sql : statements) {
-    sqlite3_stmt* stmt = nullptr;
-    if (!ok || sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-      ok = false;
-      break;
-    }
-    int rc = 0;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-      for (int col = 0; col < sqlite3_column_count(stmt); ++col) {
-        if (sqlite3_column_type(stmt, col) == SQLITE_TEXT)
-          sink += sqlite3_column_bytes(stmt, col);
-        else
-          sink += sqlite3_column_int64(stmt, col);
-      }
-    }
-    ok = rc == SQLITE_DONE;
-    sqlite3_finalize(stmt);
-  }
-  benchmark::DoNotOptimize(sink);
-  sqlite3_close(db);
-  return ok;
-}
-
 void BM_ReportBesideBareStatements(benchmark::State& state) {
   static const ReportFile f;
-  const auto statements = report_statement_texts();
+  trace::Recorder::instance().start();
+  (void)load_report_data(f.path);
+  const auto statements = trace::Recorder::instance().stop();
   run_side_by_side(
       state, "report",
       [&] {
@@ -172,7 +141,7 @@ void BM_ReportBesideBareStatements(benchmark::State& state) {
       },
       "bare",
       [&] {
-        if (!run_bare(f.path, statements)) state.SkipWithError("bare statements failed");
+        if (!trace::replay(statements)) state.SkipWithError("bare statements failed");
       });
 }
 
@@ -235,4 +204,11 @@ void BM_PdfBytesBesideCsvBytes(benchmark::State& state) {
 BENCHMARK(BM_ReportBesideBareStatements)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_PdfExportBesideCsvExport)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PdfBytesBesideCsvBytes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+  trace::Recorder::instance().install();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -10,12 +10,15 @@ namespace {
 
 using db::Row;
 
-// The period filters are the only part of these statements not fixed in advance, and they
-// are the program's own text.
-constexpr std::string_view kTodayFilter =
-    "WHERE date(created_at, 'localtime') = date('now', 'localtime')";
-constexpr std::string_view kTodaySaleFilter =
-    "WHERE date(s.created_at, 'localtime') = date('now', 'localtime')";
+// Today is a range of stored UTC times, from the start of the local day to the start of the
+// next, so that an index reads today's rows alone; the bounds are taken once for the three
+// statements. SQLite turns a local time that a clock change skips or repeats into the UTC
+// moment the local day really starts.
+constexpr std::string_view kTodayBoundsSql =
+    "SELECT datetime('now','localtime','start of day','utc') AS day_start, "
+    "datetime('now','localtime','start of day','+1 day','utc') AS day_end";
+constexpr std::string_view kTodayFilter = "WHERE created_at >= ? AND created_at < ?";
+constexpr std::string_view kTodaySaleFilter = "WHERE s.created_at >= ? AND s.created_at < ?";
 
 constexpr std::string_view kSalesSummarySql =
     "SELECT COUNT(*) AS orders, COALESCE(SUM(total_cents),0) revenue_cents, "
@@ -37,16 +40,23 @@ constexpr std::string_view kByPaymentMethodSql =
     "COALESCE(r.refunded,0)), 0) AS revenue_cents FROM sales s LEFT JOIN (SELECT sale_id, "
     "SUM(amount_cents) refunded FROM refunds GROUP BY sale_id) r ON r.sale_id=s.id GROUP BY "
     "s.payment_method ORDER BY revenue_cents DESC";
+// Grouped by the cashier's id before the names are joined: each id has one name or none, so
+// the groups, their order and the ties come out as when grouping by both, without sorting
+// every sale with its cashier's name.
 constexpr std::string_view kByCashierSql =
-    "SELECT COALESCE(u.name, 'Historical / unknown') AS label, COUNT(*) AS orders, "
-    "COALESCE(SUM(s.total_cents - COALESCE(r.refunded,0)), 0) AS revenue_cents FROM sales s LEFT "
-    "JOIN users u ON u.id = s.cashier_user_id LEFT JOIN (SELECT sale_id, SUM(amount_cents) "
-    "refunded FROM refunds GROUP BY sale_id) r ON r.sale_id=s.id GROUP BY s.cashier_user_id, "
-    "u.name ORDER BY revenue_cents DESC";
+    "SELECT COALESCE(u.name, 'Historical / unknown') AS label, g.orders, g.revenue_cents FROM "
+    "(SELECT s.cashier_user_id, COUNT(*) AS orders, COALESCE(SUM(s.total_cents - "
+    "COALESCE(r.refunded,0)), 0) AS revenue_cents FROM sales s LEFT JOIN (SELECT sale_id, "
+    "SUM(amount_cents) refunded FROM refunds GROUP BY sale_id) r ON r.sale_id=s.id GROUP BY "
+    "s.cashier_user_id) g LEFT JOIN users u ON u.id = g.cashier_user_id ORDER BY g.revenue_cents "
+    "DESC";
+// The lines grouped by menu item, in the order of an index, before the items are joined: a
+// line whose item is gone drops out with its group as it would have alone.
 constexpr std::string_view kBestSellersSql =
-    "SELECT m.name, SUM(si.quantity) AS quantity, SUM(si.quantity * si.unit_price_cents) AS "
-    "revenue_cents FROM sale_items si JOIN menu_items m ON m.id = si.menu_item_id GROUP BY m.id, "
-    "m.name ORDER BY quantity DESC, revenue_cents DESC LIMIT 10";
+    "SELECT m.name, g.quantity, g.revenue_cents FROM (SELECT menu_item_id, SUM(quantity) AS "
+    "quantity, SUM(quantity * unit_price_cents) AS revenue_cents FROM sale_items GROUP BY "
+    "menu_item_id) g JOIN menu_items m ON m.id = g.menu_item_id ORDER BY g.quantity DESC, "
+    "g.revenue_cents DESC LIMIT 10";
 constexpr std::string_view kRecentSalesSql =
     "SELECT s.id, s.total_cents, s.service_type, s.table_number, COALESCE(u.name, 'Historical / "
     "unknown') AS cashier, s.payment_method, COALESCE(r.refunded,0) AS refunded_cents, "
@@ -112,15 +122,27 @@ Result<AuditEntry> read_audit_entry(const Row& r) {
   return a;
 }
 
+Result<db::Params> today_bounds(db::Connection& conn) {
+  return db::query_one(conn, kTodayBoundsSql, {}, [](const Row& r) -> Result<db::Params> {
+    QV_TRY(std::string start, r.get<std::string>("day_start"));
+    QV_TRY(std::string end, r.get<std::string>("day_end"));
+    return db::Params{std::move(start), std::move(end)};
+  });
+}
+
 }  // namespace
 
 Result<ReportSummary> report_summary(db::Connection& conn, bool today) {
-  QV_TRY(ReportSummary s, db::query_one(conn, filtered(kSalesSummarySql, today, kTodayFilter), {},
-                                        read_sales_summary));
-  QV_TRY(s.refunds_cents,
-         db::query_value<int64_t>(conn, filtered(kRefundsSummarySql, today, kTodayFilter)));
-  QV_TRY(s.items_sold,
-         db::query_value<int64_t>(conn, filtered(kItemsSoldSql, today, kTodaySaleFilter)));
+  db::Params period;
+  if (today) {
+    QV_TRY(period, today_bounds(conn));
+  }
+  QV_TRY(ReportSummary s, db::query_one(conn, filtered(kSalesSummarySql, today, kTodayFilter),
+                                        period, read_sales_summary));
+  QV_TRY(s.refunds_cents, db::query_value<int64_t>(
+                              conn, filtered(kRefundsSummarySql, today, kTodayFilter), period));
+  QV_TRY(s.items_sold, db::query_value<int64_t>(
+                           conn, filtered(kItemsSoldSql, today, kTodaySaleFilter), period));
   return s;
 }
 
@@ -136,17 +158,4 @@ Result<ReportData> load_report_data(const std::string& db_path) {
   QV_TRY(d.recent_sales, db::query_all(conn, kRecentSalesSql, {}, read_recent_sale));
   QV_TRY(d.audit_log, db::query_all(conn, kAuditLogSql, {}, read_audit_entry));
   return d;
-}
-
-std::vector<std::string> report_statement_texts() {
-  std::vector<std::string> out;
-  for (bool today : {false, true}) {
-    out.push_back(filtered(kSalesSummarySql, today, kTodayFilter));
-    out.push_back(filtered(kRefundsSummarySql, today, kTodayFilter));
-    out.push_back(filtered(kItemsSoldSql, today, kTodaySaleFilter));
-  }
-  for (auto sql : {kByServiceTypeSql, kByPaymentMethodSql, kByCashierSql, kBestSellersSql,
-                   kRecentSalesSql, kAuditLogSql})
-    out.emplace_back(sql);
-  return out;
 }

@@ -17,6 +17,3 @@ Result<ReportSummary> report_summary(db::Connection& conn, bool today);
 // Both summaries, the breakdowns net of refunds, the best sellers, the 50 newest sales and
 // the 100 newest audit rows.
 Result<ReportData> load_report_data(const std::string& db_path);
-
-// The twelve statement texts in the order the report runs them, for measuring them bare.
-std::vector<std::string> report_statement_texts();

@@ -25,5 +25,8 @@ std::optional<PhcString> parse_phc_string(std::string_view stored);
 // refused so that one hash has one spelling.
 std::optional<std::string> decode_phc_base64(std::string_view text);
 
+// The same alphabet the other way: the bytes as PHC Base64, without padding.
+std::string encode_phc_base64(std::string_view bytes);
+
 // A parameter's or version's decimal value: digits only, within 32 bits.
 std::optional<uint32_t> read_phc_decimal(std::string_view text);

@@ -1,5 +1,7 @@
+#include <argon2.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <regex>
 #include <string>
 
@@ -52,6 +54,35 @@ TEST(PasswordHash, IsArgon2idPhcWithFreshSaltAndVerifies) {
   EXPECT_FALSE(verifies(*a, "correct horse "));
   EXPECT_FALSE(verifies(*a, "Correct horse"));
   EXPECT_FALSE(verifies(*a, ""));
+}
+
+// The text is written here, not by the library: it must be the library's own, byte for byte.
+TEST(PasswordHash, HashIsTheTextTheLibraryWritesForTheSameSalt) {
+  for (const char* password : {"correct horse", "", "\xe0\xba\x9e\xe0\xba\xb2 pass"}) {
+    auto ours = hash_password(password);
+    ASSERT_TRUE(ours) << ours.error();
+    const auto parsed = parse_phc_string(*ours);
+    ASSERT_TRUE(parsed && parsed->salt);
+    const auto salt = decode_phc_base64(*parsed->salt);
+    ASSERT_TRUE(salt);
+    std::string library(argon2_encodedlen(2, 19456, 1, 16, 32, Argon2_id), '\0');
+    ASSERT_EQ(
+        argon2_hash(2, 19456, 1, password, std::strlen(password), salt->data(), salt->size(),
+                    nullptr, 32, library.data(), library.size(), Argon2_id, ARGON2_VERSION_13),
+        ARGON2_OK);
+    EXPECT_EQ(*ours, library.c_str());
+  }
+}
+
+TEST(PasswordHash, Base64RoundTripsEveryTailLength) {
+  std::string bytes;
+  for (int n = 0; n < 40; ++n) {
+    const auto text = encode_phc_base64(bytes);
+    EXPECT_EQ(text.find('='), std::string::npos);
+    EXPECT_EQ(decode_phc_base64(text), bytes) << n;
+    bytes.push_back(static_cast<char>(n * 37 + 200));
+  }
+  EXPECT_EQ(encode_phc_base64("fixturesalt16b!"), "Zml4dHVyZXNhbHQxNmIh");
 }
 
 TEST(PasswordHash, VerifiesStringsOfTheCommandLineTool) {

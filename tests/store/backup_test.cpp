@@ -165,13 +165,31 @@ TEST_F(BackupTest, OlderBackupsAreMigratedByTheLoad) {
   const std::string nine = other("nine.db");
   make_database(nine, "Nine");
   run_sql(nine, "DELETE FROM schema_migrations WHERE version = 10");
-  for (const auto& [file, name] : {std::pair{unversioned, "Zero"}, std::pair{nine, "Nine"}}) {
+  // Version 10 as the release before the history indexes wrote it.
+  const std::string before_indexes = other("before-indexes.db");
+  make_database(before_indexes, "Ten");
+  const std::string indexes_sql =
+      "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master WHERE type = 'index' "
+      "AND sql IS NOT NULL ORDER BY name)";
+  const auto all_indexes = value<std::string>(indexes_sql);
+  {
+    auto c = db::connect(before_indexes);
+    ASSERT_TRUE(c);
+    for (const auto& name : sql_dump::texts(
+             *c,
+             "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND name "
+             "NOT IN ('one_active_order_per_table', 'one_open_shift_per_cashier')"))
+      ASSERT_TRUE(db::execute(*c, "DROP INDEX " + name));
+  }
+  for (const auto& [file, name] : {std::pair{unversioned, "Zero"}, std::pair{nine, "Nine"},
+                                   std::pair{before_indexes, "Ten"}}) {
     SCOPED_TRACE(name);
     auto r = restore_backup(path_, file);
     ASSERT_TRUE(r) << r.error();
     EXPECT_EQ(r->schema_version, 10);
     EXPECT_EQ(r->restaurant_name, name);
     EXPECT_EQ(value<int64_t>("SELECT MAX(version) FROM schema_migrations"), 10);
+    EXPECT_EQ(value<std::string>(indexes_sql), all_indexes);
   }
 }
 

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <iterator>
 
 #include "database/access/statement.h"
 #include "database/schema/migrations.h"
@@ -11,15 +15,46 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
+// The schema objects besides tables, as the sequence leaves them on a new file.
+const Strings kIndexesAndTriggers = {"trigger audit_log_no_delete",
+                                     "trigger audit_log_no_update",
+                                     "index one_active_order_per_table",
+                                     "index one_open_shift_per_cashier",
+                                     "index open_orders_by_change",
+                                     "index orders_without_amounts",
+                                     "index refunds_by_sale",
+                                     "index refunds_by_time",
+                                     "index sale_items_by_menu_item",
+                                     "index sale_items_by_sale",
+                                     "index sales_by_shift",
+                                     "index sales_by_time",
+                                     "index sales_without_amounts",
+                                     "index shifts_by_cashier"};
+
+Strings indexes_and_triggers(db::Connection& conn) {
+  return texts(conn,
+               "SELECT type || ' ' || name FROM sqlite_master WHERE type IN ('index','trigger') "
+               "AND sql IS NOT NULL ORDER BY name");
+}
+
 class MigrationsTest : public TempDbTest {
  protected:
-  // A second run must leave every line of the file as the first run left it.
+  // A second run must leave every line of the file as the first run left it: it changes no
+  // row and writes not one byte, not even the counter in the file's header.
   void expect_repeat_changes_nothing(db::Connection& conn) {
     const auto before = sql_dump::whole_file(conn);
+    const auto bytes = file_bytes();
+    const int64_t changes = sqlite3_total_changes64(conn.handle());
     migrate(conn);
+    EXPECT_EQ(sqlite3_total_changes64(conn.handle()), changes);
+    EXPECT_TRUE(file_bytes() == bytes) << "the file was written";
     const auto after = sql_dump::whole_file(conn);
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], before[i]);
+  }
+  std::string file_bytes() const {
+    std::ifstream in(path_, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
   void migrate(db::Connection& conn) {
     auto done = run_migrations(conn);
@@ -44,11 +79,7 @@ TEST_F(MigrationsTest, NewFileGetsTheWholeSchemaAndSeeds) {
                      "menu_items", "order_items", "orders", "pos_settings", "refunds", "restaurant",
                      "restaurant_tables", "sale_items", "sales", "schema_migrations", "shifts",
                      "users"}));
-  EXPECT_EQ(texts(conn,
-                  "SELECT type || ' ' || name FROM sqlite_master WHERE type IN "
-                  "('index','trigger') AND sql IS NOT NULL ORDER BY name"),
-            (Strings{"trigger audit_log_no_delete", "trigger audit_log_no_update",
-                     "index one_active_order_per_table", "index one_open_shift_per_cashier"}));
+  EXPECT_EQ(indexes_and_triggers(conn), kIndexesAndTriggers);
 
   EXPECT_EQ(sql_dump::columns(conn, "sales"),
             (Strings{"id", "total_cents", "service_type", "table_number", "created_at",
@@ -150,6 +181,7 @@ TEST_F(MigrationsTest, OldReleaseFileIsBroughtUpToDate) {
                   "ORDER BY id"),
             (Strings{"1 900 900", "2 0 0"}));
   EXPECT_EQ(texts(conn, "SELECT MAX(version) FROM schema_migrations"), (Strings{"10"}));
+  EXPECT_EQ(indexes_and_triggers(conn), kIndexesAndTriggers);
 
   expect_repeat_changes_nothing(conn);
 }
@@ -239,4 +271,116 @@ TEST_F(MigrationsTest, FailingStepEndsTheRunAndKeepsEarlierWork) {
                   "schema_migrations ORDER BY version)"),
             (Strings{"1,2,3,4"}));
   EXPECT_EQ(sql_dump::rows(conn, "pos_settings"), (Strings{"1|NULL|9100"}));
+}
+
+namespace {
+
+// The statements of the sequence that now pass over the rows already holding what they would
+// write, as they were before; on a file otherwise up to date the other steps do nothing.
+const char* const kStepsWritingEveryRow[] = {
+    "INSERT OR IGNORE INTO restaurant_tables (number, seats) VALUES "
+    "(1,2),(2,2),(3,4),(4,4),(5,4),(6,4),(7,6),(8,6)",
+    "UPDATE sales SET subtotal_cents=total_cents WHERE subtotal_cents=0 AND discount_cents=0 AND "
+    "service_charge_cents=0 AND tax_cents=0 AND tip_cents=0",
+    "UPDATE orders SET subtotal_cents=COALESCE((SELECT SUM(quantity*unit_price_cents) FROM "
+    "order_items WHERE order_id=orders.id),0), total_cents=COALESCE((SELECT "
+    "SUM(quantity*unit_price_cents) FROM order_items WHERE order_id=orders.id),0) WHERE "
+    "total_cents=0 AND discount_cents=0 AND service_charge_cents=0 AND tax_cents=0 AND "
+    "tip_cents=0",
+    "INSERT OR IGNORE INTO menu_items (id, name, price_cents) VALUES "
+    "(1,'Espresso',250),(2,'Iced Latte',400),(3,'Croissant',320),(4,'Matcha Tea',450),"
+    "(5,'Sandwich',600)",
+    "UPDATE menu_items SET category = CASE id WHEN 1 THEN 'Coffee' WHEN 2 THEN 'Coffee' WHEN 3 "
+    "THEN 'Bakery' WHEN 4 THEN 'Drinks' WHEN 5 THEN 'Main dishes' ELSE category END",
+    "INSERT OR IGNORE INTO menu_items (id, name, category, price_cents) VALUES "
+    "(6,'Chicken Fried Rice','Main dishes',750),(7,'Beef Noodles','Main dishes',850),"
+    "(8,'Caesar Salad','Starters',550),(9,'French Fries','Starters',350),"
+    "(10,'Cheesecake','Desserts',450),(11,'Lemon Soda','Drinks',300)",
+    "INSERT OR IGNORE INTO menu_categories (name) SELECT DISTINCT trim(category) FROM menu_items "
+    "WHERE trim(category) <> ''",
+    "UPDATE menu_items SET category_id = (SELECT id FROM menu_categories WHERE name = "
+    "menu_items.category COLLATE NOCASE) WHERE category_id IS NULL",
+};
+
+// Everything those statements touch. The ids of seeded tables and categories are left out:
+// the old statements' ignored rows used up ids of the AUTOINCREMENT counter, so a row seeded
+// again took a later one. Items name their category instead of its id.
+Strings content(db::Connection& conn) {
+  Strings out;
+  for (const char* table : {"sales", "orders", "order_items", "sale_items"})
+    for (auto& r : sql_dump::rows(conn, table)) out.push_back(std::string(table) + " " + r);
+  for (const char* sql :
+       {"SELECT number || ':' || seats || ':' || reserved FROM restaurant_tables ORDER BY number",
+        "SELECT name FROM menu_categories ORDER BY name",
+        "SELECT m.id || '|' || m.name || '|' || quote(m.category) || '|' || COALESCE(c.name, "
+        "'none') || '|' || m.price_cents || '|' || m.status FROM menu_items m LEFT JOIN "
+        "menu_categories c ON c.id = m.category_id ORDER BY m.id"})
+    for (auto& r : texts(conn, sql)) out.push_back(std::move(r));
+  return out;
+}
+
+}  // namespace
+
+// Each arrangement on an up-to-date file, then once the program's sequence and once the old
+// statements: both leave the same rows, and the program's second run writes nothing.
+TEST_F(MigrationsTest, LimitedStepsLeaveWhatTheStepsWritingEveryRowLeft) {
+  struct Case {
+    const char* what;
+    const char* sql;
+  };
+  const Case cases[] = {
+      {"nothing", ""},
+      {"sales written before their amounts",
+       "INSERT INTO sales (total_cents) VALUES (550), (0);"
+       "INSERT INTO sales (total_cents, tax_cents) VALUES (300, 30);"
+       "INSERT INTO sales (total_cents, subtotal_cents) VALUES (700, 700);"},
+      {"orders written before their amounts, and ones paid in parts",
+       "INSERT INTO users (name, username, password_hash, role) VALUES ('Ana','ana','x','admin');"
+       "INSERT INTO orders (status, service_type, cashier_user_id) VALUES ('open','Takeaway',1),"
+       "('paid','Takeaway',1),('open','Takeaway',1),('paid','Takeaway',1),('open','Takeaway',1);"
+       "INSERT INTO order_items VALUES (1,1,3,200,''),(1,2,1,150,''),(3,4,2,0,'');"
+       "UPDATE orders SET subtotal_cents = 300 WHERE id = 4;"
+       "UPDATE orders SET subtotal_cents = 500, discount_cents = 100 WHERE id = 5;"},
+      {"the first items' categories changed",
+       "UPDATE menu_items SET category = 'Hot drinks' WHERE id = 1;"
+       "UPDATE menu_items SET category = 'coffee' WHERE id = 2;"
+       "UPDATE menu_items SET category = 'Coffee' WHERE id = 6;"},
+      {"categories that only items name, and items without one",
+       "INSERT INTO menu_items (id, name, category, price_cents) VALUES (12,'Soup','Soups',500),"
+       "(13,'Broth',' soups ',400),(14,'Mystery','  ',100),(15,'Stew','Stews',700),"
+       "(16,'Tea','drinks',200);"
+       "UPDATE menu_items SET category_id = NULL WHERE id = 3;"},
+      {"a seeded table renumbered and a seeded item gone",
+       "UPDATE restaurant_tables SET number = 18 WHERE number = 8;"
+       "DELETE FROM menu_items WHERE id = 3;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string ours = (dir_ / "ours.db").string(), old = (dir_ / "old.db").string();
+    for (const auto& f : {ours, old}) std::filesystem::remove(f);
+    {
+      auto conn = db::connect(ours);
+      ASSERT_TRUE(conn);
+      migrate(*conn);
+      write(*conn, c.sql);
+    }
+    std::filesystem::copy_file(ours, old);
+    auto a = db::connect(ours);
+    auto b = db::connect(old);
+    ASSERT_TRUE(a && b);
+    migrate(*a);
+    for (const char* sql : kStepsWritingEveryRow) write(*b, sql);
+    EXPECT_EQ(content(*a), content(*b));
+    EXPECT_EQ(indexes_and_triggers(*a), kIndexesAndTriggers);
+
+    const int64_t changes = sqlite3_total_changes64(a->handle());
+    std::ifstream in(ours, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    migrate(*a);
+    EXPECT_EQ(sqlite3_total_changes64(a->handle()), changes);
+    std::ifstream again(ours, std::ios::binary);
+    EXPECT_TRUE(bytes == std::string(std::istreambuf_iterator<char>(again),
+                                     std::istreambuf_iterator<char>()))
+        << "the file was written";
+  }
 }

@@ -9,30 +9,9 @@
 
 #include "database/reports.h"
 #include "store/sales_fixture.h"
+#include "store/time_zone.h"
 
 namespace {
-
-// Sets TZ for one test and gives back the one it found.
-class ScopedTimeZone {
- public:
-  explicit ScopedTimeZone(const char* zone) {
-    if (const char* old = getenv("TZ")) old_ = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ScopedTimeZone() {
-    if (old_)
-      setenv("TZ", old_->c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-  ScopedTimeZone(const ScopedTimeZone&) = delete;
-  ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
-
- private:
-  std::optional<std::string> old_;
-};
 
 // The start of today in local time.
 time_t local_midnight() {

@@ -54,9 +54,12 @@ constexpr std::string_view kCreateRestaurantTables =
     "INTEGER NOT NULL UNIQUE CHECK(number > 0), seats INTEGER NOT NULL DEFAULT 2 CHECK(seats > 0), "
     "reserved INTEGER NOT NULL DEFAULT 0 CHECK(reserved IN (0,1)), created_at TEXT NOT NULL "
     "DEFAULT CURRENT_TIMESTAMP)";
+// Only the missing numbers: an ignored row still advances the AUTOINCREMENT counter, which
+// would write the file at every start.
 constexpr std::string_view kSeedTables =
-    "INSERT OR IGNORE INTO restaurant_tables (number, seats) VALUES "
-    "(1,2),(2,2),(3,4),(4,4),(5,4),(6,4),(7,6),(8,6)";
+    "INSERT OR IGNORE INTO restaurant_tables (number, seats) SELECT column1, column2 FROM (VALUES "
+    "(1,2),(2,2),(3,4),(4,4),(5,4),(6,4),(7,6),(8,6)) WHERE NOT EXISTS (SELECT 1 FROM "
+    "restaurant_tables WHERE number = column1)";
 constexpr std::string_view kCreateOneActiveOrderPerTable =
     "CREATE UNIQUE INDEX IF NOT EXISTS one_active_order_per_table ON orders(table_number) WHERE "
     "table_number IS NOT NULL AND status NOT IN ('paid','cancelled')";
@@ -77,15 +80,19 @@ constexpr std::string_view kCreateFinancialSettings =
     "BETWEEN 0 AND 10000))";
 constexpr std::string_view kSeedFinancialSettings =
     "INSERT OR IGNORE INTO financial_settings (id) VALUES (1)";
+// The back-fills and the category updates below pass over the rows that already hold what they
+// would write, so that a start of an up-to-date file changes no row.
 constexpr std::string_view kBackfillSales =
     "UPDATE sales SET subtotal_cents=total_cents WHERE subtotal_cents=0 AND discount_cents=0 AND "
-    "service_charge_cents=0 AND tax_cents=0 AND tip_cents=0";
+    "service_charge_cents=0 AND tax_cents=0 AND tip_cents=0 AND total_cents<>subtotal_cents";
+// With the total 0, a row changes when its lines sum to something or its subtotal is not 0.
 constexpr std::string_view kBackfillOrders =
     "UPDATE orders SET subtotal_cents=COALESCE((SELECT SUM(quantity*unit_price_cents) FROM "
     "order_items WHERE order_id=orders.id),0), total_cents=COALESCE((SELECT "
     "SUM(quantity*unit_price_cents) FROM order_items WHERE order_id=orders.id),0) WHERE "
     "total_cents=0 AND discount_cents=0 AND service_charge_cents=0 AND tax_cents=0 AND "
-    "tip_cents=0";
+    "tip_cents=0 AND (subtotal_cents<>0 OR COALESCE((SELECT SUM(quantity*unit_price_cents) FROM "
+    "order_items WHERE order_id=orders.id),0)<>0)";
 constexpr std::string_view kCreateRefunds =
     "CREATE TABLE IF NOT EXISTS refunds (id INTEGER PRIMARY KEY AUTOINCREMENT, sale_id INTEGER "
     "NOT NULL REFERENCES sales(id), amount_cents INTEGER NOT NULL CHECK(amount_cents > 0), method "
@@ -108,8 +115,9 @@ constexpr std::string_view kSeedFirstItems =
     "(1,'Espresso',250),(2,'Iced Latte',400),(3,'Croissant',320),(4,'Matcha Tea',450),"
     "(5,'Sandwich',600)";
 constexpr std::string_view kSetFirstItemCategories =
-    "UPDATE menu_items SET category = CASE id WHEN 1 THEN 'Coffee' WHEN 2 THEN 'Coffee' WHEN 3 "
-    "THEN 'Bakery' WHEN 4 THEN 'Drinks' WHEN 5 THEN 'Main dishes' ELSE category END";
+    "UPDATE menu_items SET category = seed.column2 FROM (VALUES (1,'Coffee'),(2,'Coffee'),"
+    "(3,'Bakery'),(4,'Drinks'),(5,'Main dishes')) AS seed WHERE menu_items.id = seed.column1 AND "
+    "menu_items.category IS NOT seed.column2";
 constexpr std::string_view kSeedMoreItems =
     "INSERT OR IGNORE INTO menu_items (id, name, category, price_cents) VALUES "
     "(6,'Chicken Fried Rice','Main dishes',750),(7,'Beef Noodles','Main dishes',850),"
@@ -118,12 +126,34 @@ constexpr std::string_view kSeedMoreItems =
 constexpr std::string_view kCreateMenuCategories =
     "CREATE TABLE IF NOT EXISTS menu_categories (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT "
     "NOT NULL COLLATE NOCASE UNIQUE, created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP)";
+// Only the names not there yet, for the same reason as the seeded tables.
 constexpr std::string_view kCategoriesFromItems =
     "INSERT OR IGNORE INTO menu_categories (name) SELECT DISTINCT trim(category) FROM menu_items "
-    "WHERE trim(category) <> ''";
+    "WHERE trim(category) <> '' AND NOT EXISTS (SELECT 1 FROM menu_categories WHERE name = "
+    "trim(menu_items.category))";
 constexpr std::string_view kLinkItemsToCategories =
     "UPDATE menu_items SET category_id = (SELECT id FROM menu_categories WHERE name = "
-    "menu_items.category COLLATE NOCASE) WHERE category_id IS NULL";
+    "menu_items.category COLLATE NOCASE) WHERE category_id IS NULL AND EXISTS (SELECT 1 FROM "
+    "menu_categories WHERE name = menu_items.category COLLATE NOCASE)";
+// Indexes for the statements that would otherwise read all history: a receipt's lines, a
+// cashier's shifts and their sums, a sale's refunds, the open orders newest first, today's sales
+// and refunds, the report's best sellers, and the rows the money back-fills look for.
+constexpr std::string_view kHistoryIndexes[] = {
+    "CREATE INDEX IF NOT EXISTS sale_items_by_sale ON sale_items(sale_id)",
+    "CREATE INDEX IF NOT EXISTS sale_items_by_menu_item ON sale_items(menu_item_id, quantity, "
+    "unit_price_cents)",
+    "CREATE INDEX IF NOT EXISTS sales_by_shift ON sales(shift_id)",
+    "CREATE INDEX IF NOT EXISTS sales_by_time ON sales(created_at)",
+    "CREATE INDEX IF NOT EXISTS sales_without_amounts ON sales(id) WHERE subtotal_cents=0 AND "
+    "discount_cents=0 AND service_charge_cents=0 AND tax_cents=0 AND tip_cents=0",
+    "CREATE INDEX IF NOT EXISTS shifts_by_cashier ON shifts(cashier_user_id)",
+    "CREATE INDEX IF NOT EXISTS refunds_by_sale ON refunds(sale_id)",
+    "CREATE INDEX IF NOT EXISTS refunds_by_time ON refunds(created_at)",
+    "CREATE INDEX IF NOT EXISTS open_orders_by_change ON orders(updated_at) WHERE status NOT IN "
+    "('paid','cancelled')",
+    "CREATE INDEX IF NOT EXISTS orders_without_amounts ON orders(id) WHERE total_cents=0 AND "
+    "discount_cents=0 AND service_charge_cents=0 AND tax_cents=0 AND tip_cents=0",
+};
 constexpr std::string_view kCreateSchemaMigrations =
     "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, name TEXT NOT "
     "NULL, applied_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP)";
@@ -288,6 +318,7 @@ Status add_column_if_missing(db::Connection& conn, std::string_view table, std::
 
 Status run_migrations(db::Connection& conn) {
   for (const auto& step : kSteps) QV_CHECK(run_step(conn, step));
+  for (std::string_view index : kHistoryIndexes) QV_CHECK(db::execute(conn, index));
   for (const auto& entry : migration_register()) QV_CHECK(record_version(conn, entry));
   return {};
 }

@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "database/access/statement.h"
+#include "database/reports.h"
+#include "store/sales_fixture.h"
+#include "store/sql_dump.h"
+#include "store/stopped_clock.h"
+#include "store/time_zone.h"
+
+namespace {
+
+// Today's figures as first written: each stored time turned into local time and its date
+// compared with today's. The program's own statements must give the same row.
+constexpr const char* kLocalDateFilter =
+    " WHERE date(created_at, 'localtime') = date('now', 'localtime')";
+constexpr const char* kSalesByLocalDate =
+    "SELECT COUNT(*) AS orders, COALESCE(SUM(total_cents),0) revenue_cents, "
+    "COALESCE(SUM(subtotal_cents),0) gross_cents, COALESCE(SUM(discount_cents),0) discount_cents, "
+    "COALESCE(SUM(service_charge_cents),0) service_charge_cents, COALESCE(SUM(tax_cents),0) "
+    "tax_cents, COALESCE(SUM(tip_cents),0) tip_cents FROM sales";
+constexpr const char* kRefundsByLocalDate = "SELECT COALESCE(SUM(amount_cents),0) FROM refunds";
+constexpr const char* kItemsByLocalDate =
+    "SELECT COALESCE(SUM(si.quantity), 0) FROM sale_items si JOIN sales s ON s.id = si.sale_id "
+    "WHERE date(s.created_at, 'localtime') = date('now', 'localtime')";
+
+// The three statements' values in the order of the summary's fields, '|'-joined.
+std::string summary_by_local_date(db::Connection& conn) {
+  const std::string sales = sql_dump::texts(
+      conn,
+      "SELECT orders || '|' || revenue_cents || '|' || gross_cents || '|' || discount_cents "
+      "|| '|' || service_charge_cents || '|' || tax_cents || '|' || tip_cents FROM (" +
+          std::string(kSalesByLocalDate) + kLocalDateFilter + ")")[0];
+  return sales + "|" +
+         sql_dump::texts(conn, std::string(kRefundsByLocalDate) + kLocalDateFilter)[0] + "|" +
+         sql_dump::texts(conn, kItemsByLocalDate)[0];
+}
+
+std::string joined(const ReportSummary& s) {
+  std::string out;
+  for (int64_t v :
+       {s.orders, s.revenue_cents, s.gross_cents, s.discount_cents, s.service_charge_cents,
+        s.tax_cents, s.tip_cents, s.refunds_cents, s.items_sold}) {
+    if (!out.empty()) out += '|';
+    out += std::to_string(v);
+  }
+  return out;
+}
+
+// Zones written out, so that no time-zone database is needed: central Europe (the clock moves
+// at 02:00 and 03:00), a southern zone whose clock moves at midnight (a day that starts at
+// 01:00, and an hour before midnight that comes twice), and one 12:45 east of UTC whose clock
+// moves at 02:45 and 03:45.
+constexpr const char* kEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
+constexpr const char* kSouth = "<-03>3<-02>,M11.1.0/0,M2.3.0/0";
+constexpr const char* kChatham = "<+1245>-12:45<+1345>,M9.5.0/2:45,M4.1.0/3:45";
+
+struct Moment {
+  const char* zone;
+  const char* now;  // UTC
+  const char* what;
+  int day_hours;  // the length of that local day
+};
+
+const Moment kMoments[] = {
+    {kEurope, "2026-06-15 10:00:00", "an ordinary day at noon", 24},
+    {kEurope, "2026-06-15 22:00:00", "the first second of a day", 24},
+    {kEurope, "2026-06-15 21:59:59", "the last second of a day", 24},
+    {kEurope, "2026-03-28 23:00:00", "the first second of the day the clock goes forward", 23},
+    {kEurope, "2026-03-29 01:00:01", "a second after the clock went forward", 23},
+    {kEurope, "2026-03-29 21:59:59", "the last second of that day", 23},
+    {kEurope, "2026-10-24 22:00:00", "the first second of the day the clock goes back", 25},
+    {kEurope, "2026-10-25 01:30:00", "the hour that comes twice, the second time", 25},
+    {kEurope, "2026-10-25 22:59:59", "the last second of that day", 25},
+    {kEurope, "2026-10-25 23:00:00", "the first second of the day after", 24},
+    {kSouth, "2026-06-15 15:00:00", "an ordinary day at noon", 24},
+    {kSouth, "2026-06-16 03:00:00", "the first second of a day", 24},
+    {kSouth, "2026-06-16 02:59:59", "the last second of a day", 24},
+    {kSouth, "2026-11-01 02:59:59", "the last second before a midnight that never comes", 24},
+    {kSouth, "2026-11-01 03:00:00", "01:00, the first second of a day without midnight", 23},
+    {kSouth, "2026-11-01 14:00:00", "noon on that day", 23},
+    {kSouth, "2026-11-02 01:59:59", "the last second of that day", 23},
+    {kSouth, "2026-02-14 02:00:00", "the first second of a day whose last hour comes twice", 25},
+    {kSouth, "2026-02-15 02:30:00", "23:30 the second time", 25},
+    {kSouth, "2026-02-15 02:59:59", "the last second of that day", 25},
+    {kSouth, "2026-02-15 03:00:00", "the first second of the day after", 24},
+    {kChatham, "2026-06-15 00:00:00", "an ordinary day past noon", 24},
+    {kChatham, "2026-06-15 11:15:00", "the first second of a day", 24},
+    {kChatham, "2026-06-15 11:14:59", "the last second of a day", 24},
+    {kChatham, "2026-09-26 11:15:00", "the first second of the day the clock goes forward", 23},
+    {kChatham, "2026-09-26 14:00:01", "a second after the clock went forward", 23},
+    {kChatham, "2026-09-27 10:14:59", "the last second of that day", 23},
+    {kChatham, "2026-04-04 10:15:00", "the first second of the day the clock goes back", 25},
+    {kChatham, "2026-04-04 14:15:00", "03:00 the second time", 25},
+    {kChatham, "2026-04-05 11:14:59", "the last second of that day", 25},
+    {kChatham, "2026-04-05 11:15:00", "the first second of the day after", 24},
+};
+
+class ReportTodayTest : public SalesTest {
+ protected:
+  // From 50 hours before the moment to 50 hours after, a sale at every fifth minute of UTC
+  // (every local midnight and clock change of these zones is one) and a second either side,
+  // each with one line and a refund made at its own time; the n-th sale's amounts are
+  // different powers of n, so that every sum names the sales it adds up.
+  void sales_around(int64_t now) {
+    for (const char* table : {"refunds", "sale_items", "sales"})
+      exec(std::string("DELETE FROM ") + table);
+    exec(
+        "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < 3602) "
+        "INSERT INTO sales (total_cents, subtotal_cents, discount_cents, service_charge_cents, "
+        "tax_cents, tip_cents, created_at) SELECT i + 1, (i + 1) * (i + 1), (i + 1) * (i + 1) * "
+        "(i + 1), i % 7, i % 11, i % 13, datetime(?1 / 300 * 300 + (i / 3 - 600) * 300 + i % 3 "
+        "- 1, 'unixepoch') FROM k",
+        {now});
+    exec(
+        "INSERT INTO sale_items (sale_id, menu_item_id, quantity, unit_price_cents) SELECT id, "
+        "1, 1 + id % 5, 100 FROM sales");
+    exec(
+        "INSERT INTO refunds (sale_id, amount_cents, method, reason, authorized_by, created_at) "
+        "SELECT id, id * 1000 + id % 17, 'cash', 'arranged', ?, created_at FROM sales",
+        {admin_});
+  }
+};
+
+}  // namespace
+
+// Every moment in its zone: the program's figures for today and the figures by local date
+// are the same row, and that row holds exactly the sales of the local day.
+TEST_F(ReportTodayTest, TodayIsTheLocalDayAroundMidnightsAndClockChanges) {
+  ScopedTimeZone zone(kEurope);
+  StoppedClock clock(0);
+  for (const auto& m : kMoments) {
+    SCOPED_TRACE(std::string(m.zone) + " at " + m.now + " UTC: " + m.what);
+    zone.set(m.zone);
+    const int64_t now = value<int64_t>("SELECT unixepoch(?)", {m.now});
+    clock.set(now);
+    sales_around(now);
+    auto conn = open();
+    auto program = report_summary(conn, true);
+    ASSERT_TRUE(program) << program.error();
+    EXPECT_EQ(joined(*program), summary_by_local_date(conn));
+    // Three sales every five minutes of the day, the first second's neighbour before it
+    // left out and the last one's after it taken in.
+    EXPECT_EQ(program->orders, m.day_hours * 36);
+  }
+}
+
+namespace {
+
+// The breakdown by cashier and the best sellers as first written: grouped after the join.
+constexpr const char* kByCashierAfterJoin =
+    "SELECT COALESCE(u.name, 'Historical / unknown') AS label, COUNT(*) AS orders, "
+    "COALESCE(SUM(s.total_cents - COALESCE(r.refunded,0)), 0) AS revenue_cents FROM sales s LEFT "
+    "JOIN users u ON u.id = s.cashier_user_id LEFT JOIN (SELECT sale_id, SUM(amount_cents) "
+    "refunded FROM refunds GROUP BY sale_id) r ON r.sale_id=s.id GROUP BY s.cashier_user_id, "
+    "u.name ORDER BY revenue_cents DESC";
+constexpr const char* kBestSellersAfterJoin =
+    "SELECT m.name, SUM(si.quantity) AS quantity, SUM(si.quantity * si.unit_price_cents) AS "
+    "revenue_cents FROM sale_items si JOIN menu_items m ON m.id = si.menu_item_id GROUP BY m.id, "
+    "m.name ORDER BY quantity DESC, revenue_cents DESC LIMIT 10";
+
+using Rows = std::vector<std::string>;
+
+Rows rows_of(db::Connection& conn, const char* sql) {
+  auto rows = db::query_all(conn, sql, {}, [](const db::Row& r) -> Result<std::string> {
+    QV_TRY(auto text, r.get<std::string>(0));
+    QV_TRY(int64_t a, r.get<int64_t>(1));
+    QV_TRY(int64_t b, r.get<int64_t>(2));
+    return text + "|" + std::to_string(a) + "|" + std::to_string(b);
+  });
+  return rows ? *rows : Rows{"error: " + rows.error()};
+}
+
+template <class T>
+Rows rows_of(const std::vector<T>& list) {
+  Rows out;
+  for (const auto& x : list) {
+    if constexpr (std::is_same_v<T, ReportRow>)
+      out.push_back(x.label + "|" + std::to_string(x.orders) + "|" +
+                    std::to_string(x.revenue_cents));
+    else
+      out.push_back(x.name + "|" + std::to_string(x.quantity) + "|" +
+                    std::to_string(x.revenue_cents));
+  }
+  return out;
+}
+
+class ReportGroupsTest : public SalesTest {
+ protected:
+  void clear() {
+    for (const char* table : {"refunds", "sale_items", "sales"})
+      exec(std::string("DELETE FROM ") + table);
+    exec("DELETE FROM users WHERE id > ?", {former_admin_});
+    exec("DELETE FROM menu_items WHERE id > 11");
+  }
+  // Lines the schema would refuse now, as an older file may hold: items that are gone.
+  void exec_without_keys(const std::string& sql) {
+    auto c = open();
+    ASSERT_TRUE(db::execute(c, "PRAGMA foreign_keys = OFF"));
+    ASSERT_TRUE(db::execute_batch(c, sql));
+  }
+};
+
+}  // namespace
+
+// Each arrangement: the program's breakdown by cashier and best sellers list the rows of the
+// statements grouping after the join, in the same order, ties included.
+TEST_F(ReportGroupsTest, GroupingBeforeTheJoinGivesTheSameRowsInTheSameOrder) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+  };
+  const Case cases[] = {
+      {"no sales", [] {}},
+      {"cashiers with refunds, one removed and sales of none",
+       [&] {
+         const int64_t gone = add_user("Gone", "gone");
+         const int64_t a = add_sale({.total_cents = 1000, .cashier_user_id = staff_});
+         add_refund(a, 100);
+         add_refund(a, 250, "card");
+         add_sale({.total_cents = 400, .cashier_user_id = admin_});
+         add_sale({.total_cents = 700, .cashier_user_id = gone});
+         add_sale({.total_cents = 300});
+         add_sale({.total_cents = 300, .cashier_user_id = 999});
+         exec("DELETE FROM users WHERE id = ?", {gone});
+       }},
+      {"every cashier the same revenue, named against the order of their ids",
+       [&] {
+         std::vector<int64_t> ids;
+         for (const char* name : {"Zoe", "Yan", "Xia", "Ada"})
+           ids.push_back(add_user(name, std::string(name) + "x"));
+         for (int64_t id : {ids[2], ids[0], ids[3], ids[1], staff_, int64_t{999}})
+           add_sale({.total_cents = 500, .cashier_user_id = id});
+         add_sale({.total_cents = 500});
+       }},
+      {"two cashiers of one name, and revenue tied with different counts",
+       [&] {
+         const int64_t a = add_user("Kim", "kim1"), b = add_user("Kim", "kim2");
+         add_sale({.total_cents = 600, .cashier_user_id = b});
+         add_sale({.total_cents = 200, .cashier_user_id = a});
+         add_sale({.total_cents = 400, .cashier_user_id = a});
+         add_sale({.total_cents = 600, .cashier_user_id = staff_});
+       }},
+      {"more items than the list holds, tied on quantity and revenue",
+       [&] {
+         const int64_t sale = add_sale({});
+         for (int64_t item = 11; item >= 1; --item) add_line(sale, item, 5, 100);
+         add_line(add_sale({}), 4, 1, 1);
+       }},
+      {"lines of items that are gone, and two items of one name",
+       [&] {
+         exec(
+             "INSERT INTO menu_items (id, name, category, category_id, price_cents) VALUES (12, "
+             "'Espresso', 'Coffee', 1, 250)");
+         const int64_t sale = add_sale({});
+         add_line(sale, 12, 3, 250);
+         add_line(sale, 1, 3, 250);
+         add_line(sale, 2, 2, 400, "no ice");
+         exec_without_keys(
+             "INSERT INTO sale_items (sale_id, menu_item_id, quantity, unit_price_cents) VALUES "
+             "(" +
+             std::to_string(sale) + ", 77, 50, 100)");
+       }},
+      {"one item sold at several prices over many sales",
+       [&] {
+         for (int i = 0; i < 30; ++i) add_line(add_sale({}), 1 + i % 4, 1 + i % 3, 100 + 10 * i);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear();
+    c.arrange();
+    auto conn = open();
+    auto report = load_report_data(path_);
+    ASSERT_TRUE(report) << report.error();
+    EXPECT_EQ(rows_of(report->by_cashier), rows_of(conn, kByCashierAfterJoin));
+    EXPECT_EQ(rows_of(report->best_sellers), rows_of(conn, kBestSellersAfterJoin));
+  }
+}
