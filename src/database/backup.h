@@ -4,7 +4,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "models/records.h"
 #include "util/result.h"
@@ -28,6 +27,3 @@ Result<InitialData> restore_backup(const std::string& db_path, std::string_view 
 
 // Whole seconds since 1970-01-01 UTC by the system clock.
 Result<uint64_t> unix_now_secs();
-
-// A failed file operation as the system's text for it.
-Status io_error_text(const std::error_code& ec);

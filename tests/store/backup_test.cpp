@@ -20,6 +20,7 @@
 
 #include <fmt/format.h>
 
+#include "files/part_file.h"
 #include "store/backup_fixture.h"
 
 namespace fs = std::filesystem;
