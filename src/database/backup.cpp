@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -18,9 +17,11 @@
 
 #include "database/access/statement.h"
 #include "database/access/transaction.h"
+#include "database/clock.h"
 #include "database/initial_load.h"
 #include "database/restore_checks.h"
 #include "database/schema/register.h"
+#include "files/file_id.h"
 #include "files/part_file.h"
 #include "files/private_files.h"
 #include "util/paths.h"
@@ -44,9 +45,6 @@ constexpr std::string_view kRecordBackupSql =
 constexpr std::string_view kAnyReadSql = "SELECT COUNT(*) FROM sqlite_master";
 constexpr std::array kRequiredTables = {"users", "menu_items", "sales", "schema_migrations"};
 
-// Ends the name of a file written in place of another until it is renamed; what a crash
-// leaves of these, the next backup or restore removes.
-constexpr std::string_view kPartSuffix = ".part";
 // What SQLite keeps beside a database file: its rollback journal, or its log and the log's index.
 constexpr std::array kLogSuffixes = {"-journal", "-wal", "-shm"};
 // The copies in the backups folder, as the program names them: backups and safety copies,
@@ -61,45 +59,9 @@ std::string_view without_log_suffix(std::string_view name) {
   return name;
 }
 
-bool all_digits(std::string_view s) {
-  return !s.empty() && std::ranges::all_of(s, [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// "T.part", then "T.2.part", "T.3.part"...: the names a part file of the target T takes.
-fs::path part_name(const fs::path& target, int n) {
-  fs::path part = target;
-  if (n > 1) part += fmt::format(".{}", n);
-  part += kPartSuffix;
-  return part;
-}
-
-// The name the file was to take, when it is a part file as the program names them, or a log
-// of one.
-std::optional<std::string_view> part_target(std::string_view name) {
-  name = without_log_suffix(name);
-  if (!name.ends_with(kPartSuffix)) return std::nullopt;
-  name.remove_suffix(kPartSuffix.size());
-  const size_t dot = name.rfind('.');
-  if (dot != std::string_view::npos && all_digits(name.substr(dot + 1))) name = name.substr(0, dot);
-  return name;
-}
-
 // "pre-restore-{}.db", then "pre-restore-{}-2.db"...: a copy never takes another's name.
 std::string copy_name(std::string_view base, int n) {
   return n > 1 ? fmt::format("{}-{}.db", base, n) : fmt::format("{}.db", base);
-}
-
-// A file by its device and inode, so that the chosen file is known under any of its names.
-struct FileId {
-  dev_t device;
-  ino_t inode;
-  bool operator==(const FileId&) const = default;
-};
-
-std::optional<FileId> file_id(const fs::path& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-  return FileId{st.st_dev, st.st_ino};
 }
 
 // What a killed backup or restore left behind holds disk space until it is gone: the part
@@ -111,7 +73,7 @@ void remove_left_parts(const std::string& db_path, std::optional<FileId> chosen)
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
       const std::string name = entry.path().filename().string();
-      const auto target = part_target(name);
+      const auto target = part_target(without_log_suffix(name));
       if (!target || !is_target(*target)) continue;
       if (chosen && file_id(folder / without_log_suffix(name)) == chosen) continue;
       std::error_code ignored;
@@ -131,8 +93,7 @@ PartNames copy_names(const fs::path& folder, std::string_view base) {
 }
 
 Result<PartFile> make_part(const fs::path& target, mode_t mode) {
-  return PartFile::make([&](int n) { return part_name(target, n); }, kNameTries, mode,
-                        kLogSuffixes);
+  return PartFile::make(part_names_beside(target), kNameTries, mode, kLogSuffixes);
 }
 
 // A byte copy under a part name beside the target, renamed over it once whole.
@@ -325,10 +286,4 @@ Result<InitialData> restore_backup(const std::string& db_path, std::string_view 
   auto loaded = sync_folder_of(db_path).and_then([&] { return load_installed(db_path); });
   if (!loaded) return put_back(db_path, safety, mode, loaded.error());
   return loaded;
-}
-
-Result<uint64_t> unix_now_secs() {
-  const auto since = std::chrono::system_clock::now().time_since_epoch();
-  if (since.count() < 0) return fail("second time provided was later than self");
-  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(since).count());
 }

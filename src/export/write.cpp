@@ -7,6 +7,7 @@
 #include "files/part_file.h"
 #include "files/private_files.h"
 #include "util/paths.h"
+#include "util/unix_time.h"
 #include "util/utf8.h"
 
 namespace fs = std::filesystem;
@@ -29,9 +30,7 @@ Result<std::string> write_export_at(const fs::path& folder, std::string_view ext
                                     std::chrono::system_clock::time_point now) {
   QV_CHECK(make_private_folder(folder));
 
-  const auto since_epoch = now.time_since_epoch();
-  if (since_epoch.count() < 0) return fail("second time provided was later than self");
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
+  QV_TRY(uint64_t seconds, unix_secs(now));
   const std::string name = fmt::format("sales-{}.{}", seconds, extension);
   const fs::path target = folder / name;
 

@@ -4,16 +4,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <utility>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "files/private_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Ends the name of a file written in place of another until it is renamed.
+constexpr std::string_view kPartSuffix = ".part";
 
 tl::unexpected<std::string> errno_status() {
   return fail(system_error_text(errno));
@@ -70,7 +76,28 @@ Status close_after(int fd, Status written) {
   return written;
 }
 
+bool all_digits(std::string_view s) {
+  return !s.empty() && std::ranges::all_of(s, [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
+
+PartNames part_names_beside(const fs::path& target) {
+  return [target](int n) {
+    fs::path part = target;
+    if (n > 1) part += fmt::format(".{}", n);
+    part += kPartSuffix;
+    return part;
+  };
+}
+
+std::optional<std::string_view> part_target(std::string_view name) {
+  if (!name.ends_with(kPartSuffix)) return std::nullopt;
+  name.remove_suffix(kPartSuffix.size());
+  const size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos && all_digits(name.substr(dot + 1))) name = name.substr(0, dot);
+  return name;
+}
 
 Result<PartFile> PartFile::make(const PartNames& names, int tries, mode_t mode,
                                 std::span<const char* const> companions) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <system_error>
@@ -16,6 +17,12 @@
 
 // The name to try at the n-th attempt, from 1.
 using PartNames = std::function<std::filesystem::path(int n)>;
+
+// "T.part", then "T.2.part", "T.3.part"...: the names a part file of the target T takes.
+PartNames part_names_beside(const std::filesystem::path& target);
+
+// The name a part file so named was to take; nothing for any other name.
+std::optional<std::string_view> part_target(std::string_view name);
 
 // A file written in place of another, made here under a name no file had: removed, with the
 // files kept beside it under its name and a suffix (a database's logs), unless it was put in

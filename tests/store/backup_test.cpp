@@ -1,4 +1,5 @@
 #include "database/backup.h"
+#include "database/clock.h"
 
 #include <signal.h>
 #include <sys/wait.h>
