@@ -1,30 +1,28 @@
 #include "database/backup.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <regex>
 #include <string_view>
 #include <thread>
 #include <utility>
-#include <vector>
 
 #include <fmt/format.h>
 
 #include "database/access/statement.h"
 #include "database/access/transaction.h"
+#include "database/clock.h"
 #include "database/initial_load.h"
 #include "database/restore_checks.h"
 #include "database/schema/register.h"
+#include "files/file_id.h"
+#include "files/part_file.h"
 #include "files/private_files.h"
 #include "util/paths.h"
 #include "util/text.h"
@@ -47,9 +45,6 @@ constexpr std::string_view kRecordBackupSql =
 constexpr std::string_view kAnyReadSql = "SELECT COUNT(*) FROM sqlite_master";
 constexpr std::array kRequiredTables = {"users", "menu_items", "sales", "schema_migrations"};
 
-// Ends the name of a file written in place of another until it is renamed; what a crash
-// leaves of these, the next backup or restore removes.
-constexpr std::string_view kPartSuffix = ".part";
 // What SQLite keeps beside a database file: its rollback journal, or its log and the log's index.
 constexpr std::array kLogSuffixes = {"-journal", "-wal", "-shm"};
 // The copies in the backups folder, as the program names them: backups and safety copies,
@@ -58,118 +53,15 @@ constexpr const char* kCopyNamePattern = R"((quorvanta-v\d+-\d+|pre-restore-\d+)
 // Names tried for one copy, or one part file, before giving up.
 constexpr int kNameTries = 1000;
 
-tl::unexpected<std::string> errno_status() {
-  return fail(system_error_text(errno));
-}
-
 std::string_view without_log_suffix(std::string_view name) {
   for (std::string_view log : kLogSuffixes)
     if (name.ends_with(log)) return name.substr(0, name.size() - log.size());
   return name;
 }
 
-bool all_digits(std::string_view s) {
-  return !s.empty() && std::ranges::all_of(s, [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// "T.part", then "T.2.part", "T.3.part"...: the names a part file of the target T takes.
-fs::path part_name(const fs::path& target, int n) {
-  fs::path part = target;
-  if (n > 1) part += fmt::format(".{}", n);
-  part += kPartSuffix;
-  return part;
-}
-
-// The name the file was to take, when it is a part file as the program names them, or a log
-// of one.
-std::optional<std::string_view> part_target(std::string_view name) {
-  name = without_log_suffix(name);
-  if (!name.ends_with(kPartSuffix)) return std::nullopt;
-  name.remove_suffix(kPartSuffix.size());
-  const size_t dot = name.rfind('.');
-  if (dot != std::string_view::npos && all_digits(name.substr(dot + 1))) name = name.substr(0, dot);
-  return name;
-}
-
 // "pre-restore-{}.db", then "pre-restore-{}-2.db"...: a copy never takes another's name.
 std::string copy_name(std::string_view base, int n) {
   return n > 1 ? fmt::format("{}-{}.db", base, n) : fmt::format("{}.db", base);
-}
-
-void remove_logs(const fs::path& file) {
-  std::error_code ignored;
-  for (const char* log : kLogSuffixes) fs::remove(fs::path(file) += log, ignored);
-}
-
-void remove_with_logs(const fs::path& file) {
-  std::error_code ignored;
-  fs::remove(file, ignored);
-  remove_logs(file);
-}
-
-// A new file of exactly that mode, whatever the process's file-creation mask, open for
-// writing; -1 with errno set when it cannot be made, EEXIST when the name is taken.
-int open_new_file(const fs::path& path, mode_t mode) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-  if (fd < 0 || ::fchmod(fd, mode) == 0) return fd;
-  const int saved = errno;
-  ::close(fd);
-  ::unlink(path.c_str());
-  errno = saved;
-  return -1;
-}
-
-// A file written in place of another, made here under a name no file had: removed with its
-// logs unless it was put in place. A file that was there already is never touched.
-class PartFile {
- public:
-  static Result<PartFile> make(const fs::path& target, mode_t mode) {
-    for (int n = 1; n <= kNameTries; ++n) {
-      fs::path path = part_name(target, n);
-      const int fd = open_new_file(path, mode);
-      if (fd < 0 && errno == EEXIST) continue;
-      if (fd < 0) return errno_status();
-      ::close(fd);
-      // Logs under a name that had no file are a crash's: SQLite would play them into ours.
-      remove_logs(path);
-      return PartFile(std::move(path));
-    }
-    return fail(system_error_text(EEXIST));
-  }
-  ~PartFile() {
-    if (!path_.empty() && !installed_) remove_with_logs(path_);
-  }
-  PartFile(PartFile&& other) noexcept
-      : path_(std::exchange(other.path_, {})), installed_(other.installed_) {}
-  PartFile& operator=(PartFile&&) = delete;
-  PartFile(const PartFile&) = delete;
-  PartFile& operator=(const PartFile&) = delete;
-
-  const fs::path& path() const { return path_; }
-  void installed() { installed_ = true; }
-
- private:
-  explicit PartFile(fs::path path) : path_(std::move(path)) {}
-  fs::path path_;
-  bool installed_ = false;
-};
-
-// A file by its device and inode, so that the chosen file is known under any of its names.
-struct FileId {
-  dev_t device;
-  ino_t inode;
-  bool operator==(const FileId&) const = default;
-};
-
-std::optional<FileId> file_id(const fs::path& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-  return FileId{st.st_dev, st.st_ino};
-}
-
-fs::path folder_of(const fs::path& file) {
-  const fs::path folder = file.parent_path();
-  return folder.empty() ? fs::path(".") : folder;
 }
 
 // What a killed backup or restore left behind holds disk space until it is gone: the part
@@ -181,7 +73,7 @@ void remove_left_parts(const std::string& db_path, std::optional<FileId> chosen)
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
       const std::string name = entry.path().filename().string();
-      const auto target = part_target(name);
+      const auto target = part_target(without_log_suffix(name));
       if (!target || !is_target(*target)) continue;
       if (chosen && file_id(folder / without_log_suffix(name)) == chosen) continue;
       std::error_code ignored;
@@ -195,85 +87,20 @@ void remove_left_parts(const std::string& db_path, std::optional<FileId> chosen)
   });
 }
 
-Status sync_path(const fs::path& path, int flags) {
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-  if (fd < 0) return errno_status();
-  const int rc = ::fsync(fd);
-  const Status synced = rc == 0 ? Status{} : errno_status();
-  ::close(fd);
-  return synced;
+// "quorvanta-v…-123.db", then "quorvanta-v…-123-2.db"...: the names a copy may take.
+PartNames copy_names(const fs::path& folder, std::string_view base) {
+  return [folder, base = std::string(base)](int n) { return folder / copy_name(base, n); };
 }
 
-Status sync_folder_of(const fs::path& file) {
-  return sync_path(folder_of(file), O_RDONLY | O_DIRECTORY);
-}
-
-Status rename_file(const fs::path& from, const fs::path& to) {
-  std::error_code ec;
-  fs::rename(from, to, ec);
-  return io_error_text(ec);
-}
-
-// The file's bytes and its new name in the folder both reach the disk.
-Status rename_durably(const fs::path& from, const fs::path& to) {
-  QV_CHECK(sync_path(from, O_RDONLY));
-  QV_CHECK(rename_file(from, to));
-  return sync_folder_of(to);
-}
-
-// Renames without ever replacing a file; -1 with errno EEXIST when the name is taken.
-int rename_no_replace(const fs::path& from, const fs::path& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return -1;
-  // A file system that cannot rename so: a second name, which is never made over another,
-  // then the part's name goes.
-  if (::link(from.c_str(), to.c_str()) != 0) return -1;
-  ::unlink(from.c_str());
-  return 0;
-}
-
-// The part file under the first free name of its copy, whole on the disk; gives that name.
-Result<fs::path> install_copy(PartFile& part, const fs::path& folder, std::string_view base) {
-  QV_CHECK(sync_path(part.path(), O_RDONLY));
-  for (int n = 1; n <= kNameTries; ++n) {
-    fs::path target = folder / copy_name(base, n);
-    if (rename_no_replace(part.path(), target) != 0) {
-      if (errno == EEXIST) continue;
-      return errno_status();
-    }
-    part.installed();
-    QV_CHECK(sync_folder_of(target));
-    return target;
-  }
-  return fail(system_error_text(EEXIST));
-}
-
-// The file's bytes as they are, into an empty part file.
-Status copy_bytes(const fs::path& from, const PartFile& to) {
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return errno_status();
-  const int out = ::open(to.path().c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
-  Status copied = out >= 0 ? Status{} : errno_status();
-  std::vector<char> buffer(size_t{1} << 20);
-  while (copied) {
-    const ssize_t n = ::read(in, buffer.data(), buffer.size());
-    if (n == 0) break;
-    if (n < 0 && errno == EINTR) continue;
-    copied = n < 0 ? errno_status()
-                   : write_all(out, std::string_view(buffer.data(), static_cast<size_t>(n)));
-  }
-  ::close(in);
-  if (out >= 0 && ::close(out) != 0 && copied) copied = errno_status();
-  return copied;
+Result<PartFile> make_part(const fs::path& target, mode_t mode) {
+  return PartFile::make(part_names_beside(target), kNameTries, mode, kLogSuffixes);
 }
 
 // A byte copy under a part name beside the target, renamed over it once whole.
 Status put_copy_in_place(const fs::path& from, const fs::path& to, mode_t mode) {
-  QV_TRY(PartFile part, PartFile::make(to, mode));
-  QV_CHECK(copy_bytes(from, part));
-  QV_CHECK(rename_durably(part.path(), to));
-  part.installed();
-  return {};
+  QV_TRY(PartFile part, make_part(to, mode));
+  QV_CHECK(part.copy_from(from));
+  return part.put_in_place(to);
 }
 
 // SQLite's own text for a full disk, "database or disk is full", names no cause; the
@@ -326,7 +153,7 @@ Result<std::string> take_backup(const std::string& db_path) {
   remove_left_parts(db_path, std::nullopt);
   QV_TRY(uint64_t secs, unix_now_secs());
   const std::string base = fmt::format("quorvanta-v{}-{}", kSupportedSchemaVersion, secs);
-  QV_TRY(PartFile part, PartFile::make(folder / copy_name(base, 1), kOwnerOnlyFile));
+  QV_TRY(PartFile part, make_part(folder / copy_name(base, 1), kOwnerOnlyFile));
   QV_CHECK(copy_database(live, part));
   QV_CHECK(live.close());
   {
@@ -334,7 +161,7 @@ Result<std::string> take_backup(const std::string& db_path) {
     QV_CHECK(check_integrity(copy));
     QV_CHECK(copy.close());
   }
-  QV_TRY(fs::path target, install_copy(part, folder, base));
+  QV_TRY(fs::path target, part.put_under_free_name(copy_names(folder, base), kNameTries));
   return lossy_utf8(target.native());
 }
 
@@ -391,9 +218,9 @@ Result<fs::path> keep_safety_copy(const std::string& db_path, const fs::path& fo
   // The first read takes the lock, and rolls back a journal a crash left behind.
   QV_CHECK(db::query_value<int64_t>(live, kAnyReadSql));
   const std::string base = fmt::format("pre-restore-{}", secs);
-  QV_TRY(PartFile part, PartFile::make(folder / copy_name(base, 1), kOwnerOnlyFile));
-  QV_CHECK(copy_bytes(db_path, part));
-  QV_TRY(fs::path safety, install_copy(part, folder, base));
+  QV_TRY(PartFile part, make_part(folder / copy_name(base, 1), kOwnerOnlyFile));
+  QV_CHECK(part.copy_from(db_path));
+  QV_TRY(fs::path safety, part.put_under_free_name(copy_names(folder, base), kNameTries));
   QV_CHECK(tx.commit());
   QV_CHECK(live.close());
   return safety;
@@ -441,7 +268,7 @@ Result<InitialData> restore_backup(const std::string& db_path, std::string_view 
   QV_CHECK(check_chosen_path(db_path, chosen));
   remove_left_parts(db_path, file_id(chosen));
   const mode_t mode = install_mode(db_path);
-  QV_TRY(PartFile copy, PartFile::make(db_path, mode));
+  QV_TRY(PartFile copy, make_part(db_path, mode));
   QV_CHECK(copy_chosen(chosen, copy));
   QV_CHECK(check_restorable(copy.path()));
   // A file the program cannot load, or a screen cannot read, is refused here, while the live
@@ -452,23 +279,11 @@ Result<InitialData> restore_backup(const std::string& db_path, std::string_view 
   QV_TRY(fs::path folder, make_backups_folder(db_path));
   QV_TRY(uint64_t secs, unix_now_secs());
   QV_TRY(fs::path safety, keep_safety_copy(db_path, folder, secs));
-  QV_CHECK(sync_path(copy.path(), O_RDONLY));
+  QV_CHECK(copy.sync());
   QV_CHECK(remove_leftover_logs(db_path));
-  QV_CHECK(rename_file(copy.path(), db_path));
-  copy.installed();
+  QV_CHECK(copy.rename_over(db_path));
 
   auto loaded = sync_folder_of(db_path).and_then([&] { return load_installed(db_path); });
   if (!loaded) return put_back(db_path, safety, mode, loaded.error());
   return loaded;
-}
-
-Result<uint64_t> unix_now_secs() {
-  const auto since = std::chrono::system_clock::now().time_since_epoch();
-  if (since.count() < 0) return fail("second time provided was later than self");
-  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(since).count());
-}
-
-Status io_error_text(const std::error_code& ec) {
-  if (!ec) return {};
-  return fail(ec.message());
 }

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "models/records.h"
 #include "util/result.h"
@@ -25,9 +23,3 @@ using InstalledLoad = std::function<Result<InitialData>(const std::string& db_pa
 // The same with that load given, so that a test can make it fail.
 Result<InitialData> restore_backup(const std::string& db_path, std::string_view typed_path,
                                    const InstalledLoad& load_installed);
-
-// Whole seconds since 1970-01-01 UTC by the system clock.
-Result<uint64_t> unix_now_secs();
-
-// A failed file operation as the system's text for it.
-Status io_error_text(const std::error_code& ec);

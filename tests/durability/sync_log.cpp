@@ -1,7 +1,8 @@
 // Preloaded into a child process: every write, sync and rename it makes goes, with the paths it
 // names, as one line into the file that QV_SYNC_LOG names, so that a test can see the order in
 // which a file reached the disk. The log is written with raw system calls, which none of the
-// calls below sees.
+// calls below sees. A sync of the file or folder that QV_SYNC_REFUSE names fails as a disk
+// that cannot be written does.
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +55,12 @@ void log_rename(int from_dir, const char* from, int to_dir, const char* to) {
   log_line("rename\t" + path_at(from_dir, from) + '\t' + path_at(to_dir, to));
 }
 
+// The sync of that file is to fail, as the test asked.
+bool refused(int fd) {
+  const char* path = std::getenv("QV_SYNC_REFUSE");
+  return path != nullptr && path_of(fd) == path;
+}
+
 }  // namespace
 
 extern "C" {
@@ -84,6 +92,10 @@ ssize_t writev(int fd, const iovec* parts, int count) {
 int fsync(int fd) {
   static const auto real = next<int (*)(int)>("fsync");
   log_fd("sync", fd);
+  if (refused(fd)) {
+    errno = EIO;
+    return -1;
+  }
   return real(fd);
 }
 

@@ -1,4 +1,5 @@
 #include "database/backup.h"
+#include "database/clock.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -20,6 +21,7 @@
 
 #include <fmt/format.h>
 
+#include "files/part_file.h"
 #include "store/backup_fixture.h"
 
 namespace fs = std::filesystem;

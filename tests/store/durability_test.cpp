@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "store/backup_fixture.h"
@@ -48,10 +49,13 @@ std::vector<Call> calls_in(const fs::path& log) {
   return out;
 }
 
-// Runs the step in a child with the logger preloaded, writing to `log`; gives what it printed.
-std::string run_logged(const std::vector<std::string>& args, const fs::path& log) {
+// Runs the step in a child with the logger preloaded, writing to `log`, and the sync of
+// `refused` failing when one is given; gives what it printed.
+std::string run_logged(const std::vector<std::string>& args, const fs::path& log,
+                       const fs::path& refused = {}) {
   std::vector<std::string> env_texts = {std::string("LD_PRELOAD=") + QV_SYNC_LOG_LIBRARY,
                                         "QV_SYNC_LOG=" + log.string()};
+  if (!refused.empty()) env_texts.push_back("QV_SYNC_REFUSE=" + refused.string());
   std::vector<char*> env;
   for (std::string& e : env_texts) env.push_back(e.data());
   for (char** e = environ; *e; ++e)
@@ -158,6 +162,28 @@ TEST_F(DurabilityTest, EveryFilePutInPlaceIsSyncedBeforeItsRenameAndItsFolderAft
       EXPECT_EQ(order_of(calls, real(t.folder), t.prefix),
                 "write part, sync part, rename, sync folder")
           << t.folder << " " << t.prefix;
+  }
+}
+
+// A name that never reached the disk is no file put in place: the step fails with the system's
+// text instead of reporting success.
+TEST_F(DurabilityTest, AFolderThatCannotBeSyncedFailsTheStep) {
+  const std::string chosen = other("chosen.db");
+  make_database(chosen, "Chosen");
+  const std::string io_error = std::make_error_code(std::errc::io_error).message();
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    fs::path refused;
+  } cases[] = {
+      {"backup", {"backup", path_}, backups()},
+      {"restore's safety copy", {"restore", path_, chosen}, backups()},
+      {"export", {"export", (dir_ / "exports").string()}, dir_ / "exports"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directories(c.refused);
+    EXPECT_EQ(run_logged(c.args, log(), real(c.refused)), io_error);
   }
 }
 

@@ -1,0 +1,196 @@
+#include "files/part_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "files/private_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Ends the name of a file written in place of another until it is renamed.
+constexpr std::string_view kPartSuffix = ".part";
+
+tl::unexpected<std::string> errno_status() {
+  return fail(system_error_text(errno));
+}
+
+void remove_companions(const fs::path& file, std::span<const char* const> companions) {
+  std::error_code ignored;
+  for (const char* suffix : companions) fs::remove(fs::path(file) += suffix, ignored);
+}
+
+// A new file of exactly that mode, whatever the process's file-creation mask; -1 with errno
+// set when it cannot be made, EEXIST when the name is taken.
+int make_new_file(const fs::path& path, mode_t mode) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (fd < 0) return -1;
+  if (::fchmod(fd, mode) == 0) {
+    ::close(fd);
+    return 0;
+  }
+  const int saved = errno;
+  ::close(fd);
+  ::unlink(path.c_str());
+  errno = saved;
+  return -1;
+}
+
+Status sync_path(const fs::path& path, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return errno_status();
+  const int rc = ::fsync(fd);
+  const Status synced = rc == 0 ? Status{} : errno_status();
+  ::close(fd);
+  return synced;
+}
+
+// Renames without ever replacing a file; -1 with errno EEXIST when the name is taken.
+int rename_no_replace(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  // A file system that cannot rename so: a second name, which is never made over another,
+  // then the part's name goes.
+  if (::link(from.c_str(), to.c_str()) != 0) return -1;
+  ::unlink(from.c_str());
+  return 0;
+}
+
+// Never through a link put in its place.
+int open_for_writing(const fs::path& path) {
+  return ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+}
+
+Status close_after(int fd, Status written) {
+  if (::close(fd) != 0 && written) return errno_status();
+  return written;
+}
+
+bool all_digits(std::string_view s) {
+  return !s.empty() && std::ranges::all_of(s, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+PartNames part_names_beside(const fs::path& target) {
+  return [target](int n) {
+    fs::path part = target;
+    if (n > 1) part += fmt::format(".{}", n);
+    part += kPartSuffix;
+    return part;
+  };
+}
+
+std::optional<std::string_view> part_target(std::string_view name) {
+  if (!name.ends_with(kPartSuffix)) return std::nullopt;
+  name.remove_suffix(kPartSuffix.size());
+  const size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos && all_digits(name.substr(dot + 1))) name = name.substr(0, dot);
+  return name;
+}
+
+Result<PartFile> PartFile::make(const PartNames& names, int tries, mode_t mode,
+                                std::span<const char* const> companions) {
+  for (int n = 1; n <= tries; ++n) {
+    fs::path path = names(n);
+    if (make_new_file(path, mode) != 0) {
+      if (errno == EEXIST) continue;
+      return errno_status();
+    }
+    remove_companions(path, companions);
+    return PartFile(std::move(path), companions);
+  }
+  return fail(system_error_text(EEXIST));
+}
+
+PartFile::~PartFile() {
+  if (path_.empty() || installed_) return;
+  std::error_code ignored;
+  fs::remove(path_, ignored);
+  remove_companions(path_, companions_);
+}
+
+PartFile::PartFile(PartFile&& other) noexcept
+    : path_(std::exchange(other.path_, {})),
+      companions_(other.companions_),
+      installed_(other.installed_) {}
+
+Status PartFile::write(std::string_view bytes) const {
+  const int out = open_for_writing(path_);
+  if (out < 0) return errno_status();
+  return close_after(out, write_all(out, bytes));
+}
+
+Status PartFile::copy_from(const fs::path& from) const {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return errno_status();
+  const int out = open_for_writing(path_);
+  Status copied = out >= 0 ? Status{} : errno_status();
+  std::vector<char> buffer(size_t{1} << 20);
+  while (copied) {
+    const ssize_t n = ::read(in, buffer.data(), buffer.size());
+    if (n == 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    copied = n < 0 ? errno_status()
+                   : write_all(out, std::string_view(buffer.data(), static_cast<size_t>(n)));
+  }
+  ::close(in);
+  return out >= 0 ? close_after(out, std::move(copied)) : copied;
+}
+
+Status PartFile::sync() const {
+  return sync_path(path_, O_RDONLY);
+}
+
+Status PartFile::rename_over(const fs::path& target) {
+  std::error_code ec;
+  fs::rename(path_, target, ec);
+  QV_CHECK(io_error_text(ec));
+  installed_ = true;
+  return {};
+}
+
+Status PartFile::put_in_place(const fs::path& target) {
+  QV_CHECK(sync());
+  QV_CHECK(rename_over(target));
+  return sync_folder_of(target);
+}
+
+Result<fs::path> PartFile::put_under_free_name(const PartNames& names, int tries) {
+  QV_CHECK(sync());
+  for (int n = 1; n <= tries; ++n) {
+    fs::path target = names(n);
+    if (rename_no_replace(path_, target) != 0) {
+      if (errno == EEXIST) continue;
+      return errno_status();
+    }
+    installed_ = true;
+    QV_CHECK(sync_folder_of(target));
+    return target;
+  }
+  return fail(system_error_text(EEXIST));
+}
+
+fs::path folder_of(const fs::path& file) {
+  const fs::path folder = file.parent_path();
+  return folder.empty() ? fs::path(".") : folder;
+}
+
+Status sync_folder_of(const fs::path& file) {
+  return sync_path(folder_of(file), O_RDONLY | O_DIRECTORY);
+}
+
+Status io_error_text(const std::error_code& ec) {
+  if (!ec) return {};
+  return fail(ec.message());
+}
