@@ -49,8 +49,9 @@ TEST_F(BackupTest, BackupsAndSafetyCopiesNeverReplaceAnEarlierCopy) {
   std::map<std::string, std::string> earlier;
   fs::create_directory(backups());
   for (uint64_t s = now - 1; s <= now + 3; ++s)
-    for (const auto& name : {fmt::format("quorvanta-v10-{}.db", s), fmt::format("pre-restore-{}.db", s),
-                             fmt::format("pre-restore-{}-2.db", s)}) {
+    for (const auto& name :
+         {fmt::format("quorvanta-v10-{}.db", s), fmt::format("pre-restore-{}.db", s),
+          fmt::format("pre-restore-{}-2.db", s)}) {
       std::ofstream(backups() / name) << "earlier " << name;
       earlier[name] = "earlier " + name;
     }
@@ -266,12 +267,16 @@ void kill_after(std::chrono::microseconds delay, const std::function<void()>& st
 }
 
 // Kill moments spread over one and a half runs of the operation, however fast this machine is.
-std::vector<std::chrono::microseconds> kill_moments(std::chrono::microseconds one_run) {
+// Once the first twenty are spent the moments stretch, up to three times, until `enough` holds,
+// so that a loaded machine that ran every child slower than measured still reaches the cases.
+void for_kill_moments(std::chrono::microseconds one_run, const std::function<bool()>& enough,
+                      const std::function<void(std::chrono::microseconds)>& at) {
   std::mt19937 random(12345);
   std::uniform_int_distribution<int64_t> delay_us(0, one_run.count() * 3 / 2);
-  std::vector<std::chrono::microseconds> out(20);
-  for (auto& m : out) m = std::chrono::microseconds(delay_us(random));
-  return out;
+  for (int i = 0; i < 60; ++i) {
+    if (i >= 20 && enough()) return;
+    at(std::chrono::microseconds(delay_us(random) * (1 + i / 20)));
+  }
 }
 
 // As after a real crash: the next run starts in a later second, so that the names it writes
@@ -294,30 +299,33 @@ TEST_F(BackupTest, AKilledRestoreLeavesEitherTheOldOrTheNewDatabaseAndTheNextIts
     EXPECT_TRUE(restore_backup(path_, b));
   });
   int restored_seen = 0, temp_left = 0;
-  for (const auto delay : kill_moments(two_restores / 2)) {
-    SCOPED_TRACE(delay.count());
-    kill_after(delay, [&, i = 0]() mutable { (void)restore_backup(path_, i++ % 2 == 0 ? a : b); });
-    EXPECT_EQ(integrity_of(path_), "ok");
-    const std::string name = restaurant_of(path_);
-    EXPECT_TRUE(name == "Alpha" || name == "Beta") << name;
-    if (name == "Alpha") ++restored_seen;
-    auto c = db::connect(path_);
-    ASSERT_TRUE(c);
-    const auto has_bulk =
-        db::query_value<bool>(*c, "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE name = 'bulk')");
-    ASSERT_TRUE(has_bulk);
-    EXPECT_EQ(*has_bulk, name == "Beta");
-    if (*has_bulk) {
-      EXPECT_EQ(db::query_value<int64_t>(*c, "SELECT COUNT(*) FROM bulk"), 400);
-    }
-    ASSERT_TRUE(c->close());
-    // Twice, as each wait costs up to a second.
-    if (!temp_files().empty() && ++temp_left <= 2) wait_for_the_next_second();
-    // Beta again, which the next child's first restore replaces.
-    auto next = restore_backup(path_, b);
-    ASSERT_TRUE(next) << next.error();
-    EXPECT_EQ(temp_files(), std::vector<std::string>{});
-  }
+  for_kill_moments(
+      two_restores / 2, [&] { return restored_seen > 0 && temp_left > 0; },
+      [&](auto delay) {
+        SCOPED_TRACE(delay.count());
+        kill_after(delay,
+                   [&, i = 0]() mutable { (void)restore_backup(path_, i++ % 2 == 0 ? a : b); });
+        EXPECT_EQ(integrity_of(path_), "ok");
+        const std::string name = restaurant_of(path_);
+        EXPECT_TRUE(name == "Alpha" || name == "Beta") << name;
+        if (name == "Alpha") ++restored_seen;
+        auto c = db::connect(path_);
+        ASSERT_TRUE(c);
+        const auto has_bulk = db::query_value<bool>(
+            *c, "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE name = 'bulk')");
+        ASSERT_TRUE(has_bulk);
+        EXPECT_EQ(*has_bulk, name == "Beta");
+        if (*has_bulk) {
+          EXPECT_EQ(db::query_value<int64_t>(*c, "SELECT COUNT(*) FROM bulk"), 400);
+        }
+        ASSERT_TRUE(c->close());
+        // Twice, as each wait costs up to a second.
+        if (!temp_files().empty() && ++temp_left <= 2) wait_for_the_next_second();
+        // Beta again, which the next child's first restore replaces.
+        auto next = restore_backup(path_, b);
+        ASSERT_TRUE(next) << next.error();
+        EXPECT_EQ(temp_files(), std::vector<std::string>{});
+      });
   EXPECT_GT(restored_seen, 0);  // the kills did not all fall before the first rename
   EXPECT_GT(temp_left, 0);      // nor all where no temp file is there
 }
@@ -326,16 +334,18 @@ TEST_F(BackupTest, AKilledBackupLeavesNoTempFileOnceTheNextHasRun) {
   add_bulk(path_, 400);
   const auto one_backup = time_of([&] { EXPECT_TRUE(create_backup(path_)); });
   int temp_left = 0;
-  for (const auto delay : kill_moments(one_backup)) {
-    SCOPED_TRACE(delay.count());
-    kill_after(delay, [&] { (void)create_backup(path_); });
-    EXPECT_EQ(integrity_of(path_), "ok");
-    if (!temp_files().empty() && ++temp_left <= 2) wait_for_the_next_second();  // as above
-    auto next = create_backup(path_);
-    ASSERT_TRUE(next) << next.error();
-    EXPECT_EQ(integrity_of(*next), "ok");
-    EXPECT_EQ(temp_files(), std::vector<std::string>{});
-  }
+  for_kill_moments(
+      one_backup, [&] { return temp_left > 0; },
+      [&](auto delay) {
+        SCOPED_TRACE(delay.count());
+        kill_after(delay, [&] { (void)create_backup(path_); });
+        EXPECT_EQ(integrity_of(path_), "ok");
+        if (!temp_files().empty() && ++temp_left <= 2) wait_for_the_next_second();  // as above
+        auto next = create_backup(path_);
+        ASSERT_TRUE(next) << next.error();
+        EXPECT_EQ(integrity_of(*next), "ok");
+        EXPECT_EQ(temp_files(), std::vector<std::string>{});
+      });
   EXPECT_GT(temp_left, 0);
 }
 
