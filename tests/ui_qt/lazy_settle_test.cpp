@@ -132,7 +132,7 @@ TEST_P(LazySettles, AtEverySizeAMainWindowGivesWithAnyNumberOfItems) {
   ASSERT_GT(sizes.width(), 300);
   ASSERT_GT(sizes.height(), 100);
   std::vector<std::string> unsettled;
-  int with_bar = 0, without_bar = 0;
+  int with_bar = 0, without_bar = 0, not_taken = 0;
   for (int items = 1; items <= 40; ++items) {
     App app = screen_with(c, items);
     const ui::WindowId id = app.main_window;
@@ -155,6 +155,7 @@ TEST_P(LazySettles, AtEverySizeAMainWindowGivesWithAnyNumberOfItems) {
           const QSize size(w, up ? sizes.top() + 4 * k : sizes.bottom() - 4 * k);
           window->resize(size);
           if (!watch.settles(6)) return size;
+          if (list->size() != size) ++not_taken;
           (list->verticalScrollBar()->isVisible() ? with_bar : without_bar)++;
         }
       return std::nullopt;
@@ -165,6 +166,7 @@ TEST_P(LazySettles, AtEverySizeAMainWindowGivesWithAnyNumberOfItems) {
   }
   EXPECT_TRUE(unsettled.empty()) << "laid out again and again: "
                                  << fmt::format("{}", fmt::join(unsettled, "; "));
+  EXPECT_EQ(not_taken, 0) << "sizes the list did not take";
   // The sweep meets both: lists that fit and lists that scroll.
   EXPECT_GT(with_bar, 0);
   EXPECT_GT(without_bar, 0);
