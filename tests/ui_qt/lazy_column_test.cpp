@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -511,6 +512,26 @@ TEST(LazyGrid, MakesWidgetsForTheRowsInViewAndTheLastTileShowsWholeAtTheEnd) {
 
     screen.scroll_to(0);
     EXPECT_EQ(screen.items_made(), first);
+  }
+}
+
+// Cells take the same width whether the list scrolls or not: were they wider without the scroll
+// bar, tiles would grow taller as it went, and could need it again.
+TEST(LazyColumn, CellsKeepTheirWidthWhenTheScrollBarComesOrGoes) {
+  for (bool grid : {true, false}) {
+    SCOPED_TRACE(grid ? "tiles in a grid" : "rows in a column");
+    Screen screen(grid ? tiles_of(3, true) : rows_of(3, true));
+    ASSERT_FALSE(screen.bar()->isVisible());
+    const std::vector<QRect> fitting = screen.row_frames();
+    screen.rows(ids_up_to(1000));
+    ASSERT_TRUE(screen.bar()->isVisible());
+    const std::vector<QRect> scrolling = screen.row_frames();
+    ASSERT_GE(scrolling.size(), fitting.size());
+    auto text = [](QRect r) {
+      return fmt::format("{} × {} at {}, {}", r.width(), r.height(), r.x(), r.y());
+    };
+    for (std::size_t k = 0; k < fitting.size(); ++k)
+      EXPECT_EQ(text(scrolling[k]), text(fitting[k])) << k;
   }
 }
 

@@ -97,6 +97,11 @@ std::string LazyColumn::key(std::size_t i) const {
   return keyed_ ? node_->children[i]->id : std::to_string(i);
 }
 
+int LazyColumn::room() const {
+  const int with_bar = maximumViewportSize().width() - verticalScrollBar()->sizeHint().width();
+  return std::min(viewport()->width(), with_bar);
+}
+
 LazyColumn::Across LazyColumn::across(int width) const {
   if (node_->kind != Kind::LazyGrid) return {1, float(width), 0};
   const float gap = node_->spacing;
@@ -195,7 +200,7 @@ void LazyColumn::lay_out_once() {
   const Padding pad = node_->padding;
   const int gap = px(node_->spacing);
   const int left = px(pad.left);
-  const int width = std::max(1, viewport()->width() - left - px(pad.right));
+  const int width = std::max(1, room() - left - px(pad.right));
   if (width != measured_width_) {
     heights_.clear();
     measured_sum_ = 0;

@@ -48,6 +48,10 @@ class LazyColumn : public QScrollArea {
     int cell_height = 0;  // 0: every row is measured
   };
   Across across(int width) const;
+  // The width the rows are laid out in: the viewport's with the scroll bar shown, whether it is
+  // or not. Rows laid out in the whole width are wider, and tiles taller, than with the bar: a
+  // grid that needs the bar only without it would show and hide it for good.
+  int room() const;
   void relayout();
   void lay_out_once();
   // Shows the cells of row r with their top at y; returns the row's height.
