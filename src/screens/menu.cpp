@@ -11,16 +11,16 @@
 #include "screens/common/menu_filter.h"
 #include "screens/common/screen_texts.h"
 #include "screens/common/ui_text.h"
+#include "screens/common/wording.h"
 #include "util/money.h"
 #include "util/text.h"
 
 namespace {
 
-// The screen's words and their font, for the current language.
-struct Sheet {
-  explicit Sheet(const App& a) : app(a), lao(a.language == Language::Lao), font(font_for(lao)) {}
-  std::string words(Bilingual w) const { return std::string(ui_text(app.language, w)); }
-  View text(std::string content) const { return ui::text<Message>(std::move(content)).font(font); }
+// The screen's words and their font, for the current language, beside the state it shows.
+struct Sheet : Wording {
+  explicit Sheet(const App& a) : Wording(a.language), app(a), lao(a.language == Language::Lao) {}
+  using Wording::text;
   View text(Bilingual w) const { return text(words(w)); }
   View button(std::string label, std::optional<Message> press) const {
     return ui::button<Message>(text(std::move(label))).on_press(std::move(press));
@@ -28,7 +28,6 @@ struct Sheet {
 
   const App& app;
   bool lao;
-  ui::Font font;
 };
 
 template <class Kind>
