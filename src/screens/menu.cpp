@@ -9,58 +9,25 @@
 #include <fmt/format.h>
 
 #include "screens/common/menu_filter.h"
+#include "screens/common/screen_texts.h"
 #include "screens/common/ui_text.h"
+#include "screens/common/wording.h"
 #include "util/money.h"
 #include "util/text.h"
 
 namespace {
 
-struct Words {
-  std::string_view en, lo;
-};
-
-constexpr Words kTitle{"Restaurant Menu", "ເມນູຮ້ານອາຫານ"};
-constexpr Words kItemsWord{"items", "ລາຍການ"};
-constexpr Words kActiveWord{"active", "ລາຍການເປີດໃຊ້ງານ"};
-constexpr Words kOpenOrder{"Open current order", "ເປີດລາຍການສັ່ງປັດຈຸບັນ"};
-constexpr Words kNewItem{"+ New menu item", "+ ເພີ່ມລາຍການເມນູ"};
-constexpr Words kSearch{"Search menu items…", "ຄົ້ນຫາລາຍການອາຫານ…"};
-constexpr Words kActive{"Active", "ເປີດໃຊ້ງານ"};
-constexpr Words kInactive{"Inactive", "ປິດໃຊ້ງານ"};
-constexpr Words kAddToOrder{"Add to order", "ເພີ່ມໃສ່ລາຍການສັ່ງ"};
-constexpr Words kEdit{"Edit", "ແກ້ໄຂ"};
-constexpr Words kEditTitle{"Edit menu item", "ແກ້ໄຂລາຍການເມນູ"};
-constexpr Words kNewTitle{"Add menu item", "ເພີ່ມລາຍການເມນູ"};
-constexpr Words kEditSubtitle{"Update this item's name, category, price, or availability.",
-                              "ປ່ຽນຊື່, ໝວດໝູ່, ລາຄາ ຫຼື ສະຖານະຂອງລາຍການນີ້."};
-constexpr Words kNewSubtitle{"Add a new item to the restaurant menu.", "ເພີ່ມລາຍການໃໝ່ໃສ່ເມນູຮ້ານອາຫານ."};
-constexpr Words kName{"Name", "ຊື່"};
-constexpr Words kNamePlaceholder{"Chicken soup", "ແກງໄກ່"};
-constexpr Words kCategory{"Category", "ໝວດໝູ່"};
-constexpr Words kSelectCategory{"Select category", "ເລືອກໝວດໝູ່"};
-constexpr Words kNewCategory{"Add missing category…", "ເພີ່ມໝວດໝູ່ໃໝ່…"};
-constexpr Words kAddCategory{"+ Add category", "+ ເພີ່ມໝວດໝູ່"};
-constexpr Words kAdding{"Adding…", "ກຳລັງເພີ່ມ…"};
-constexpr Words kPrice{"Price", "ລາຄາ"};
-constexpr Words kStatus{"Status", "ສະຖານະ"};
-constexpr Words kCancel{"Cancel", "ຍົກເລີກ"};
-constexpr Words kSaveChanges{"Save changes", "ບັນທຶກການແກ້ໄຂ"};
-constexpr Words kAddItem{"Add item", "ເພີ່ມລາຍການ"};
-constexpr Words kSaving{"Saving…", "ກຳລັງບັນທຶກ…"};
-
-// The screen's words and their font, for the current language.
-struct Sheet {
-  explicit Sheet(const App& a) : app(a), lao(a.language == Language::Lao), font(font_for(lao)) {}
-  std::string words(Words w) const { return std::string(pick(app.language, w.en, w.lo)); }
-  View text(std::string content) const { return ui::text<Message>(std::move(content)).font(font); }
-  View text(Words w) const { return text(words(w)); }
+// The screen's words and their font, for the current language, beside the state it shows.
+struct Sheet : Wording {
+  explicit Sheet(const App& a) : Wording(a.language), app(a), lao(a.language == Language::Lao) {}
+  using Wording::text;
+  View text(Bilingual w) const { return text(words(w)); }
   View button(std::string label, std::optional<Message> press) const {
     return ui::button<Message>(text(std::move(label))).on_press(std::move(press));
   }
 
   const App& app;
   bool lao;
-  ui::Font font;
 };
 
 template <class Kind>
@@ -71,15 +38,17 @@ std::function<Message(std::string)> sends() {
 View header(const Sheet& s) {
   const auto& items = s.app.menu_items;
   const auto active = std::ranges::count(items, MenuItemStatus::Active, &MenuItem::status);
-  std::string counts =
-      fmt::format("{} {} · {} {}", items.size(), s.words(kItemsWord), active, s.words(kActiveWord));
-  View titles = ui::column<Message>({s.text(kTitle).size(28), s.text(std::move(counts))})
+  std::string counts = fmt::format("{} {} · {} {}", items.size(), s.words(menu_text::kItemsWord),
+                                   active, s.words(menu_text::kActiveWord));
+  View titles = ui::column<Message>({s.text(menu_text::kTitle).size(28), s.text(std::move(counts))})
                     .spacing(4)
                     .width(ui::Fill);
   return ui::row<Message>(
              {std::move(titles),
-              s.button(s.words(kOpenOrder), Message::ScreenSelected{Screen::Pos}).padding(10, 16),
-              s.button(s.words(kNewItem), unless_busy(s.app.busy, Message::NewMenuItemPressed{}))
+              s.button(s.words(menu_text::kOpenOrder), Message::ScreenSelected{Screen::Pos})
+                  .padding(10, 16),
+              s.button(s.words(menu_text::kNewItem),
+                       unless_busy(s.app.busy, Message::NewMenuItemPressed{}))
                   .padding(10, 16)})
       .spacing(8)
       .align_y(ui::Align::Center);
@@ -106,12 +75,13 @@ View item_row(const Sheet& s, const MenuItem& item) {
                  {ui::column<Message>({s.text(item.name).size(18), s.text(item.category).size(12)})
                       .spacing(5)
                       .width(ui::Fill),
-                  ui::column<Message>({s.text(format_money(item.price_cents)).size(18),
-                                       s.text(active ? kActive : kInactive).size(12)})
+                  ui::column<Message>(
+                      {s.text(format_money(item.price_cents)).size(18),
+                       s.text(active ? menu_text::kActive : menu_text::kInactive).size(12)})
                       .spacing(5)
                       .width(130),
-                  s.button(s.words(kAddToOrder), std::move(add)).padding(9, 12),
-                  s.button(s.words(kEdit),
+                  s.button(s.words(menu_text::kAddToOrder), std::move(add)).padding(9, 12),
+                  s.button(s.words(menu_text::kEdit),
                            unless_busy(s.app.busy, Message::EditMenuItemPressed{item}))
                       .padding(9, 12)})
                  .spacing(12)
@@ -130,7 +100,7 @@ View item_list(const Sheet& s) {
 }
 
 View page(const Sheet& s) {
-  View search = ui::text_input<Message>(s.words(kSearch), s.app.menu_search)
+  View search = ui::text_input<Message>(s.words(menu_text::kSearch), s.app.menu_search)
                     .on_input(sends<Message::MenuSearchChanged>())
                     .padding(12)
                     .font(s.font);
@@ -154,66 +124,72 @@ View category_pick(const Sheet& s, const MenuItemForm& form) {
   };
   // As high as the name input beside it.
   View pick = ui::pick_list<Message>(std::move(names), std::move(selected), std::move(choose))
-                  .placeholder(s.words(kSelectCategory))
+                  .placeholder(s.words(menu_text::kSelectCategory))
                   .padding(10)
                   .font(s.font)
                   .width(ui::Fill);
-  return ui::column<Message>({s.text(kCategory).size(12), std::move(pick)})
+  return ui::column<Message>({s.text(menu_text::kCategory).size(12), std::move(pick)})
       .spacing(5)
       .width(ui::Fill);
 }
 
 View new_category_row(const Sheet& s) {
-  View input = ui::text_input<Message>(s.words(kNewCategory), s.app.new_category_input)
+  View input = ui::text_input<Message>(s.words(menu_text::kNewCategory), s.app.new_category_input)
                    .on_input(sends<Message::NewCategoryNameChanged>())
                    .padding(10)
                    .font(s.font);
   std::optional<Message> add;
   if (!s.app.busy && !trim_white_space_view(s.app.new_category_input).empty())
     add = Message::AddCategoryPressed{};
-  View button = s.button(s.words(s.app.busy ? kAdding : kAddCategory), std::move(add));
+  View button =
+      s.button(s.words(s.app.busy ? menu_text::kAdding : menu_text::kAddCategory), std::move(add));
   return ui::row<Message>({std::move(input), std::move(button).padding(5, 10)}).spacing(10);
 }
 
 View status_choice(const Sheet& s, const MenuItemForm& form) {
-  auto option = [&](MenuItemStatus status, Words label) {
+  auto option = [&](MenuItemStatus status, Bilingual label) {
     return choice_button(s.words(label), form.status == status,
                          Message::MenuItemStatusSelected{status}, s.font)
         .padding(5, 10);
   };
-  return ui::column<Message>({s.text(kStatus).size(12),
-                              ui::row<Message>({option(MenuItemStatus::Active, kActive),
-                                                option(MenuItemStatus::Inactive, kInactive)})
-                                  .spacing(8)})
+  return ui::column<Message>(
+             {s.text(menu_text::kStatus).size(12),
+              ui::row<Message>({option(MenuItemStatus::Active, menu_text::kActive),
+                                option(MenuItemStatus::Inactive, menu_text::kInactive)})
+                  .spacing(8)})
       .spacing(5);
 }
 
 View item_form(const Sheet& s, const MenuItemForm& form) {
   const bool editing = std::holds_alternative<FormModeEdit>(form.mode);
   View title_row =
-      ui::row<Message>({s.text(editing ? kEditTitle : kNewTitle).size(24).width(ui::Fill),
-                        ui::button<Message>("✕").padding(5, 10).on_press(
-                            unless_busy(s.app.busy, Message::MenuItemFormCancelled{}))})
-          .align_y(ui::Align::Center);
-  std::string save_label = s.words(s.app.busy ? kSaving : editing ? kSaveChanges : kAddItem);
-  View actions =
       ui::row<Message>(
-          {s.button(s.words(kCancel), unless_busy(s.app.busy, Message::MenuItemFormCancelled{}))
-               .padding(10, 18),
-           s.button(std::move(save_label),
-                    unless_busy(s.app.busy, Message::MenuItemFormSubmitted{}))
-               .padding(10, 18)})
+          {s.text(editing ? menu_text::kEditTitle : menu_text::kNewTitle).size(24).width(ui::Fill),
+           ui::button<Message>("✕").padding(5, 10).on_press(
+               unless_busy(s.app.busy, Message::MenuItemFormCancelled{}))})
+          .align_y(ui::Align::Center);
+  std::string save_label = s.words(s.app.busy ? menu_text::kSaving
+                                   : editing  ? menu_text::kSaveChanges
+                                              : menu_text::kAddItem);
+  View actions =
+      ui::row<Message>({s.button(s.words(menu_text::kCancel),
+                                 unless_busy(s.app.busy, Message::MenuItemFormCancelled{}))
+                            .padding(10, 18),
+                        s.button(std::move(save_label),
+                                 unless_busy(s.app.busy, Message::MenuItemFormSubmitted{}))
+                            .padding(10, 18)})
           .spacing(10)
           .align_y(ui::Align::Center);
   return ui::column<Message>(
-             {std::move(title_row), s.text(editing ? kEditSubtitle : kNewSubtitle),
+             {std::move(title_row),
+              s.text(editing ? menu_text::kEditSubtitle : menu_text::kNewSubtitle),
               ui::row<Message>(
-                  {menu_form_field(s.words(kName), s.words(kNamePlaceholder), form.name,
-                                   sends<Message::MenuItemNameChanged>(), s.lao),
+                  {menu_form_field(s.words(menu_text::kName), s.words(menu_text::kNamePlaceholder),
+                                   form.name, sends<Message::MenuItemNameChanged>(), s.lao),
                    category_pick(s, form)})
                   .spacing(10),
               new_category_row(s), error_line(s.app.category_error),
-              menu_form_field(s.words(kPrice), "0.00", form.price_text,
+              menu_form_field(s.words(menu_text::kPrice), "0.00", form.price_text,
                               sends<Message::MenuItemPriceChanged>(), s.lao),
               status_choice(s, form), error_line(form.error), std::move(actions)})
       .spacing(14)

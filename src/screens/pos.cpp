@@ -10,6 +10,7 @@
 
 #include "app/orders/update_orders.h"
 #include "screens/common/menu_filter.h"
+#include "screens/common/screen_texts.h"
 #include "screens/common/ui_text.h"
 #include "screens/pos_dialogs.h"
 #include "screens/pos_orders.h"
@@ -18,11 +19,11 @@
 
 namespace {
 
-View label(std::string_view text, const PosWords& l) {
+View label(std::string_view text, const Wording& l) {
   return ui::text<Message>(std::string(text)).font(l.font);
 }
 
-View order_button(std::string_view text, const PosWords& l, std::optional<Message> press) {
+View order_button(std::string_view text, const Wording& l, std::optional<Message> press) {
   return ui::button<Message>(label(text, l).center_x())
       .padding(10, 10)
       .width(ui::Fill)
@@ -36,10 +37,10 @@ bool table_selectable(const App& app, const DiningTable& t) {
   return t.active_order_id == app.active_order_id;
 }
 
-View table_picker(const App& app, const PosWords& l) {
+View table_picker(const App& app, const Wording& l) {
   if (app.service_type != ServiceType::DineIn) return label(l(UiText::NoTableRequired), l);
   if (app.tables.empty()) return label(l(UiText::NoTablesConfigured), l);
-  std::vector<View> chips{label(l("Table", "ໂຕະ"), l)};
+  std::vector<View> chips{label(l(pos_text::kTable), l)};
   for (const DiningTable& t : app.tables) {
     const std::string_view status = l(ui_text_of(t.status));
     std::string text = t.number == app.selected_table ? fmt::format("[{} · {}]", t.number, status)
@@ -57,7 +58,7 @@ View table_picker(const App& app, const PosWords& l) {
       .height(ui::Shrink);
 }
 
-View order_type_block(const App& app, const PosWords& l) {
+View order_type_block(const App& app, const Wording& l) {
   std::vector<View> choices;
   for (ServiceType s : kServiceTypes) {
     std::optional<Message> press = unless_busy(app.busy, Message::ServiceTypeSelected{s});
@@ -71,7 +72,7 @@ View order_type_block(const App& app, const PosWords& l) {
       .spacing(8);
 }
 
-View menu_tile(const MenuItem& item, bool busy, const PosWords& l) {
+View menu_tile(const MenuItem& item, bool busy, const Wording& l) {
   const bool inactive = item.status == MenuItemStatus::Inactive;
   // A 5:3 cell at most 200 wide holds the bottom lines and, at 1024 wide, two lines of an
   // English name only with no spacing or padding in height: the fonts' own line gaps part the
@@ -96,7 +97,7 @@ View menu_tile(const MenuItem& item, bool busy, const PosWords& l) {
 }
 
 // The tiles of the items that pass the search and the category chips, in menu order.
-std::vector<View> menu_grid(const App& app, const PosWords& l) {
+std::vector<View> menu_grid(const App& app, const Wording& l) {
   const MenuFilter filter(app.category_filter, app.menu_search);
   std::vector<View> tiles;
   for (const MenuItem& item : app.menu_items)
@@ -104,7 +105,7 @@ std::vector<View> menu_grid(const App& app, const PosWords& l) {
   return tiles;
 }
 
-View menu_column(const App& app, const PosWords& l) {
+View menu_column(const App& app, const Wording& l) {
   std::vector<View> chips{
       segment_button(app.category_filter, "All", std::string(l(UiText::All)), l.font)};
   for (std::string& name : category_chip_names(app.menu_items))
@@ -131,10 +132,10 @@ View menu_column(const App& app, const PosWords& l) {
       .height(ui::Fill);
 }
 
-std::string order_title(const App& app, const PosWords& l) {
+std::string order_title(const App& app, const Wording& l) {
   const std::string_view order = l(UiText::Order);
   std::string base = app.service_type == ServiceType::DineIn
-                         ? fmt::format("{} {} {}", l("Table", "ໂຕະ"), app.selected_table, order)
+                         ? fmt::format("{} {} {}", l(pos_text::kTable), app.selected_table, order)
                          : fmt::format("{} {}", l(ui_text_of(app.service_type)), order);
   if (!app.active_order_id) return base;
   return fmt::format("#{} · {} · {}", *app.active_order_id, base,
@@ -144,7 +145,7 @@ std::string order_title(const App& app, const PosWords& l) {
 // A line's modifiers sit beside its buttons, where they take no height of their own, and its
 // unit price beside its amount: a window 768 high then shows three lines in Lao too. Names and
 // amounts break within the column rather than widen it.
-View cart_line(const OrderLine& line, size_t index, bool busy, const PosWords& l) {
+View cart_line(const OrderLine& line, size_t index, bool busy, const Wording& l) {
   const int64_t amount = line.item.price_cents * static_cast<int64_t>(line.quantity);
   auto small = [&](std::string text, std::optional<Message> press, bool with_font) {
     View t = ui::text<Message>(std::move(text));
@@ -160,7 +161,7 @@ View cart_line(const OrderLine& line, size_t index, bool busy, const PosWords& l
                  {ui::row<Message>(
                       {label(line.item.name, l).size(16).elide(true).width(ui::Fill),
                        label(fmt::format("{} / {}", format_money(line.item.price_cents),
-                                         l("Item", "ລາຍການ")),
+                                         l(pos_text::kItem)),
                              l)
                            .size(12)
                            .elide(true),
@@ -184,26 +185,26 @@ View cart_line(const OrderLine& line, size_t index, bool busy, const PosWords& l
 }
 
 // Amounts of any length break onto further lines within the column.
-View totals_row(const App& app, const PosWords& l) {
+View totals_row(const App& app, const Wording& l) {
   const OrderTotals t = cart_totals(app);
-  const std::string_view tip = l("Tip", "ຄ່າບໍລິການ");
+  const std::string_view tip = l(pos_text::kTip);
   const std::string included = app.financial_settings.tax_inclusive
                                    ? fmt::format(" {}", l(UiText::Included))
                                    : std::string();
   return ui::row<Message>(
              {ui::column<Message>(
-                  {label(fmt::format("{} {}", l("Subtotal", "ລວມຍ່ອຍ"),
-                                     format_money(t.subtotal_cents)),
-                         l)
+                  {label(
+                       fmt::format("{} {}", l(pos_text::kSubtotal), format_money(t.subtotal_cents)),
+                       l)
                        .size(12)
                        .elide(true),
-                   ui::text<Message>(fmt::format("{} -{} · {} {}", l("discount", "ສ່ວນຫຼຸດ"),
+                   ui::text<Message>(fmt::format("{} -{} · {} {}", l(pos_text::kDiscount),
                                                  format_money(t.discount_cents),
-                                                 l("service", "ຄ່າບໍລິການ"),
+                                                 l(pos_text::kService),
                                                  format_money(t.service_charge_cents)))
                        .size(11)
                        .elide(true),
-                   ui::text<Message>(fmt::format("{} {}{} · {} {}", l("tax", "ພາສີ"),
+                   ui::text<Message>(fmt::format("{} {}{} · {} {}", l(pos_text::kTax),
                                                  format_money(t.tax_cents), included, tip,
                                                  format_money(t.tip_cents)))
                        .size(11)
@@ -222,7 +223,7 @@ constexpr float kCartMinHeight = 110;
 
 // Split and void share a row, as hold and send do, so that the whole column fits a window 768
 // high.
-View order_buttons(const App& app, const PosWords& l) {
+View order_buttons(const App& app, const Wording& l) {
   const bool has_lines = !app.cart.empty();
   const bool past_kitchen = app.active_order_id && app.active_order_status != OrderStatus::Open &&
                             app.active_order_status != OrderStatus::SentToKitchen;
@@ -252,7 +253,7 @@ View order_buttons(const App& app, const PosWords& l) {
                                 has_lines && saved
                                     ? unless_busy(app.busy, Message::SplitBillPressed{})
                                     : std::nullopt),
-                   order_button(saved ? l("Void order", "ຍົກເລີກອໍເດີ") : l(UiText::ClearDraft), l,
+                   order_button(saved ? l(pos_text::kVoidOrder) : l(UiText::ClearDraft), l,
                                 (has_lines || saved) && (!saved || signed_in_admin(app))
                                     ? unless_busy(app.busy, Message::ClearOrVoidPressed{})
                                     : std::nullopt)})
@@ -261,7 +262,7 @@ View order_buttons(const App& app, const PosWords& l) {
       .width(ui::Fill);
 }
 
-View order_column(const App& app, const PosWords& l) {
+View order_column(const App& app, const Wording& l) {
   uint64_t count = 0;
   for (const OrderLine& line : app.cart) count += line.quantity;
   std::vector<View> lines;
@@ -271,7 +272,7 @@ View order_column(const App& app, const PosWords& l) {
   return ui::column<Message>(
              {ui::row<Message>(
                   {label(order_title(app, l), l).size(22).width(ui::Fill),
-                   label(fmt::format("{} {}", count, l("items", "ລາຍການ")), l).size(13)})
+                   label(fmt::format("{} {}", count, l(pos_text::kItems)), l).size(13)})
                   .spacing(8)
                   .align_y(ui::Align::Center),
               ui::scrollable<Message>(
@@ -279,17 +280,18 @@ View order_column(const App& app, const PosWords& l) {
                   .height(ui::Fill)
                   .min_height(kCartMinHeight),
               ui::row<Message>(
-                  {ui::text_input<Message>(std::string(l("Discount", "ສ່ວນຫຼຸດ")), app.discount_input)
+                  {ui::text_input<Message>(std::string(l(pos_text::kDiscountInput)),
+                                           app.discount_input)
                        .font(l.font)
                        .width(ui::Fill)
                        .on_input([](std::string t) { return Message::DiscountChanged{t}; }),
-                   ui::text_input<Message>(std::string(l("Tip", "ຄ່າບໍລິການ")), app.tip_input)
+                   ui::text_input<Message>(std::string(l(pos_text::kTip)), app.tip_input)
                        .font(l.font)
                        .width(ui::Fill)
                        .on_input([](std::string t) { return Message::TipChanged{t}; })})
                   .spacing(8),
               ui::row<Message>(
-                  {label(l("Payment method:", "ວິທີຊຳລະ:"), l),
+                  {label(l(pos_text::kPaymentMethod), l),
                    payment_pick_list<Message::PaymentMethodSelected>(l, app.payment_method)})
                   .spacing(8)
                   .align_y(ui::Align::Center),
@@ -302,7 +304,7 @@ View order_column(const App& app, const PosWords& l) {
 }  // namespace
 
 View pos_view(const App& app) {
-  const PosWords l(app.language);
+  const Wording l(app.language);
   // The order column takes the whole height beside the rest: its cart, inputs, totals and every
   // order button need more room than a window 768 high leaves under the order type and the strip,
   // and all but 10 px of the padding above and below.

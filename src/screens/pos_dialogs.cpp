@@ -9,6 +9,7 @@
 #include <fmt/core.h>
 
 #include "app/orders/update_orders.h"
+#include "screens/common/screen_texts.h"
 #include "screens/pos_words.h"
 #include "util/money.h"
 
@@ -23,58 +24,52 @@ View text_of(std::string content) {
 }
 
 // Both refuse while the task they guard runs; the backdrop still sends the cancel.
-View cancel_and_confirm(bool busy, const PosWords& w, Message cancel,
-                        std::string_view confirm_label, Message confirm) {
+View cancel_and_confirm(bool busy, const Wording& w, Message cancel, std::string_view confirm_label,
+                        Message confirm) {
   const ui::Padding padding{10, 18};
-  return ui::row<Message>({dialog_button(w.text(std::string(w("Cancel", "ຍົກເລີກ"))), padding,
+  return ui::row<Message>({dialog_button(w.text(std::string(w(pos_text::kCancel))), padding,
                                          unless_busy(busy, std::move(cancel))),
                            dialog_button(w.text(std::string(confirm_label)), padding,
                                          unless_busy(busy, std::move(confirm)))})
       .spacing(10);
 }
 
-View modifiers_dialog(const App& app, size_t line, const PosWords& w) {
+View modifiers_dialog(const App& app, size_t line, const Wording& w) {
   // The line may be gone by the time the editor is drawn; its name is then a placeholder.
   const std::string name = line < app.cart.size() ? app.cart[line].item.name : "Item";
   const ui::Padding padding{5, 10};
   return ui::column<Message>(
-             {w.text(fmt::format("{} · {}", w("Modifiers", "ຕົວເລືອກເພີ່ມເຕີມ"), name))
+             {w.text(fmt::format("{} · {}", w(pos_text::kModifiers), name))
                   .size(theme::text_size::dialog_title),
-              w.text(
-                  std::string(w("Enter preparation instructions or options, separated by commas.",
-                                "ປ້ອນຄຳແນະນຳໃນການກະກຽມ ຫຼື ຕົວເລືອກ ໂດຍຄັ່ນດ້ວຍຈຸດ."))),
-              ui::text_input<Message>(std::string(w("No onion, extra spicy, sauce on side…",
-                                                    "ບໍ່ໃສ່ຜັກບົ່ວ, ເຜັດພິເສດ, ແຍກນ້ຳຈິ້ມ…")),
+              w.text(std::string(w(pos_text::kEnterPreparationInstructionsOrOptions))),
+              ui::text_input<Message>(std::string(w(pos_text::kNoOnionExtraSpicySauce)),
                                       app.modifiers_input)
                   .padding(10)
                   .font(w.font)
                   .on_input([](std::string text) { return Message::ModifiersChanged{text}; }),
-              ui::row<Message>(
-                  {dialog_button(w.text(std::string(w("Cancel", "ຍົກເລີກ"))), padding,
-                                 Message::ModifiersCancelled{}),
-                   dialog_button(w.text(std::string(w("Save modifiers", "ບັນທຶກຕົວເລືອກ"))), padding,
-                                 Message::ModifiersSaved{})})
+              ui::row<Message>({dialog_button(w.text(std::string(w(pos_text::kCancel))), padding,
+                                              Message::ModifiersCancelled{}),
+                                dialog_button(w.text(std::string(w(pos_text::kSaveModifiers))),
+                                              padding, Message::ModifiersSaved{})})
                   .spacing(10)})
       .spacing(14)
       .width(520);
 }
 
-View void_dialog(const App& app, int64_t order_id, const PosWords& w) {
+View void_dialog(const App& app, int64_t order_id, const Wording& w) {
   return ui::column<Message>(
-             {text_of(fmt::format("{} #{}", w("Void order", "ຍົກເລີກອໍເດີ"), order_id))
+             {text_of(fmt::format("{} #{}", w(pos_text::kVoidOrder), order_id))
                   .size(theme::text_size::dialog_title),
-              w.text(std::string(w("This permanent action will be recorded in the audit log.",
-                                   "ການດຳເນີນການຖາວອນນີ້ຈະຖືກບັນທຶກໃນປະຫວັດການກວດສອບ."))),
-              ui::text_input<Message>(std::string(w("Required reason…", "ກະລຸນາລະບຸເຫດຜົນ…")),
+              w.text(std::string(w(pos_text::kThisPermanentActionWillBe))),
+              ui::text_input<Message>(std::string(w(pos_text::kRequiredReason)),
                                       app.void_reason_input)
                   .padding(10)
                   .font(w.font)
                   .on_input([](std::string text) { return Message::VoidReasonChanged{text}; }),
               error_line(app.void_error),
-              cancel_and_confirm(
-                  app.busy, w, Message::VoidDialogCancelled{},
-                  app.busy ? w("Voiding…", "ກຳລັງຍົກເລີກ…") : w("Confirm void", "ຢືນຢັນການຍົກເລີກ"),
-                  Message::VoidConfirmed{})})
+              cancel_and_confirm(app.busy, w, Message::VoidDialogCancelled{},
+                                 app.busy ? w(pos_text::kVoiding) : w(pos_text::kConfirmVoid),
+                                 Message::VoidConfirmed{})})
       .spacing(14)
       .width(460);
 }
@@ -86,7 +81,7 @@ constexpr float kSplitPickedWidth = 48;
 
 // One cart line with the quantity picked for this check; "−" and "+" answer while busy too,
 // the handler keeps the count within the line.
-View split_line(const OrderLine& line, size_t index, uint32_t picked, const PosWords& w) {
+View split_line(const OrderLine& line, size_t index, uint32_t picked, const Wording& w) {
   const ui::Padding padding{5, 10};
   std::optional<Message> less;
   if (picked > 0) less = Message::SplitQuantityChanged{index, picked - 1};
@@ -96,7 +91,7 @@ View split_line(const OrderLine& line, size_t index, uint32_t picked, const PosW
   // one column on every line.
   return ui::row<Message>(
              {text_of(line.item.name).elide(true).width(ui::Fill),
-              text_of(fmt::format("{} {}", w("of", "ຈາກ"), line.quantity))
+              text_of(fmt::format("{} {}", w(pos_text::kOf), line.quantity))
                   .size(12)
                   .elide(true)
                   .width(kSplitCountWidth),
@@ -107,7 +102,7 @@ View split_line(const OrderLine& line, size_t index, uint32_t picked, const PosW
       .align_y(ui::Align::Center);
 }
 
-View split_dialog(const App& app, const SplitDialog& dialog, const PosWords& w) {
+View split_dialog(const App& app, const SplitDialog& dialog, const Wording& w) {
   std::vector<View> lines;
   for (size_t i = 0; i < app.cart.size(); ++i) {
     const uint32_t picked = i < dialog.quantities.size() ? dialog.quantities[i] : 0;
@@ -115,34 +110,31 @@ View split_dialog(const App& app, const SplitDialog& dialog, const PosWords& w) 
   }
   return ui::column<Message>(
              {w.text(std::string(w(UiText::SplitBill))).size(theme::text_size::dialog_title),
-              w.text(std::string(
-                  w("Choose how many of each item go on this check; the rest stays on the order.",
-                    "ເລືອກຈຳນວນຂອງແຕ່ລະລາຍການໃສ່ບິນນີ້; ລາຍການທີ່ເຫຼືອຈະຢູ່ໃນອໍເດີເດີມ."))),
+              w.text(std::string(w(pos_text::kChooseHowManyOfEach))),
               ui::scrollable<Message>(
                   ui::column<Message>(std::move(lines)).spacing(10).width(ui::Fill))
                   .height(220)
                   .width(ui::Fill),
               ui::row<Message>(
-                  {ui::text_input<Message>(std::string(w("Discount", "ສ່ວນຫຼຸດ")),
+                  {ui::text_input<Message>(std::string(w(pos_text::kDiscountInput)),
                                            dialog.discount_text)
                        .width(ui::Fill)
                        .on_input([](std::string t) { return Message::SplitDiscountChanged{t}; }),
-                   ui::text_input<Message>(std::string(w("Tip", "ຄ່າບໍລິການ")), dialog.tip_text)
+                   ui::text_input<Message>(std::string(w(pos_text::kTip)), dialog.tip_text)
                        .width(ui::Fill)
                        .on_input([](std::string t) { return Message::SplitTipChanged{t}; })})
                   .spacing(8),
-              ui::row<Message>({text_of(std::string(w("Payment method:", "ວິທີຊຳລະ:"))),
+              ui::row<Message>({text_of(std::string(w(pos_text::kPaymentMethod))),
                                 payment_pick_list<Message::SplitMethodSelected>(w, dialog.method)})
                   .spacing(8)
                   .align_y(ui::Align::Center),
-              text_of(fmt::format("{}: {}", w("Split total", "ລວມບິນນີ້"),
+              text_of(fmt::format("{}: {}", w(pos_text::kSplitTotal),
                                   format_money(split_totals(app, dialog).total_cents)))
                   .size(18),
               error_line(dialog.error),
-              cancel_and_confirm(
-                  app.busy, w, Message::SplitDialogCancelled{},
-                  app.busy ? w("Charging…", "ກຳລັງຮຽກເກັບ…") : w("Charge split", "ຮຽກເກັບບິນນີ້"),
-                  Message::SplitChargePressed{})})
+              cancel_and_confirm(app.busy, w, Message::SplitDialogCancelled{},
+                                 app.busy ? w(pos_text::kCharging) : w(pos_text::kChargeSplit),
+                                 Message::SplitChargePressed{})})
       .spacing(14)
       .width(480);
 }
@@ -150,7 +142,7 @@ View split_dialog(const App& app, const SplitDialog& dialog, const PosWords& w) 
 }  // namespace
 
 View with_pos_dialog(const App& app, View screen) {
-  const PosWords w(app.language);
+  const Wording w(app.language);
   if (app.modifiers_line)
     return modal(std::move(screen), modifiers_dialog(app, *app.modifiers_line, w),
                  Message::ModifiersCancelled{});

@@ -9,6 +9,7 @@
 
 #include <fmt/core.h>
 
+#include "screens/common/screen_texts.h"
 #include "screens/pos_words.h"
 #include "util/money.h"
 #include "util/timestamp.h"
@@ -16,18 +17,18 @@
 namespace {
 
 // Nothing in a strip that scrolls sideways wraps.
-View strip_text(const PosWords& w, std::string content) {
+View strip_text(const Wording& w, std::string content) {
   return w.text(std::move(content)).wrap(false);
 }
 
-View strip_button(const PosWords& w, std::string_view label, std::optional<Message> press) {
+View strip_button(const Wording& w, std::string_view label, std::optional<Message> press) {
   return ui::button<Message>(strip_text(w, std::string(label)))
       .padding(5, 10)
       .on_press(std::move(press));
 }
 
-std::string order_place(const Order& order, const PosWords& w) {
-  if (order.table_number) return fmt::format("{} {}", w("Table", "ໂຕະ"), *order.table_number);
+std::string order_place(const Order& order, const Wording& w) {
+  if (order.table_number) return fmt::format("{} {}", w(pos_text::kTable), *order.table_number);
   return std::string(w(ui_text_of(order.service_type)));
 }
 
@@ -44,56 +45,56 @@ std::optional<OrderStatus> next_status(OrderStatus status) {
   }
 }
 
-std::string_view next_status_label(OrderStatus next, const PosWords& w) {
+std::string_view next_status_label(OrderStatus next, const Wording& w) {
   switch (next) {
     case OrderStatus::SentToKitchen:
-      return w("Send kitchen", "ສົ່ງເຂົ້າຄົວ");
+      return w(pos_text::kSendKitchen);
     case OrderStatus::Ready:
-      return w("Mark ready", "ໝາຍວ່າພ້ອມແລ້ວ");
+      return w(pos_text::kMarkReady);
     default:
-      return w("Start billing", "ເລີ່ມຄິດໄລ່ເງິນ");
+      return w(pos_text::kStartBilling);
   }
 }
 
 // Merging needs a second order and no move under way; a move only takes an order on a table.
-void add_merge_and_move(const App& app, const Order& order, const PosWords& w,
+void add_merge_and_move(const App& app, const Order& order, const Wording& w,
                         std::vector<View>& buttons) {
   const bool can_merge = app.open_orders.size() >= 2 && !app.move_source_order_id;
   const std::optional<int64_t> source = app.merge_source_order_id;
   const bool has_table = order.table_number.has_value();
   auto move = [&] {
     if (has_table)
-      buttons.push_back(strip_button(w, w("Move", "ຍ້າຍ"),
+      buttons.push_back(strip_button(w, w(pos_text::kMove),
                                      unless_busy(app.busy, Message::MoveOrderPressed{order.id})));
   };
   if (can_merge && source && *source != order.id) {
     buttons.push_back(strip_button(
-        w, fmt::format("{} #{} · {}", w("Merge", "ລວມອໍເດີ"), *source, w("Merge here", "ລວມໄວ້ທີ່ນີ້")),
+        w, fmt::format("{} #{} · {}", w(pos_text::kMerge), *source, w(pos_text::kMergeHere)),
         unless_busy(app.busy, Message::MergeIntoPressed{*source, order.id})));
   } else if (can_merge) {
     buttons.push_back(
-        source ? strip_button(w, w("Cancel merge", "ຍົກເລີກການລວມ"),
+        source ? strip_button(w, w(pos_text::kCancelMerge),
                               unless_busy(app.busy, Message::MergeSourceSelected{std::nullopt}))
-               : strip_button(w, w("Merge", "ລວມອໍເດີ"),
+               : strip_button(w, w(pos_text::kMerge),
                               unless_busy(app.busy, Message::MergeSourceSelected{order.id})));
     move();
   } else if (has_table && !source) {
     if (!app.move_source_order_id)
       move();
     else if (*app.move_source_order_id == order.id)
-      buttons.push_back(strip_button(w, w("Cancel move", "ຍົກເລີກການຍ້າຍ"),
+      buttons.push_back(strip_button(w, w(pos_text::kCancelMove),
                                      unless_busy(app.busy, Message::MoveCancelled{})));
   }
 }
 
-View order_buttons(const App& app, const Order& order, const PosWords& w) {
+View order_buttons(const App& app, const Order& order, const Wording& w) {
   const bool editing = app.active_order_id == order.id;
   std::vector<View> buttons;
   buttons.push_back(
-      editing ? strip_button(w, w("Editing", "ກຳລັງແກ້ໄຂ"), std::nullopt)
-              : strip_button(w, w("Resume", "ເປີດຕໍ່"),
+      editing ? strip_button(w, w(pos_text::kEditing), std::nullopt)
+              : strip_button(w, w(pos_text::kResume),
                              unless_busy(app.busy, Message::ResumeOrderPressed{order.id})));
-  buttons.push_back(strip_button(w, w("Void", "ຍົກເລີກ"),
+  buttons.push_back(strip_button(w, w(pos_text::kVoid),
                                  signed_in_admin(app)
                                      ? unless_busy(app.busy, Message::VoidOrderPressed{order.id})
                                      : std::nullopt));
@@ -105,7 +106,7 @@ View order_buttons(const App& app, const Order& order, const PosWords& w) {
   return ui::row<Message>(std::move(buttons)).spacing(5);
 }
 
-View order_card(const App& app, const Order& order, const PosWords& w) {
+View order_card(const App& app, const Order& order, const Wording& w) {
   const bool editing = app.active_order_id == order.id;
   const OrderTotals& t = order.totals;
   uint64_t count = 0;
@@ -117,13 +118,13 @@ View order_card(const App& app, const Order& order, const PosWords& w) {
           ui::column<Message>(
               {strip_text(w, std::move(title)).size(14),
                strip_text(w, fmt::format("{} · {} {} · {} · {}", w(ui_text_of(order.status)), count,
-                                         w("items", "ລາຍການ"), format_money(t.total_cents),
+                                         w(pos_text::kItems), format_money(t.total_cents),
                                          format_timestamp(order.updated_at)))
                    .size(12),
-               strip_text(w, fmt::format("{} {} · {} {} · {} {} · {} {}", w("Subtotal", "ລວມຍ່ອຍ"),
-                                         format_money(t.subtotal_cents), w("discount", "ສ່ວນຫຼຸດ"),
-                                         format_money(t.discount_cents), w("service", "ຄ່າບໍລິການ"),
-                                         format_money(t.service_charge_cents), w("tax", "ພາສີ"),
+               strip_text(w, fmt::format("{} {} · {} {} · {} {} · {} {}", w(pos_text::kSubtotal),
+                                         format_money(t.subtotal_cents), w(pos_text::kDiscount),
+                                         format_money(t.discount_cents), w(pos_text::kService),
+                                         format_money(t.service_charge_cents), w(pos_text::kTax),
                                          format_money(t.tax_cents)))
                    .size(11),
                order_buttons(app, order, w)})
@@ -133,13 +134,13 @@ View order_card(const App& app, const Order& order, const PosWords& w) {
   return card;
 }
 
-View move_picker(const App& app, int64_t source_id, const PosWords& w) {
+View move_picker(const App& app, int64_t source_id, const Wording& w) {
   auto source = std::ranges::find(app.open_orders, source_id, &Order::id);
   auto sources_own = [&](TableNumber number) {
     return source != app.open_orders.end() && source->table_number == number;
   };
-  std::vector<View> items{strip_text(w, fmt::format("{} #{} {}", w("Move", "ຍ້າຍ"), source_id,
-                                                    w("Move order to table:", "ຍ້າຍອໍເດີໄປໂຕະ:")))
+  std::vector<View> items{strip_text(w, fmt::format("{} #{} {}", w(pos_text::kMove), source_id,
+                                                    w(pos_text::kMoveOrderToTable)))
                               .size(13)};
   for (const DiningTable& table : app.tables) {
     if (table.status != TableStatus::Vacant || sources_own(table.number)) continue;
@@ -155,11 +156,10 @@ View move_picker(const App& app, int64_t source_id, const PosWords& w) {
       .height(ui::Shrink);
 }
 
-View strip(const App& app, const PosWords& w) {
+View strip(const App& app, const Wording& w) {
   if (app.open_orders.empty())
-    return w.text(std::string(w("No held or active orders", "ບໍ່ມີອໍເດີທີ່ພັກໄວ້ ຫຼື ກຳລັງໃຊ້ງານ"))).size(13);
-  std::vector<View> items{
-      strip_text(w, std::string(w("Active orders:", "ອໍເດີທີ່ກຳລັງໃຊ້ງານ:"))).size(14)};
+    return w.text(std::string(w(pos_text::kNoHeldOrActiveOrders))).size(13);
+  std::vector<View> items{strip_text(w, std::string(w(pos_text::kActiveOrders))).size(14)};
   for (const Order& order : app.open_orders) items.push_back(order_card(app, order, w));
   return ui::scrollable<Message>(ui::row<Message>(std::move(items)).spacing(8))
       .direction(ui::Direction::Horizontal)
@@ -170,7 +170,7 @@ View strip(const App& app, const PosWords& w) {
 }  // namespace
 
 View active_orders_strip(const App& app) {
-  const PosWords w(app.language);
+  const Wording w(app.language);
   if (!app.move_source_order_id) return strip(app, w);
   return ui::column<Message>({strip(app, w), move_picker(app, *app.move_source_order_id, w)})
       .spacing(6)

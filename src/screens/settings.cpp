@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "screens/common/screen_texts.h"
 #include "util/text.h"
 
 namespace {
@@ -23,9 +24,11 @@ View language_section(Language current) {
         .padding(5, 10);
   };
   const bool lao = current == Language::Lao;
-  return ui::row<Message>({ui::text<Message>(lao ? "ພາສາ" : "Language").font(font_for(lao)),
-                           option(Language::English, ui::Font::default_font()),
-                           option(Language::Lao, lao_font())})
+  return ui::row<Message>(
+             {ui::text<Message>(std::string(ui_text(current, settings_text::kLanguage)))
+                  .font(font_for(lao)),
+              option(Language::English, ui::Font::default_font()),
+              option(Language::Lao, lao_font())})
       .spacing(8)
       .align_y(ui::Align::Center);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "screens/common/screen_texts.h"
 #include "screens/common/ui_text.h"
 
 using namespace theme;
@@ -12,8 +13,8 @@ namespace {
 inline constexpr const char* kProductName = "Quorvanta";
 
 // A text of the card: the card's font comes from the card.
-View card_text(const App& app, std::string_view english, std::string_view lao) {
-  return ui::text<Message>(std::string(pick(app.language, english, lao)));
+View card_text(const App& app, Bilingual words) {
+  return ui::text<Message>(std::string(ui_text(app.language, words)));
 }
 
 View submit_button(const App& app, std::string_view label, std::string_view busy_label,
@@ -24,8 +25,8 @@ View submit_button(const App& app, std::string_view label, std::string_view busy
 }
 
 struct SetupField {
-  std::string_view label_en, label_lo;
-  std::string_view placeholder_en, placeholder_lo;
+  Bilingual label;
+  Bilingual placeholder;
   std::string App::*value;
   std::function<Message(std::string)> sends;
   bool secure;
@@ -45,7 +46,7 @@ View language_row(Language current) {
                          std::move(font))
         .padding(padding::choice);
   };
-  return ui::row<Message>({ui::text<Message>("Language / ພາສາ"),
+  return ui::row<Message>({ui::text<Message>(start_text::kLanguageInBoth),
                            option(Language::English, ui::Font::default_font()),
                            option(Language::Lao, lao_font())})
       .spacing(spacing::bar)
@@ -54,7 +55,7 @@ View language_row(Language current) {
 
 View loading_form(const App& app) {
   return ui::column<Message>({ui::text<Message>(kProductName).size(text_size::brand),
-                              card_text(app, "Preparing local database…", "ກຳລັງກະກຽມຖານຂໍ້ມູນໃນເຄື່ອງ…"),
+                              card_text(app, start_text::kPreparingLocalDatabase),
                               translate_form_error(app)})
       .spacing(12);
 }
@@ -62,19 +63,19 @@ View loading_form(const App& app) {
 View sign_in_form(const App& app) {
   const bool lao = app.language == Language::Lao;
   const std::string title = app.restaurant_name.empty() ? kProductName : app.restaurant_name;
-  const std::string username(pick(app.language, "Username", "ຊື່ຜູ້ໃຊ້"));
-  const std::string password(pick(app.language, "Password", "ລະຫັດຜ່ານ"));
+  const std::string username(ui_text(app.language, start_text::kUsername));
+  const std::string password(ui_text(app.language, start_text::kPassword));
   return ui::column<Message>(
              {ui::text<Message>(title).size(text_size::headline),
-              card_text(app, "Sign in to open the register", "ເຂົ້າລະບົບເພື່ອເປີດໜ້າຂາຍ"),
+              card_text(app, start_text::kSignInToOpenThe),
               auth_field(lao, username, username, app.username_input,
                          sends<Message::AuthUsernameChanged>(), false, std::nullopt),
               auth_field(lao, password, password, app.password_input,
                          sends<Message::AuthPasswordChanged>(), true,
                          Message(Message::SignInSubmitted{})),
               translate_form_error(app),
-              submit_button(app, pick(app.language, "Sign in", "ເຂົ້າລະບົບ"),
-                            pick(app.language, "Signing in…", "ກຳລັງເຂົ້າລະບົບ…"),
+              submit_button(app, ui_text(app.language, start_text::kSignIn),
+                            ui_text(app.language, start_text::kSigningIn),
                             Message::SignInSubmitted{})})
       .spacing(spacing::form);
 }
@@ -82,35 +83,31 @@ View sign_in_form(const App& app) {
 View setup_form(const App& app) {
   const bool lao = app.language == Language::Lao;
   const SetupField fields[] = {
-      {"Restaurant name", "ຊື່ຮ້ານອາຫານ", "My Restaurant", "ຮ້ານອາຫານຂອງຂ້ອຍ", &App::restaurant_name,
+      {start_text::kRestaurantName, start_text::kRestaurantNamePlaceholder, &App::restaurant_name,
        sends<Message::SetupRestaurantNameChanged>(), false},
-      {"Restaurant phone (optional)", "ເບີໂທຮ້ານອາຫານ (ບໍ່ບັງຄັບ)", "+856 20 5555 5555",
-       "+856 20 5555 5555", &App::restaurant_phone, sends<Message::SetupRestaurantPhoneChanged>(),
-       false},
-      {"Your name", "ຊື່ຂອງທ່ານ", "Owner name", "ຊື່ເຈົ້າຂອງຮ້ານ", &App::admin_name_input,
+      {start_text::kRestaurantPhoneOptional, start_text::kPhonePlaceholder, &App::restaurant_phone,
+       sends<Message::SetupRestaurantPhoneChanged>(), false},
+      {start_text::kYourName, start_text::kOwnerNamePlaceholder, &App::admin_name_input,
        sends<Message::SetupAdminNameChanged>(), false},
-      {"Username", "ຊື່ຜູ້ໃຊ້", "owner", "ເຈົ້າຂອງຮ້ານ", &App::username_input,
+      {start_text::kUsername, start_text::kUsernamePlaceholder, &App::username_input,
        sends<Message::AuthUsernameChanged>(), false},
-      {"Password", "ລະຫັດຜ່ານ", "At least 8 characters", "ຢ່າງໜ້ອຍ 8 ຕົວອັກສອນ", &App::password_input,
+      {start_text::kPassword, start_text::kPasswordPlaceholder, &App::password_input,
        sends<Message::AuthPasswordChanged>(), true},
-      {"Confirm password", "ຢືນຢັນລະຫັດຜ່ານ", "Repeat password", "ປ້ອນລະຫັດຜ່ານອີກຄັ້ງ",
+      {start_text::kConfirmPassword, start_text::kRepeatPasswordPlaceholder,
        &App::confirm_password_input, sends<Message::SetupConfirmPasswordChanged>(), true},
   };
   auto field = [&](const SetupField& f) {
-    return auth_field(lao, std::string(pick(app.language, f.label_en, f.label_lo)),
-                      std::string(pick(app.language, f.placeholder_en, f.placeholder_lo)),
-                      app.*f.value, f.sends, f.secure, std::nullopt);
+    return auth_field(lao, std::string(ui_text(app.language, f.label)),
+                      std::string(ui_text(app.language, f.placeholder)), app.*f.value, f.sends,
+                      f.secure, std::nullopt);
   };
   return ui::column<Message>(
-             {card_text(app, "Set up your restaurant", "ຕັ້ງຄ່າຮ້ານອາຫານຂອງທ່ານ")
-                  .size(text_size::headline),
-              card_text(app,
-                        "Create the first administrator account. Everything stays on this device.",
-                        "ສ້າງບັນຊີຜູ້ດູແລຄົນທຳອິດ. ຂໍ້ມູນທັງໝົດຈະຢູ່ໃນອຸປະກອນນີ້."),
+             {card_text(app, start_text::kSetUpYourRestaurant).size(text_size::headline),
+              card_text(app, start_text::kCreateTheFirstAdministratorAccount),
               ui::column_of(fields, field).spacing(spacing::setup_fields),
               translate_form_error(app),
-              submit_button(app, pick(app.language, "Create restaurant", "ສ້າງຮ້ານອາຫານ"),
-                            pick(app.language, "Creating…", "ກຳລັງສ້າງ…"),
+              submit_button(app, ui_text(app.language, start_text::kCreateRestaurant),
+                            ui_text(app.language, start_text::kCreating),
                             Message::SetupSubmitted{})})
       .spacing(spacing::setup_form);
 }

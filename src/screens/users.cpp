@@ -5,16 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "screens/common/screen_texts.h"
 #include "screens/common/ui_text.h"
+#include "screens/common/wording.h"
 
 namespace {
-
-struct Texts {
-  Language language;
-  std::string operator()(std::string_view english, std::string_view lao) const {
-    return std::string(pick(language, english, lao));
-  }
-};
 
 template <class Kind>
 std::function<Message(std::string)> sends() {
@@ -27,21 +22,22 @@ constexpr float kRowButtonWidth = 120;
 
 // The three texts of a row that carry no font of their own: the default font in both languages.
 View user_row(const App& app, const User& user) {
-  const Texts t{app.language};
+  const Wording t(app.language);
   const ui::Font font = font_for(app.language);
   const bool own = app.current_user && app.current_user->id == user.id;
   std::optional<Message> press;
   if (app.current_user && !own) press = Message::EditUserPressed{user};
-  View button = ui::button<Message>(own ? t("Signed in", "ກຳລັງໃຊ້ງານ") : t("Edit", "ແກ້ໄຂ"))
-                    .padding(5, 10)
-                    .width(kRowButtonWidth)
-                    .on_press(std::move(press));
+  View button =
+      ui::button<Message>(own ? t.words(users_text::kSignedIn) : t.words(users_text::kEdit))
+          .padding(5, 10)
+          .width(kRowButtonWidth)
+          .on_press(std::move(press));
   View who = ui::column<Message>({ui::text<Message>(user.name).size(17).font(font),
                                   ui::text<Message>(user.username).size(12).font(font)})
                  .spacing(4)
                  .width(ui::Fill);
-  const std::string status =
-      user.status == UserStatus::Active ? t("Active", "ເປີດໃຊ້ງານ") : t("Inactive", "ປິດໃຊ້ງານ");
+  const std::string status = user.status == UserStatus::Active ? t.words(users_text::kActive)
+                                                               : t.words(users_text::kInactive);
   return ui::container<Message>(
              ui::row<Message>({std::move(who),
                                ui::text<Message>(std::string(stored_text(user.role))).width(90),
@@ -52,18 +48,16 @@ View user_row(const App& app, const User& user) {
 }
 
 View users_page(const App& app) {
-  const Texts t{app.language};
+  const Wording t(app.language);
   const ui::Font font = font_for(app.language);
   View header =
       ui::row<Message>(
           {ui::column<Message>(
-               {ui::text<Message>(t("Users", "ຜູ້ໃຊ້")).size(28).font(font),
-                ui::text<Message>(t("Manage staff who can sign in on this register.",
-                                    "ຈັດການພະນັກງານທີ່ສາມາດເຂົ້າລະບົບເຄື່ອງນີ້ໄດ້."))
-                    .font(font)})
+               {ui::text<Message>(t.words(users_text::kUsers)).size(28).font(font),
+                ui::text<Message>(t.words(users_text::kManageStaffWhoCanSign)).font(font)})
                .spacing(4)
                .width(ui::Fill),
-           ui::button<Message>(ui::text<Message>(t("+ Create user", "+ ສ້າງຜູ້ໃຊ້")).font(font))
+           ui::button<Message>(ui::text<Message>(t.words(users_text::kNewUser)).font(font))
                .padding(10, 16)
                .on_press(unless_busy(app.busy, Message::NewUserPressed{}))})
           .align_y(ui::Align::Center);
@@ -93,53 +87,51 @@ View choice_group(const App& app, std::string label,
 }
 
 View user_form(const App& app) {
-  const Texts t{app.language};
+  const Wording t(app.language);
   const bool lao = app.language == Language::Lao;
   const ui::Font font = font_for(lao);
   const UserForm& form = app.user_form;
   const bool editing = form.editing_user_id.has_value();
-  View title_row = ui::row<Message>({ui::text<Message>(editing ? t("Edit user", "ແກ້ໄຂຜູ້ໃຊ້")
-                                                               : t("Create user", "ສ້າງຜູ້ໃຊ້"))
+  View title_row = ui::row<Message>({ui::text<Message>(editing ? t.words(users_text::kEditUser)
+                                                               : t.words(users_text::kCreateUser))
                                          .size(24)
                                          .font(font)
                                          .width(ui::Fill),
                                      ui::button<Message>("✕").padding(5, 10).on_press(
                                          unless_busy(app.busy, Message::UserFormCancelled{}))})
                        .align_y(ui::Align::Center);
-  View subtitle =
-      ui::text<Message>(
-          editing ? t("Update this account. Leave the password blank to keep the current password.",
-                      "ແກ້ໄຂບັນຊີນີ້. ປ່ອຍລະຫັດຜ່ານຫວ່າງໄວ້ເພື່ອໃຊ້ລະຫັດເກົ່າ.")
-                  : t("Create a staff or administrator account for this restaurant.",
-                      "ສ້າງບັນຊີພະນັກງານ ຫຼື ຜູ້ດູແລສຳລັບຮ້ານນີ້."))
-          .font(font);
+  View subtitle = ui::text<Message>(editing ? t.words(users_text::kUpdateThisAccountLeaveThe)
+                                            : t.words(users_text::kCreateAStaffOrAdministrator))
+                      .font(font);
   View role = choice_group<UserRole>(
-      app, t("Role", "ສິດຜູ້ໃຊ້"),
-      {{UserRole::Staff, t("Staff", "ພະນັກງານ")}, {UserRole::Admin, t("Admin", "ຜູ້ດູແລ")}}, form.role,
-      [](UserRole r) { return Message(Message::UserFormRoleSelected{r}); });
+      app, t.words(users_text::kRole),
+      {{UserRole::Staff, t.words(users_text::kStaff)},
+       {UserRole::Admin, t.words(users_text::kAdmin)}},
+      form.role, [](UserRole r) { return Message(Message::UserFormRoleSelected{r}); });
   View status = choice_group<UserStatus>(
-      app, t("Status", "ສະຖານະ"),
-      {{UserStatus::Active, t("Active", "ເປີດໃຊ້ງານ")},
-       {UserStatus::Inactive, t("Inactive", "ປິດໃຊ້ງານ")}},
+      app, t.words(users_text::kStatus),
+      {{UserStatus::Active, t.words(users_text::kActive)},
+       {UserStatus::Inactive, t.words(users_text::kInactive)}},
       form.status, [](UserStatus s) { return Message(Message::UserFormStatusSelected{s}); });
-  View cancel = ui::button<Message>(ui::text<Message>(t("Cancel", "ຍົກເລີກ")).font(font))
+  View cancel = ui::button<Message>(ui::text<Message>(t.words(users_text::kCancel)).font(font))
                     .padding(10, 18)
                     .on_press(unless_busy(app.busy, Message::UserFormCancelled{}));
-  View save = task_button(editing ? t("Save changes", "ບັນທຶກການແກ້ໄຂ") : t("Create user", "ສ້າງຜູ້ໃຊ້"),
-                          t("Creating…", "ກຳລັງສ້າງ…"), app.busy, Message::UserFormSubmitted{}, font)
-                  .padding(10, 18);
+  View save =
+      task_button(editing ? t.words(users_text::kSaveChanges) : t.words(users_text::kCreateUser),
+                  t.words(users_text::kCreating), app.busy, Message::UserFormSubmitted{}, font)
+          .padding(10, 18);
   return ui::column<Message>(
              {std::move(title_row), std::move(subtitle),
-              user_form_field(lao, t("Name", "ຊື່"), t("Staff name", "ຊື່ພະນັກງານ"), form.name,
-                              sends<Message::UserFormNameChanged>(), false, std::nullopt),
-              user_form_field(lao, t("Username", "ຊື່ຜູ້ໃຊ້"), "username", form.username,
+              user_form_field(lao, t.words(users_text::kName), t.words(users_text::kStaffName),
+                              form.name, sends<Message::UserFormNameChanged>(), false,
+                              std::nullopt),
+              user_form_field(lao, t.words(users_text::kUsername), "username", form.username,
                               sends<Message::UserFormUsernameChanged>(), false, std::nullopt),
-              user_form_field(
-                  lao, t("Password", "ລະຫັດຜ່ານ"),
-                  editing ? t("Leave blank to keep current password", "ປ່ອຍຫວ່າງໄວ້ເພື່ອໃຊ້ລະຫັດຜ່ານເດີມ")
-                          : t("At least 8 characters", "ຢ່າງໜ້ອຍ 8 ຕົວອັກສອນ"),
-                  form.password, sends<Message::UserFormPasswordChanged>(), true,
-                  Message(Message::UserFormSubmitted{})),
+              user_form_field(lao, t.words(users_text::kPassword),
+                              editing ? t.words(users_text::kLeaveBlankToKeepCurrent)
+                                      : t.words(users_text::kAtLeast8Characters),
+                              form.password, sends<Message::UserFormPasswordChanged>(), true,
+                              Message(Message::UserFormSubmitted{})),
               std::move(role), std::move(status), error_line(form.error),
               ui::row<Message>({std::move(cancel), std::move(save)})
                   .spacing(10)

@@ -110,8 +110,8 @@ TEST(BackOfficeLayout, TheUsersColumnsLineUpWhateverTheRowButtonReads) {
     app.current_user = app.users.front();
     pictures::Shown shown(app);
     ASSERT_NE(shown.main, nullptr);
-    const std::string signed_in(pick(language, "Signed in", "ກຳລັງໃຊ້ງານ"));
-    const std::string edit(pick(language, "Edit", "ແກ້ໄຂ"));
+    const std::string signed_in(ui_text(language, Bilingual{"Signed in", "ກຳລັງໃຊ້ງານ"}));
+    const std::string edit(ui_text(language, Bilingual{"Edit", "ແກ້ໄຂ"}));
     QPushButton* own = button_beside(shown.main, app.users[0].name, signed_in);
     QPushButton* other = button_beside(shown.main, app.users[1].name, edit);
     ASSERT_TRUE(own && other);

@@ -219,7 +219,7 @@ TEST(MainWindowLayout, TheRegistersOrderColumnShowsWholeWithoutScrolling) {
       ASSERT_TRUE(window.main) << where;
       QWidget* main = window.main;
       auto words = [&](std::string_view english, std::string_view lao) {
-        return std::string(pick(language, english, lao));
+        return std::string(ui_text(language, Bilingual{english, lao}));
       };
 
       std::vector<std::pair<std::string, QWidget*>> wanted;
@@ -309,7 +309,8 @@ TEST(MainWindowLayout, TheSplitDialogsLinesLineUpWithALongName) {
       if (b->text() == "−") minus.push_back(in_window(b).x());
       if (b->text() == "+") plus.push_back(in_window(b).x());
     }
-    const QString of = QString::fromStdString(fmt::format("{} 2", pick(language, "of", "ຈາກ")));
+    const QString of =
+        QString::fromStdString(fmt::format("{} 2", ui_text(language, Bilingual{"of", "ຈາກ"})));
     for (QLabel* l : layers.back()->findChildren<QLabel*>())
       if (l->isVisible() && l->text() == of) {
         counts.push_back(in_window(l).x());
@@ -400,7 +401,7 @@ TEST(MainWindowLayout, TheStartCardShowsWholeAt1280AndScrollsToEveryFieldAt1024)
         Opened window(start_card_app(card.mode, language, card.error), size);
         ASSERT_TRUE(window.main) << where;
         QWidget* main = window.main;
-        const std::string submit(pick(language, card.button_en, card.button_lo));
+        const std::string submit(ui_text(language, Bilingual{card.button_en, card.button_lo}));
         if (!submit.empty()) {
           EXPECT_NE(qt_driving::button(main, submit), nullptr) << where;
         }

@@ -52,12 +52,17 @@ enum class UiText {
 
 std::string_view ui_text(Language language, UiText row);
 
+// A label that only one view uses: its English text and its Lao twin.
+struct Bilingual {
+  std::string_view english;
+  std::string_view lao;
+};
+
+constexpr std::string_view ui_text(Language language, Bilingual words) {
+  return language == Language::Lao ? words.lao : words.english;
+}
+
 UiText ui_text_of(ServiceType s);
 UiText ui_text_of(OrderStatus s);
 UiText ui_text_of(TableStatus s);
 UiText ui_text_of(PaymentMethod m);
-
-// The English or the Lao twin of a label that only one view uses.
-inline std::string_view pick(Language language, std::string_view english, std::string_view lao) {
-  return language == Language::Lao ? lao : english;
-}

@@ -1,34 +1,13 @@
 #include "screens/common/widgets.h"
 
+#include "screens/common/screen_texts.h"
+
 #include "embedded.h"
 
 #include <array>
 #include <memory>
 #include <utility>
 #include <vector>
-
-namespace {
-
-struct FormError {
-  std::string_view english;
-  std::string_view lao;
-};
-
-constexpr std::array kFormErrors = {
-    FormError{"Passwords do not match", "ລະຫັດຜ່ານບໍ່ກົງກັນ"},
-    FormError{"This account is inactive", "ບັນຊີນີ້ຖືກປິດໃຊ້ງານ"},
-    FormError{"Restaurant name is required", "ກະລຸນາປ້ອນຊື່ຮ້ານອາຫານ"},
-    FormError{"Name and username are required", "ກະລຸນາປ້ອນຊື່ ແລະ ຊື່ຜູ້ໃຊ້"},
-    FormError{"Username cannot contain spaces", "ຊື່ຜູ້ໃຊ້ຕ້ອງບໍ່ມີຊ່ອງຫວ່າງ"},
-    FormError{"Incorrect username or password", "ຊື່ຜູ້ໃຊ້ ຫຼື ລະຫັດຜ່ານບໍ່ຖືກຕ້ອງ"},
-    FormError{"That username is already in use", "ຊື່ຜູ້ໃຊ້ນີ້ຖືກໃຊ້ແລ້ວ"},
-    FormError{"Enter your username and password", "ກະລຸນາປ້ອນຊື່ຜູ້ໃຊ້ ແລະ ລະຫັດຜ່ານ"},
-    FormError{"Password must be at least 8 characters", "ລະຫັດຜ່ານຕ້ອງມີຢ່າງໜ້ອຍ 8 ຕົວອັກສອນ"},
-    FormError{"Restaurant setup has already been completed", "ການຕັ້ງຄ່າຮ້ານອາຫານສຳເລັດແລ້ວ"},
-    FormError{"Restaurant phone cannot exceed 40 characters", "ເບີໂທຮ້ານອາຫານຕ້ອງບໍ່ເກີນ 40 ຕົວອັກສອນ"},
-};
-
-}  // namespace
 
 using namespace theme;
 
@@ -61,7 +40,7 @@ View error_line(const std::optional<std::string>& error) {
 }
 
 std::optional<std::string_view> lao_form_error(std::string_view english) {
-  for (const FormError& e : kFormErrors)
+  for (const Bilingual& e : form_error_text::kTwins)
     if (e.english == english) return e.lao;
   return std::nullopt;
 }
