@@ -9,6 +9,7 @@
 
 #include <fmt/core.h>
 
+#include "app/message.h"
 #include "app/orders/update_orders.h"
 #include "screens/common/ui_text.h"
 #include "screens/pos_dialogs.h"

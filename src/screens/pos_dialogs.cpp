@@ -8,6 +8,7 @@
 
 #include <fmt/core.h>
 
+#include "app/message.h"
 #include "app/orders/update_orders.h"
 #include "screens/pos_words.h"
 #include "util/money.h"

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/message.h"
 #include "screens/common/ui_text.h"
 
 namespace {
