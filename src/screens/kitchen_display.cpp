@@ -7,6 +7,8 @@
 
 #include <fmt/core.h>
 
+#include "app/message.h"
+
 using namespace theme;
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "app/message.h"
 #include "screens/common/menu_filter.h"
 #include "screens/common/screen_texts.h"
 #include "screens/common/ui_text.h"

@@ -8,6 +8,7 @@
 
 #include <fmt/core.h>
 
+#include "app/message.h"
 #include "app/orders/update_orders.h"
 #include "screens/common/screen_texts.h"
 #include "screens/pos_words.h"

@@ -9,6 +9,7 @@
 
 #include <fmt/core.h>
 
+#include "app/message.h"
 #include "screens/common/screen_texts.h"
 #include "screens/pos_words.h"
 #include "util/money.h"

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/message.h"
 #include "models/enums.h"
 #include "util/money.h"
 #include "util/text.h"

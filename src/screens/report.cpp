@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "app/message.h"
 #include "models/enums.h"
 #include "util/money.h"
 #include "util/timestamp.h"

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "app/message.h"
 #include "screens/common/screen_texts.h"
 #include "util/text.h"
 

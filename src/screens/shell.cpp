@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/message.h"
 #include "screens/menu.h"
 #include "screens/placeholder.h"
 #include "screens/pos.h"

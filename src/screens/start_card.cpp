@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "app/message.h"
 #include "screens/common/screen_texts.h"
 #include "screens/common/ui_text.h"
 

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "app/message.h"
+
 namespace {
 
 template <class Kind>

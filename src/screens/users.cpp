@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/message.h"
 #include "screens/common/screen_texts.h"
 #include "screens/common/ui_text.h"
 #include "screens/common/wording.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/qt/runtime.h"
+#include "ui/qt/theme.h"
 
 // The one application object of the test process, set up as main() sets it up.
 inline ui::qt::Application& application() {

@@ -32,6 +32,7 @@
 #include "application.h"
 #include "embedded.h"
 #include "events.h"
+#include "ui/qt/keys.h"
 #include "ui/qt/program.h"
 #include "ui/ui.h"
 

@@ -1,5 +1,6 @@
 #include "screens/common/widgets.h"
 
+#include "app/message.h"
 #include "screens/common/screen_texts.h"
 
 #include "embedded.h"

@@ -6,11 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/message.h"
 #include "app/state.h"
 #include "screens/common/theme.h"
 #include "ui/element.h"
 
+// Declared only: a file that builds a message includes the catalogue itself, and one that
+// only lays out texts is not rebuilt when a message changes.
+struct Message;
 using View = ui::Element<Message>;
 
 // The family of the embedded Lao font.

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "ui/element.h"
+#include "ui/qt/platform.h"
 #include "ui/qt/runtime.h"
+#include "ui/qt/theme.h"
 #include "ui/subscription.h"
 #include "ui/task.h"
 

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "ui/node.h"
-#include "ui/qt/widgets.h"
+#include "ui/qt/sink.h"
 
 namespace ui::qt {
 

@@ -14,7 +14,6 @@
 #include <QObject>
 #include <QWidget>
 
-#include "embedded.h"
 #include "ui/node.h"
 #include "ui/qt/reconciler.h"
 #include "ui/subscription.h"
@@ -22,33 +21,6 @@
 #include "ui/window.h"
 
 namespace ui::qt {
-
-struct Settings {
-  float default_text_size = 16;
-  // Fonts registered at start-up: Qt resource paths or files.
-  std::vector<std::string> fonts = {resources::kUiFontResource, resources::kUiBoldFontResource,
-                                    resources::kSymbolsFontResource, resources::kLaoFontResource};
-  // The default font's families, first choice first. The later ones supply the glyphs the
-  // earlier lack, also for every other family, before the machine's own fonts are tried.
-  std::vector<std::string> families = {resources::kUiFamily, resources::kSymbolsFamily};
-  bool dark_theme = true;
-};
-
-// Why the GUI cannot start, or none. Call before constructing the application: Qt aborts
-// the process when no platform plugin can be loaded. It follows QGuiApplication's choice of
-// platform (-platform, QT_QPA_PLATFORM with ";" fallbacks, XDG_SESSION_TYPE, else xcb) and
-// checks the plugin file and, for xcb and wayland, that a display is named and its local
-// socket exists. It opens no connection: a display that refuses us still aborts in Qt.
-std::optional<std::string> gui_unavailable(int argc, char** argv);
-
-// Registers a font (resource path or file) and gives the families it holds; empty when it
-// did not load. Needs the application.
-std::vector<std::string> register_font(const std::string& path);
-
-// Fusion, the dark palette, the fonts and the default font (its families, when they loaded,
-// and its text size); gives the font families that loaded (Qt draws missing glyphs silently,
-// so callers can check).
-std::vector<std::string> apply_settings(QApplication& app, const Settings& settings);
 
 // The application object: it sees each key press before and after the widgets, which tells
 // the runtime whether a widget captured it.
@@ -115,9 +87,5 @@ class Runtime : public QObject {
   bool processing_ = false;
   std::shared_ptr<Pool> pool_;
 };
-
-// Turns a toolkit key press into the event the key listeners see; none for a press of a
-// modifier key alone.
-std::optional<KeyEvent> key_event(const QKeyEvent& e, bool captured, WindowId window);
 
 }  // namespace ui::qt

@@ -1,0 +1,56 @@
+#include "ui/qt/pick_list.h"
+
+#include <cstddef>
+
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QWheelEvent>
+
+namespace ui::qt {
+
+PickList::PickList(const Sink* sink) {
+  setFocusPolicy(Qt::ClickFocus);
+  connect(this, &QComboBox::activated, this, [this, sink](int i) {
+    if (!node_ || !node_->on_select || i < 0 || i >= int(node_->options.size())) return;
+    send(sink, node_->on_select(node_->options[std::size_t(i)]));
+  });
+}
+
+void PickList::set_padding(Padding p) {
+  if (p == padding_) return;
+  padding_ = p;
+  updateGeometry();
+  update();
+}
+
+QSize PickList::sizeHint() const {
+  return QComboBox::sizeHint() +
+         QSize(int(padding_.left + padding_.right), int(padding_.top + padding_.bottom));
+}
+
+QSize PickList::minimumSizeHint() const {
+  return QComboBox::minimumSizeHint() +
+         QSize(int(padding_.left + padding_.right), int(padding_.top + padding_.bottom));
+}
+
+void PickList::paintEvent(QPaintEvent*) {
+  // As QComboBox draws itself, with the text moved in by the left padding.
+  QStylePainter painter(this);
+  painter.setPen(palette().color(QPalette::Text));
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  painter.drawComplexControl(QStyle::CC_ComboBox, option);
+  if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+    option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+    option.currentText = placeholderText();
+  }
+  option.rect.setLeft(option.rect.left() + int(padding_.left));
+  painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+void PickList::wheelEvent(QWheelEvent* e) {
+  e->ignore();
+}
+
+}  // namespace ui::qt
