@@ -22,7 +22,7 @@
 #include "application.h"
 #include "qt_driving.h"
 #include "screens/view.h"
-#include "ui/qt/lazy_column.h"
+#include "ui/qt/lazy_rows.h"
 #include "ui/qt/program.h"
 
 // The whole main window as a user sees it: where its parts lie, what is clipped, and what a
@@ -90,7 +90,7 @@ inline void bring_along(QScrollBar* bar, int from, int length, int view) {
 inline bool reachable(QWidget* w) {
   QWidget* target = w;
   for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-    if (qobject_cast<ui::qt::LazyColumn*>(p)) target = p;
+    if (qobject_cast<ui::qt::LazyRows*>(p)) target = p;
   std::vector<std::pair<QScrollBar*, int>> saved;
   for (QScrollArea* area : scrollers_around(target)) {
     if (!area->widget()) continue;

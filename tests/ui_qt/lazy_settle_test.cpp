@@ -20,7 +20,7 @@
 #include "../e2e/signed_in.h"
 #include "app/update.h"
 #include "main_window.h"
-#include "ui/qt/lazy_column.h"
+#include "ui/qt/lazy_rows.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ QSize list_size(App app, QSize window) {
   MainWindow main(std::move(app));
   main.window()->resize(window);
   for (int i = 0; i < 5; ++i) settle();
-  return main.window()->findChild<ui::qt::LazyColumn*>()->size();
+  return main.window()->findChild<ui::qt::LazyRows*>()->size();
 }
 
 // The smallest list the screen has in a 1024 × 768 window, with the table strip, the active
@@ -142,7 +142,7 @@ TEST_P(LazySettles, AtEverySizeAMainWindowGivesWithAnyNumberOfItems) {
     program.start(id, window_settings(sizes.width(), sizes.height()), ui::Task<Message>::none());
     QWidget* window = program.runtime().window(id);
     settle();
-    auto* list = window->findChild<ui::qt::LazyColumn*>();
+    auto* list = window->findChild<ui::qt::LazyRows*>();
     ASSERT_NE(list, nullptr);
     // Painting plays no part in the layout and would take most of the sweep's time.
     window->setUpdatesEnabled(false);

@@ -15,7 +15,7 @@
 #include "application.h"
 #include "events.h"
 #include "screens/view.h"
-#include "ui/qt/lazy_column.h"
+#include "ui/qt/lazy_rows.h"
 #include "ui/qt/program.h"
 
 namespace {
@@ -35,7 +35,7 @@ TEST(MenuList, KeepsItsWidgetsAndItsPlaceWhileTheItemFormOpensAndCloses) {
                 ui::Task<Message>::none());
   pump();
   QWidget* window = program.runtime().window(id);
-  QPointer<ui::qt::LazyColumn> list = window->findChild<ui::qt::LazyColumn*>();
+  QPointer<ui::qt::LazyRows> list = window->findChild<ui::qt::LazyRows*>();
   ASSERT_NE(list, nullptr);
   QScrollBar* bar = list->verticalScrollBar();
   bar->setValue(bar->maximum() / 2);
@@ -50,7 +50,7 @@ TEST(MenuList, KeepsItsWidgetsAndItsPlaceWhileTheItemFormOpensAndCloses) {
     pump();
     EXPECT_EQ(program.state().menu_item_form.has_value(), opens);
     ASSERT_FALSE(list.isNull()) << "the list was made again";
-    EXPECT_EQ(window->findChild<ui::qt::LazyColumn*>(), list.data());
+    EXPECT_EQ(window->findChild<ui::qt::LazyRows*>(), list.data());
     EXPECT_EQ(bar->value(), scrolled);
   }
   EXPECT_FALSE(program.state().menu_item_form);

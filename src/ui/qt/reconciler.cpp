@@ -8,7 +8,7 @@
 #include <QBoxLayout>
 #include <QStackedLayout>
 
-#include "ui/qt/lazy_column.h"
+#include "ui/qt/lazy_rows.h"
 #include "ui/qt/widget_setup.h"
 #include "ui/qt/containers.h"
 
@@ -133,7 +133,7 @@ namespace {
 template <class Visit>
 bool any_child(const Mounted& m, const Visit& visit) {
   if (m.node && (m.node->kind == Kind::LazyColumn || m.node->kind == Kind::LazyGrid)) {
-    for (const Mounted* c : static_cast<LazyColumn*>(m.widget)->realised())
+    for (const Mounted* c : static_cast<LazyRows*>(m.widget)->realised())
       if (visit(*c)) return true;
     return false;
   }
@@ -170,7 +170,7 @@ void Reconciler::apply(Mounted& m, const Node* old, const Node& n) {
   apply_size(m, old, n);
   if (n.kind == Kind::LazyColumn || n.kind == Kind::LazyGrid) {
     apply_properties(w, old, n);
-    static_cast<LazyColumn*>(w)->show_rows(m.node);
+    static_cast<LazyRows*>(w)->show_rows(m.node);
     return;
   }
   if (apply_properties(w, old, n)) patch_children(m, old, n);

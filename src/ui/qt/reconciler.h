@@ -35,7 +35,7 @@ struct Mounted {
 // one being replaced may be the one whose signal started the redraw.
 class Reconciler {
  public:
-  friend class LazyColumn;  // makes and reuses the rows it shows
+  friend class LazyRows;  // makes and reuses the rows it shows
 
   explicit Reconciler(const Sink* sink) : sink_(sink) {}
 

@@ -11,7 +11,7 @@
 #include <QStackedLayout>
 #include <QTimer>
 
-#include "ui/qt/lazy_column.h"
+#include "ui/qt/lazy_rows.h"
 #include "ui/qt/reconciler.h"
 #include "ui/qt/widgets.h"
 
@@ -153,7 +153,7 @@ void set_node(Kind kind, QWidget* w, NodePtr n) {
     case Kind::LazyColumn:
     case Kind::LazyGrid:
       // Its rows follow the node in apply; only retiring happens here.
-      if (!n) static_cast<LazyColumn*>(w)->retire();
+      if (!n) static_cast<LazyRows*>(w)->retire();
       return;
     default:
       if (holds_children(kind)) static_cast<Box*>(w)->set_node(std::move(n));
@@ -247,7 +247,7 @@ QWidget* create_widget(Kind kind, const Node& n, Reconciler* reconciler, const S
       return new GridBox;
     case Kind::LazyColumn:
     case Kind::LazyGrid:
-      return new LazyColumn(reconciler);
+      return new LazyRows(reconciler);
   }
   return new QWidget;
 }

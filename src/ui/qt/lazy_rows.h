@@ -13,17 +13,17 @@
 
 namespace ui::qt {
 
-// A scrolling column that makes widgets only for the rows in view. Showing or hiding a
-// widget costs about the same whatever the row, so a list of a thousand rows would spend a
-// keystroke's time on rows nobody can see. Rows out of view keep a height, measured when they
-// were last shown or guessed from those that were, and the cells that scroll out wait hidden to
-// be reused. A column's rows are its children, one cell each; a grid's are bands of as many
-// cells as fit across, each band as high as its cells' ratio makes them.
-class LazyColumn : public QScrollArea {
+// A scrolling list, a column's or a grid's, that makes widgets only for the rows in view.
+// Showing or hiding a widget costs about the same whatever the row, so a list of a thousand rows
+// would spend a keystroke's time on rows nobody can see. Rows out of view keep a height,
+// measured when they were last shown or guessed from those that were, and the cells that scroll
+// out wait hidden to be reused. A column's rows are its children, one cell each; a grid's are
+// bands of as many cells as fit across, each band as high as its cells' ratio makes them.
+class LazyRows : public QScrollArea {
   Q_OBJECT  // so that qobject_cast and findChild tell it from other scroll areas
 
-      public : explicit LazyColumn(Reconciler* reconciler);
-  ~LazyColumn() override;
+      public : explicit LazyRows(Reconciler* reconciler);
+  ~LazyRows() override;
 
   // The column's next node: the cells in view are patched, made or reused for it.
   void show_rows(NodePtr node);

@@ -1,4 +1,4 @@
-#include "ui/qt/lazy_column.h"
+#include "ui/qt/lazy_rows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +45,7 @@ bool holds_focus(QWidget* cell) {
 
 }  // namespace
 
-LazyColumn::LazyColumn(Reconciler* reconciler) : reconciler_(reconciler), canvas_(new QWidget) {
+LazyRows::LazyRows(Reconciler* reconciler) : reconciler_(reconciler), canvas_(new QWidget) {
   setWidgetResizable(false);
   setFrameShape(QFrame::NoFrame);
   setFocusPolicy(Qt::NoFocus);  // focus moves between inputs only
@@ -58,51 +58,51 @@ LazyColumn::LazyColumn(Reconciler* reconciler) : reconciler_(reconciler), canvas
   });
 }
 
-LazyColumn::~LazyColumn() {
+LazyRows::~LazyRows() {
   // The scroll bar outlives the rows by a moment in the base class's teardown; a late signal
   // then lays out nothing.
   node_ = nullptr;
 }
 
-void LazyColumn::show_rows(NodePtr node) {
+void LazyRows::show_rows(NodePtr node) {
   node_ = std::move(node);
   keyed_ = distinct_ids(node_->children);
   relayout();
 }
 
-void LazyColumn::retire() {
+void LazyRows::retire() {
   for (auto& s : shown_) Reconciler::retire(*s.cell);
   for (auto& r : spares_) Reconciler::retire(*r);
   node_ = nullptr;
 }
 
-std::vector<const Mounted*> LazyColumn::realised() const {
+std::vector<const Mounted*> LazyRows::realised() const {
   std::vector<const Mounted*> out;
   out.reserve(shown_.size());
   for (const auto& s : shown_) out.push_back(s.cell.get());
   return out;
 }
 
-void LazyColumn::resizeEvent(QResizeEvent* e) {
+void LazyRows::resizeEvent(QResizeEvent* e) {
   QScrollArea::resizeEvent(e);
   relayout();
 }
 
-void LazyColumn::showEvent(QShowEvent* e) {
+void LazyRows::showEvent(QShowEvent* e) {
   QScrollArea::showEvent(e);
   relayout();
 }
 
-std::string LazyColumn::key(std::size_t i) const {
+std::string LazyRows::key(std::size_t i) const {
   return keyed_ ? node_->children[i]->id : std::to_string(i);
 }
 
-int LazyColumn::room() const {
+int LazyRows::room() const {
   const int with_bar = maximumViewportSize().width() - verticalScrollBar()->sizeHint().width();
   return std::min(viewport()->width(), with_bar);
 }
 
-LazyColumn::Across LazyColumn::across(int width) const {
+LazyRows::Across LazyRows::across(int width) const {
   if (node_->kind != Kind::LazyGrid) return {1, float(width), 0};
   const float gap = node_->spacing;
   const int columns = grid_columns(float(width), node_->max_cell_width, gap);
@@ -111,21 +111,21 @@ LazyColumn::Across LazyColumn::across(int width) const {
   return {std::size_t(columns), cell, std::max(1, int(cell / ratio))};
 }
 
-int LazyColumn::guess(std::size_t r) const {
+int LazyRows::guess(std::size_t r) const {
   if (across_.cell_height) return across_.cell_height;
   auto it = heights_.find(key(r));
   if (it != heights_.end()) return it->second;
   return measured_count_ ? int(measured_sum_ / measured_count_) : kFirstGuess;
 }
 
-int LazyColumn::guessed_top(std::size_t r) const {
+int LazyRows::guessed_top(std::size_t r) const {
   const int gap = px(node_->spacing);
   int y = px(node_->padding.top);
   for (std::size_t j = 0; j < r; ++j) y += guess(j) + gap;
   return y;
 }
 
-std::unique_ptr<Mounted> LazyColumn::take_cell(std::vector<Shown>& was, std::size_t i) {
+std::unique_ptr<Mounted> LazyRows::take_cell(std::vector<Shown>& was, std::size_t i) {
   const NodePtr& next = node_->children[i];
   // A measured cell must know its new size before it is measured; a grid sets the size.
   const bool measured = !across_.cell_height;
@@ -156,7 +156,7 @@ std::unique_ptr<Mounted> LazyColumn::take_cell(std::vector<Shown>& was, std::siz
   return cell;
 }
 
-void LazyColumn::to_spares(std::unique_ptr<Mounted> cell) {
+void LazyRows::to_spares(std::unique_ptr<Mounted> cell) {
   // A hidden widget keeps the keyboard, and as a spare it would type into another item's row.
   if (holds_focus(cell->widget)) setFocus(Qt::OtherFocusReason);
   cell->widget->hide();
@@ -165,7 +165,7 @@ void LazyColumn::to_spares(std::unique_ptr<Mounted> cell) {
   moved_ = true;
 }
 
-void LazyColumn::follow_mouse() {
+void LazyRows::follow_mouse() {
   QWindow* window = this->window()->windowHandle();
   if (!window || !underMouse() || QGuiApplication::mouseButtons() != Qt::NoButton) return;
   const QPoint global = QCursor::pos();
@@ -176,7 +176,7 @@ void LazyColumn::follow_mouse() {
                       Qt::NoButton, Qt::NoButton, QGuiApplication::keyboardModifiers()));
 }
 
-void LazyColumn::relayout() {
+void LazyRows::relayout() {
   if (laying_out_ || !node_) return;
   laying_out_ = true;
   // Resizing the canvas can move the scroll position, which asks for another pass. A view at
@@ -195,7 +195,7 @@ void LazyColumn::relayout() {
   if (std::exchange(moved_, false)) follow_mouse();
 }
 
-void LazyColumn::lay_out_once() {
+void LazyRows::lay_out_once() {
   const auto& cells = node_->children;
   const Padding pad = node_->padding;
   const int gap = px(node_->spacing);
@@ -251,7 +251,7 @@ void LazyColumn::lay_out_once() {
   if (shift) verticalScrollBar()->setValue(top);
 }
 
-int LazyColumn::show_row(std::size_t r, int y, int left, std::vector<Shown>& was) {
+int LazyRows::show_row(std::size_t r, int y, int left, std::vector<Shown>& was) {
   const std::size_t first = r * across_.per_row;
   const std::size_t end = std::min(node_->children.size(), first + across_.per_row);
   const int width = int(across_.cell_width);

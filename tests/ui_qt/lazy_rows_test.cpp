@@ -26,7 +26,7 @@
 
 #include "events.h"
 #include "one_window.h"
-#include "ui/qt/lazy_column.h"
+#include "ui/qt/lazy_rows.h"
 #include "ui/qt/program.h"
 #include "ui/ui.h"
 
@@ -125,8 +125,8 @@ class Screen : public OneWindow<State, Msg> {
   explicit Screen(State initial) : OneWindow(std::move(initial), update, view) {}
   void rows(std::vector<int> ids) { send(SetRows{std::move(ids)}); }
   void long_every(int every) { send(SetLongEvery{every}); }
-  ui::qt::LazyColumn* list() {
-    return dynamic_cast<ui::qt::LazyColumn*>(runtime().widget_by_id("list"));
+  ui::qt::LazyRows* list() {
+    return dynamic_cast<ui::qt::LazyRows*>(runtime().widget_by_id("list"));
   }
   QScrollArea* area() { return dynamic_cast<QScrollArea*>(runtime().widget_by_id("list")); }
   QScrollBar* bar() { return list()->verticalScrollBar(); }
@@ -227,7 +227,7 @@ void expect_grid(Screen& screen) {
   EXPECT_LE(frames[columns - 1].right(), screen.list()->viewport()->width());
 }
 
-TEST(LazyColumn, MakesWidgetsForTheRowsInViewAndTheOthersAsTheyScrollIn) {
+TEST(LazyRows, MakesWidgetsForTheRowsInViewAndTheOthersAsTheyScrollIn) {
   for (bool keyed : {true, false}) {
     SCOPED_TRACE(keyed ? "rows with ids" : "rows by position");
     Screen screen(rows_of(1000, keyed));
@@ -260,7 +260,7 @@ TEST(LazyColumn, MakesWidgetsForTheRowsInViewAndTheOthersAsTheyScrollIn) {
   }
 }
 
-TEST(LazyColumn, NarrowingKeepsTheRowsLeftByIdAndTheScrollRangeFollowsTheRows) {
+TEST(LazyRows, NarrowingKeepsTheRowsLeftByIdAndTheScrollRangeFollowsTheRows) {
   for (bool grid : {false, true}) {
     SCOPED_TRACE(grid ? "tiles in a grid" : "rows in a column");
     Screen screen(grid ? tiles_of(1000, true) : rows_of(1000, true));
@@ -291,7 +291,7 @@ TEST(LazyColumn, NarrowingKeepsTheRowsLeftByIdAndTheScrollRangeFollowsTheRows) {
   }
 }
 
-TEST(LazyColumn, RowsOfDifferentHeightsStackWithoutOverlapping) {
+TEST(LazyRows, RowsOfDifferentHeightsStackWithoutOverlapping) {
   for (int scroll : {0, 1, 2}) {
     SCOPED_TRACE(scroll);
     Screen screen(rows_of(300, true, 3));
@@ -313,7 +313,7 @@ TEST(LazyColumn, RowsOfDifferentHeightsStackWithoutOverlapping) {
 
 // A row shown again by a spare, or redrawn with a longer or shorter text, is measured for
 // what it shows now, not for what its widgets showed before.
-TEST(LazyColumn, ARowTakesTheHeightOfWhatItShowsNow) {
+TEST(LazyRows, ARowTakesTheHeightOfWhatItShowsNow) {
   for (bool keyed : {true, false}) {
     SCOPED_TRACE(keyed ? "rows with ids" : "rows by position");
     Screen scrolled(rows_of(300, keyed, 3));
@@ -333,7 +333,7 @@ TEST(LazyColumn, ARowTakesTheHeightOfWhatItShowsNow) {
 
 // The view moves by what the user scrolls: the rows above it are guessed, and guesses that
 // change as rows get measured or the window gets wider move the view with them.
-TEST(LazyColumn, TheRowsInViewMoveOnlyByWhatTheUserScrolls) {
+TEST(LazyRows, TheRowsInViewMoveOnlyByWhatTheUserScrolls) {
   Screen screen(rows_of(1000, true, 3));
   screen.scroll_to(screen.bar()->maximum() / 2);
   for (int step = 0; step < 12; ++step) {
@@ -355,7 +355,7 @@ TEST(LazyColumn, TheRowsInViewMoveOnlyByWhatTheUserScrolls) {
 
 // A row that scrolls out with the focus leaves the view where the user scrolled it, and no
 // hidden widget keeps the keyboard.
-TEST(LazyColumn, AFocusedRowScrollingOutKeepsTheScrollAndNoHiddenWidgetHasTheFocus) {
+TEST(LazyRows, AFocusedRowScrollingOutKeepsTheScrollAndNoHiddenWidgetHasTheFocus) {
   State s = rows_of(1000, true);
   s.notes = true;
   Screen screen(std::move(s));
@@ -371,7 +371,7 @@ TEST(LazyColumn, AFocusedRowScrollingOutKeepsTheScrollAndNoHiddenWidgetHasTheFoc
 }
 
 // Tab goes down the rows in the order shown, also through rows made or reused by scrolling.
-TEST(LazyColumn, TabGoesDownTheRowsMadeOrReusedWhileScrolling) {
+TEST(LazyRows, TabGoesDownTheRowsMadeOrReusedWhileScrolling) {
   State s = rows_of(1000, true);
   s.notes = true;
   Screen screen(std::move(s));
@@ -393,7 +393,7 @@ TEST(LazyColumn, TabGoesDownTheRowsMadeOrReusedWhileScrolling) {
 
 // Rows of mixed heights scrolled to the end and cut to fewer: the new end is in view, whole,
 // and the view is not left blank below it.
-TEST(LazyColumn, ShrinkingAListScrolledToItsEndShowsItsNewEnd) {
+TEST(LazyRows, ShrinkingAListScrolledToItsEndShowsItsNewEnd) {
   for (int keep : {40, 7, 3, 0}) {
     SCOPED_TRACE(keep);
     Screen screen(rows_of(1000, true, 3));
@@ -416,7 +416,7 @@ TEST(LazyColumn, ShrinkingAListScrolledToItsEndShowsItsNewEnd) {
 // Wrapping rows narrowed from 600 to 200 px grow taller; scrolled to the end, from the top or
 // from the end at the old width, the last row shows whole at the bottom and none overlaps
 // another.
-TEST(LazyColumn, NarrowedWrappingRowsScrolledToTheEndShowTheLastRowWhole) {
+TEST(LazyRows, NarrowedWrappingRowsScrolledToTheEndShowTheLastRowWhole) {
   for (bool from_the_end : {false, true}) {
     SCOPED_TRACE(from_the_end ? "from the end" : "from the top");
     Screen screen(rows_of(300, true, 3));
@@ -435,7 +435,7 @@ TEST(LazyColumn, NarrowedWrappingRowsScrolledToTheEndShowTheLastRowWhole) {
 
 // The wheel scrolls cells under a mouse that stays still, and cells that scroll out are reused
 // elsewhere: the one under the mouse is drawn hovered, no other.
-TEST(LazyColumn, OnlyTheCellUnderAStillMouseIsHoveredAfterScrolling) {
+TEST(LazyRows, OnlyTheCellUnderAStillMouseIsHoveredAfterScrolling) {
   for (bool grid : {true, false}) {
     SCOPED_TRACE(grid ? "tiles in a grid" : "rows in a column");
     Screen screen(grid ? tiles_of(1000, true) : rows_of(1000, true));
@@ -517,7 +517,7 @@ TEST(LazyGrid, MakesWidgetsForTheRowsInViewAndTheLastTileShowsWholeAtTheEnd) {
 
 // Cells take the same width whether the list scrolls or not: were they wider without the scroll
 // bar, tiles would grow taller as it went, and could need it again.
-TEST(LazyColumn, CellsKeepTheirWidthWhenTheScrollBarComesOrGoes) {
+TEST(LazyRows, CellsKeepTheirWidthWhenTheScrollBarComesOrGoes) {
   for (bool grid : {true, false}) {
     SCOPED_TRACE(grid ? "tiles in a grid" : "rows in a column");
     Screen screen(grid ? tiles_of(3, true) : rows_of(3, true));
