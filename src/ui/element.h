@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <concepts>
 #include <initializer_list>
 #include <memory>
@@ -105,7 +106,9 @@ class Element {
   QV_UI_SETTER(direction, (Direction d), n.direction = d)
   QV_UI_SETTER(max_cell_width, (float w), n.max_cell_width = w)
   QV_UI_SETTER(aspect_ratio, (float w, float h), n.aspect_ratio = h > 0 ? w / h : 1)
-  QV_UI_SETTER(push, (Element child), n.children.push_back(child.share());
+  // A repeated id is a fault of the view, caught in debug builds.
+  QV_UI_SETTER(push, (Element child), assert(!holds_child_id(n, child.node().id));
+               n.children.push_back(child.share());
                if (n.font_set || !n.font.is_default()) pass_font_down(n))
   // A press or submit message, or none (std::nullopt) for a control that sends nothing.
   QV_UI_SETTER(on_press, (std::optional<Msg> m), n.on_press = erase(std::move(m)))

@@ -26,6 +26,16 @@ void pass_font_down(Node& n) {
   }
 }
 
+bool lists_children(Kind k) {
+  return k == Kind::Column || k == Kind::Row || k == Kind::Grid || k == Kind::LazyColumn ||
+         k == Kind::LazyGrid;
+}
+
+bool holds_child_id(const Node& list, std::string_view id) {
+  if (id.empty() || !lists_children(list.kind)) return false;
+  return std::ranges::any_of(list.children, [&](const NodePtr& c) { return c && c->id == id; });
+}
+
 namespace {
 template <class Visit>
 bool walk(const NodePtr& n, const Visit& visit) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,12 @@ int grid_columns(float width, float max_cell_width, float spacing);
 
 // Hands `n`'s font to every descendant that sets none of its own, stopping at those that do.
 void pass_font_down(Node& n);
+
+// The kinds whose children are a list, matched by id when every child carries a distinct one.
+bool lists_children(Kind k);
+// Whether a child of `list` already carries `id`: one more such child would lose the list its
+// matching by id.
+bool holds_child_id(const Node& list, std::string_view id);
 
 // Depth-first, pre-order search.
 NodePtr find_node(const NodePtr& root, const std::function<bool(const Node&)>& pred);

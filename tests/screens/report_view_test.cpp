@@ -9,18 +9,6 @@
 
 namespace {
 
-RecentSale sale(int64_t id, int64_t total, int64_t refunded = 0) {
-  RecentSale s;
-  s.id = id;
-  s.total_cents = total;
-  s.refunded_cents = refunded;
-  s.service_type = "Takeaway";
-  s.cashier = "Ann";
-  s.payment_method = "Cash";
-  s.created_at = "2024-05-01 12:30:45";
-  return s;
-}
-
 App with_report(std::vector<RecentSale> sales) {
   App app = test_app();
   ReportData report;
@@ -72,7 +60,7 @@ TEST(ReportView, TotalTextsMarksAndBanner) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.total_text);
-    const RecentSale s = sale(7, c.total, c.refunded);
+    const RecentSale s = test_recent_sale(7, c.total, c.refunded);
     EXPECT_EQ(recent_sale_total_text(s), c.total_text);
     App app = with_report({s});
     app.busy = true;  // the refund buttons act also while busy
@@ -113,10 +101,10 @@ TEST(ReportView, SummaryCardAverageTruncatesAndShowsEveryAmount) {
 }
 
 TEST(ReportView, ServiceWithAndWithoutTableAndTablesInOrder) {
-  RecentSale at_table = sale(4, 100);
+  RecentSale at_table = test_recent_sale(4, 100);
   at_table.service_type = "Dine in";
   at_table.table_number = 4;
-  App app = with_report({at_table, sale(5, 200)});
+  App app = with_report({at_table, test_recent_sale(5, 200)});
   app.report->by_cashier = {{"Ann", 2, 300}, {"Bo", 1, 100}};
   app.report->best_sellers = {{"Noodles", 12, 6000}};
   View root = report_view(app);
@@ -166,7 +154,7 @@ TEST(ReportView, WhileBusyRefreshAndExportsHaveNoAction) {
 }
 
 TEST(ReportView, RefundDialogOverThePage) {
-  App app = with_report({sale(9, 1000, 400)});
+  App app = with_report({test_recent_sale(9, 1000, 400)});
   RefundDialog dialog;
   dialog.sale_id = 9;
   dialog.total_cents = 1000;

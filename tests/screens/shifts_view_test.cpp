@@ -6,18 +6,6 @@
 #include "screens/shifts.h"
 #include "view_test_support.h"
 
-namespace {
-
-ShiftRecord shift(int64_t id) {
-  ShiftRecord s;
-  s.id = id;
-  s.cashier = "Ann";
-  s.opened_at = "2024-05-01 08:00:00";
-  return s;
-}
-
-}  // namespace
-
 TEST(ShiftsView, NoShiftsShowsTheOpeningHalfAndAnEmptyList) {
   App app = test_app();
   app.opening_float_input = "100";
@@ -34,7 +22,7 @@ TEST(ShiftsView, NoShiftsShowsTheOpeningHalfAndAnEmptyList) {
 
 TEST(ShiftsView, OpenShiftFiguresRefundsNegatedAndTheClosingHalf) {
   App app = test_app();
-  ShiftRecord open = shift(3);
+  ShiftRecord open = test_shift(3);
   open.opening_float_cents = 10000;
   open.sales_cents = 25000;
   open.non_cash_sales_cents = 8000;
@@ -67,7 +55,7 @@ TEST(ShiftsView, WhileBusyTheButtonsWaitAndTheInputsStillEdit) {
        {Case{false, "Opening float", "Opening…"}, Case{true, "Counted cash", "Closing…"}}) {
     App app = test_app();
     app.busy = true;
-    if (c.open) app.shift_data.open_shift = shift(1);
+    if (c.open) app.shift_data.open_shift = test_shift(1);
     View root = shifts_view(app);
     EXPECT_FALSE(button_node(root, c.busy_label).press_message()) << c.busy_label;
     EXPECT_TRUE(input_node(root, c.placeholder).input_message("5")) << c.placeholder;
@@ -76,12 +64,12 @@ TEST(ShiftsView, WhileBusyTheButtonsWaitAndTheInputsStillEdit) {
 
 TEST(ShiftsView, ClosedShiftsNewestFirstWithSignedVarianceAndErrorAtTheBottom) {
   App app = test_app();
-  ShiftRecord late = shift(8);
+  ShiftRecord late = test_shift(8);
   late.closed_at = "2024-05-01 17:00:00";
   late.expected_cash_cents = 33000;
   late.closing_cash_cents = 32500;
   late.variance_cents = -500;
-  ShiftRecord odd = shift(7);  // no closing figures stored
+  ShiftRecord odd = test_shift(7);  // no closing figures stored
   app.shift_data.closed_shifts = {late, odd};
   app.shift_error = "This cashier already has an open shift";
   View root = shifts_view(app);

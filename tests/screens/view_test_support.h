@@ -40,6 +40,26 @@ inline MenuItem test_item(int64_t id, std::string name, std::string category, in
                   .status = status};
 }
 
+inline RecentSale test_recent_sale(int64_t id, int64_t total, int64_t refunded = 0) {
+  RecentSale s;
+  s.id = id;
+  s.total_cents = total;
+  s.refunded_cents = refunded;
+  s.service_type = "Takeaway";
+  s.cashier = "Ann";
+  s.payment_method = "Cash";
+  s.created_at = "2024-05-01 12:30:45";
+  return s;
+}
+
+inline ShiftRecord test_shift(int64_t id) {
+  ShiftRecord s;
+  s.id = id;
+  s.cashier = "Ann";
+  s.opened_at = "2024-05-01 08:00:00";
+  return s;
+}
+
 // The text node showing exactly `t`; fails the test when there is none.
 inline View text_node(const View& root, std::string_view t) {
   auto found = ui::find_by_text(root, t);

@@ -108,6 +108,25 @@ TEST(ElementValue, ModalShapeBuildsFromLayers) {
   EXPECT_EQ(modal.children().size(), 3u);
 }
 
+// One more child with a taken id would cost a list its matching by id; other kinds, and
+// children without an id, are not lists of rows.
+TEST(ElementValue, AListKnowsWhichIdsItsChildrenTake) {
+  struct Case {
+    ui::Kind kind;
+    const char* id;
+    bool taken;
+  };
+  for (Case c : {Case{ui::Kind::Column, "a", true}, Case{ui::Kind::Row, "a", true},
+                 Case{ui::Kind::Grid, "a", true}, Case{ui::Kind::LazyColumn, "a", true},
+                 Case{ui::Kind::LazyGrid, "a", true}, Case{ui::Kind::Column, "c", false},
+                 Case{ui::Kind::Column, "", false}, Case{ui::Kind::Stack, "a", false}}) {
+    El list(c.kind);
+    list.push(ui::text("x").id("a")).push(ui::text("y")).push(ui::text("z").id("b"));
+    EXPECT_EQ(ui::holds_child_id(list.node(), c.id), c.taken)
+        << static_cast<int>(c.kind) << " " << c.id;
+  }
+}
+
 TEST(Grid, ColumnsNeverWiderThanTheLimit) {
   struct Case {
     float width;

@@ -15,6 +15,8 @@
 #include "app/orders/order_tasks.h"
 #include "app/orders/typed_amounts.h"
 #include "app/orders/update_open_orders.h"
+#include "app/orders/update_refund.h"
+#include "app/orders/update_split_bill.h"
 #include "app/tables/update_tables.h"
 #include "util/money.h"
 #include "util/text.h"
@@ -224,6 +226,8 @@ Task on(App& app, Message::ReceiptPrinted m) {
 
 // The open orders' actions and the refund and split dialogs.
 using open_orders::on;
+using refund::on;
+using split_bill::on;
 
 }  // namespace
 
