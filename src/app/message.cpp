@@ -1,6 +1,9 @@
 #include "app/message.h"
 
+#include <any>
 #include <array>
+#include <optional>
+#include <type_traits>
 #include <variant>
 
 Message::Message() = default;
@@ -26,4 +29,25 @@ constexpr auto kReplyTags = reply_tags(static_cast<Message::Variant*>(nullptr));
 
 bool is_task_reply(const Message& message) {
   return kReplyTags[message.index()];
+}
+
+namespace {
+
+template <class... Kinds>
+std::optional<Message> decode_bare(const ui::ErasedMessage& m, std::variant<Kinds...>*) {
+  std::optional<Message> out;
+  auto try_kind = [&]<class Kind>(std::type_identity<Kind>) {
+    const Kind* kind = std::any_cast<Kind>(&m);
+    if (kind) out.emplace(std::in_place_type<Kind>, *kind);
+    return kind != nullptr;
+  };
+  (try_kind(std::type_identity<Kinds>{}) || ...);
+  return out;
+}
+
+}  // namespace
+
+std::optional<Message> ui::MessageCodec<Message>::decode(const ui::ErasedMessage& m) {
+  if (const Message* p = std::any_cast<Message>(&m)) return *p;
+  return decode_bare(m, static_cast<Message::Variant*>(nullptr));
 }

@@ -8,7 +8,9 @@
 
 #include <fmt/format.h>
 
-#include "app/message.h"
+#include "app/menu/messages.h"
+#include "app/orders/messages.h"
+#include "app/session/messages.h"
 #include "screens/common/menu_filter.h"
 #include "screens/common/screen_texts.h"
 #include "screens/common/ui_text.h"
@@ -23,7 +25,7 @@ struct Sheet : Wording {
   explicit Sheet(const App& a) : Wording(a.language), app(a), lao(a.language == Language::Lao) {}
   using Wording::text;
   View text(Bilingual w) const { return text(words(w)); }
-  View button(std::string label, std::optional<Message> press) const {
+  View button(std::string label, OutgoingMessage press) const {
     return ui::button<Message>(text(std::move(label))).on_press(std::move(press));
   }
 
@@ -32,8 +34,8 @@ struct Sheet : Wording {
 };
 
 template <class Kind>
-std::function<Message(std::string)> sends() {
-  return [](std::string text) { return Message(Kind{std::move(text)}); };
+TextMessage sends() {
+  return [](std::string text) { return OutgoingMessage(Kind{std::move(text)}); };
 }
 
 View header(const Sheet& s) {
@@ -46,10 +48,10 @@ View header(const Sheet& s) {
                     .width(ui::Fill);
   return ui::row<Message>(
              {std::move(titles),
-              s.button(s.words(menu_text::kOpenOrder), Message::ScreenSelected{Screen::Pos})
+              s.button(s.words(menu_text::kOpenOrder), SessionMessages::ScreenSelected{Screen::Pos})
                   .padding(10, 16),
               s.button(s.words(menu_text::kNewItem),
-                       unless_busy(s.app.busy, Message::NewMenuItemPressed{}))
+                       unless_busy(s.app.busy, MenuMessages::NewMenuItemPressed{}))
                   .padding(10, 16)})
       .spacing(8)
       .align_y(ui::Align::Center);
@@ -69,8 +71,8 @@ View chips(const Sheet& s) {
 
 View item_row(const Sheet& s, const MenuItem& item) {
   const bool active = item.status == MenuItemStatus::Active;
-  std::optional<Message> add;
-  if (active) add = unless_busy(s.app.busy, Message::AddItemPressed{item});
+  OutgoingMessage add;
+  if (active) add = unless_busy(s.app.busy, OrdersMessages::AddItemPressed{item});
   return ui::container<Message>(
              ui::row<Message>(
                  {ui::column<Message>({s.text(item.name).size(18), s.text(item.category).size(12)})
@@ -83,7 +85,7 @@ View item_row(const Sheet& s, const MenuItem& item) {
                       .width(130),
                   s.button(s.words(menu_text::kAddToOrder), std::move(add)).padding(9, 12),
                   s.button(s.words(menu_text::kEdit),
-                           unless_busy(s.app.busy, Message::EditMenuItemPressed{item}))
+                           unless_busy(s.app.busy, MenuMessages::EditMenuItemPressed{item}))
                       .padding(9, 12)})
                  .spacing(12)
                  .align_y(ui::Align::Center))
@@ -102,7 +104,7 @@ View item_list(const Sheet& s) {
 
 View page(const Sheet& s) {
   View search = ui::text_input<Message>(s.words(menu_text::kSearch), s.app.menu_search)
-                    .on_input(sends<Message::MenuSearchChanged>())
+                    .on_input(sends<MenuMessages::MenuSearchChanged>())
                     .padding(12)
                     .font(s.font);
   return ui::column<Message>({header(s), std::move(search), chips(s), item_list(s)})
@@ -120,8 +122,8 @@ View category_pick(const Sheet& s, const MenuItemForm& form) {
   if (form.category) selected = form.category->name;
   auto choose = [categories = s.app.categories](std::string name) {
     auto it = std::ranges::find(categories, name, &MenuCategory::name);
-    return Message(
-        Message::MenuItemCategorySelected{it == categories.end() ? MenuCategory{} : *it});
+    return OutgoingMessage(
+        MenuMessages::MenuItemCategorySelected{it == categories.end() ? MenuCategory{} : *it});
   };
   // As high as the name input beside it.
   View pick = ui::pick_list<Message>(std::move(names), std::move(selected), std::move(choose))
@@ -136,12 +138,12 @@ View category_pick(const Sheet& s, const MenuItemForm& form) {
 
 View new_category_row(const Sheet& s) {
   View input = ui::text_input<Message>(s.words(menu_text::kNewCategory), s.app.new_category_input)
-                   .on_input(sends<Message::NewCategoryNameChanged>())
+                   .on_input(sends<MenuMessages::NewCategoryNameChanged>())
                    .padding(10)
                    .font(s.font);
-  std::optional<Message> add;
+  OutgoingMessage add;
   if (!s.app.busy && !trim_white_space_view(s.app.new_category_input).empty())
-    add = Message::AddCategoryPressed{};
+    add = MenuMessages::AddCategoryPressed{};
   View button =
       s.button(s.words(s.app.busy ? menu_text::kAdding : menu_text::kAddCategory), std::move(add));
   return ui::row<Message>({std::move(input), std::move(button).padding(5, 10)}).spacing(10);
@@ -150,7 +152,7 @@ View new_category_row(const Sheet& s) {
 View status_choice(const Sheet& s, const MenuItemForm& form) {
   auto option = [&](MenuItemStatus status, Bilingual label) {
     return choice_button(s.words(label), form.status == status,
-                         Message::MenuItemStatusSelected{status}, s.font)
+                         MenuMessages::MenuItemStatusSelected{status}, s.font)
         .padding(5, 10);
   };
   return ui::column<Message>(
@@ -167,17 +169,17 @@ View item_form(const Sheet& s, const MenuItemForm& form) {
       ui::row<Message>(
           {s.text(editing ? menu_text::kEditTitle : menu_text::kNewTitle).size(24).width(ui::Fill),
            ui::button<Message>("✕").padding(5, 10).on_press(
-               unless_busy(s.app.busy, Message::MenuItemFormCancelled{}))})
+               unless_busy(s.app.busy, MenuMessages::MenuItemFormCancelled{}))})
           .align_y(ui::Align::Center);
   std::string save_label = s.words(s.app.busy ? menu_text::kSaving
                                    : editing  ? menu_text::kSaveChanges
                                               : menu_text::kAddItem);
   View actions =
       ui::row<Message>({s.button(s.words(menu_text::kCancel),
-                                 unless_busy(s.app.busy, Message::MenuItemFormCancelled{}))
+                                 unless_busy(s.app.busy, MenuMessages::MenuItemFormCancelled{}))
                             .padding(10, 18),
                         s.button(std::move(save_label),
-                                 unless_busy(s.app.busy, Message::MenuItemFormSubmitted{}))
+                                 unless_busy(s.app.busy, MenuMessages::MenuItemFormSubmitted{}))
                             .padding(10, 18)})
           .spacing(10)
           .align_y(ui::Align::Center);
@@ -186,12 +188,12 @@ View item_form(const Sheet& s, const MenuItemForm& form) {
               s.text(editing ? menu_text::kEditSubtitle : menu_text::kNewSubtitle),
               ui::row<Message>(
                   {menu_form_field(s.words(menu_text::kName), s.words(menu_text::kNamePlaceholder),
-                                   form.name, sends<Message::MenuItemNameChanged>(), s.lao),
+                                   form.name, sends<MenuMessages::MenuItemNameChanged>(), s.lao),
                    category_pick(s, form)})
                   .spacing(10),
               new_category_row(s), error_line(s.app.category_error),
               menu_form_field(s.words(menu_text::kPrice), "0.00", form.price_text,
-                              sends<Message::MenuItemPriceChanged>(), s.lao),
+                              sends<MenuMessages::MenuItemPriceChanged>(), s.lao),
               status_choice(s, form), error_line(form.error), std::move(actions)})
       .spacing(14)
       .width(500);
@@ -200,7 +202,7 @@ View item_form(const Sheet& s, const MenuItemForm& form) {
 }  // namespace
 
 View menu_form_field(std::string label, std::string placeholder, std::string value,
-                     std::function<Message(std::string)> on_input, bool lao) {
+                     TextMessage on_input, bool lao) {
   const ui::Font font = font_for(lao);
   return ui::column<Message>({ui::text<Message>(std::move(label)).size(12).font(font),
                               ui::text_input<Message>(std::move(placeholder), std::move(value))
@@ -216,5 +218,5 @@ View menu_view(const App& app) {
   View screen = page(s);
   if (!app.menu_item_form) return uncovered(std::move(screen));
   return modal(std::move(screen), item_form(s, *app.menu_item_form),
-               Message::MenuItemFormCancelled{});
+               MenuMessages::MenuItemFormCancelled{});
 }

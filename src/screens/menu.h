@@ -11,4 +11,4 @@ View menu_view(const App& app);
 
 // A label over a single-line input, both in LAO_FONT while `lao` is set.
 View menu_form_field(std::string label, std::string placeholder, std::string value,
-                     std::function<Message(std::string)> on_input, bool lao);
+                     TextMessage on_input, bool lao);

@@ -8,7 +8,8 @@
 
 #include <fmt/core.h>
 
-#include "app/message.h"
+#include "app/menu/messages.h"
+#include "app/orders/messages.h"
 #include "app/orders/update_orders.h"
 #include "screens/common/menu_filter.h"
 #include "screens/common/screen_texts.h"
@@ -24,7 +25,7 @@ View label(std::string_view text, const Wording& l) {
   return ui::text<Message>(std::string(text)).font(l.font);
 }
 
-View order_button(std::string_view text, const Wording& l, std::optional<Message> press) {
+View order_button(std::string_view text, const Wording& l, OutgoingMessage press) {
   return ui::button<Message>(label(text, l).center_x())
       .padding(10, 10)
       .width(ui::Fill)
@@ -46,11 +47,12 @@ View table_picker(const App& app, const Wording& l) {
     const std::string_view status = l(ui_text_of(t.status));
     std::string text = t.number == app.selected_table ? fmt::format("[{} · {}]", t.number, status)
                                                       : fmt::format("{} · {}", t.number, status);
-    chips.push_back(ui::button<Message>(label(text, l))
-                        .padding(6, 10)
-                        .on_press(table_selectable(app, t)
-                                      ? unless_busy(app.busy, Message::TableSelected{t.number})
-                                      : std::nullopt));
+    chips.push_back(
+        ui::button<Message>(label(text, l))
+            .padding(6, 10)
+            .on_press(table_selectable(app, t)
+                          ? unless_busy(app.busy, OrdersMessages::TableSelected{t.number})
+                          : std::nullopt));
   }
   return ui::scrollable<Message>(
              ui::row<Message>(std::move(chips)).spacing(6).align_y(ui::Align::Center))
@@ -62,7 +64,7 @@ View table_picker(const App& app, const Wording& l) {
 View order_type_block(const App& app, const Wording& l) {
   std::vector<View> choices;
   for (ServiceType s : kServiceTypes) {
-    std::optional<Message> press = unless_busy(app.busy, Message::ServiceTypeSelected{s});
+    OutgoingMessage press = unless_busy(app.busy, OrdersMessages::ServiceTypeSelected{s});
     std::string text(l(ui_text_of(s)));
     if (s == app.service_type) text = fmt::format("✓ {}", text);
     choices.push_back(
@@ -94,7 +96,7 @@ View menu_tile(const MenuItem& item, bool busy, const Wording& l) {
       .height(ui::Fill)
       // A tile keeps its widgets while the search narrows.
       .id(fmt::format("menu-tile-{}", item.id))
-      .on_press(inactive ? std::nullopt : unless_busy(busy, Message::AddItemPressed{item}));
+      .on_press(inactive ? std::nullopt : unless_busy(busy, OrdersMessages::AddItemPressed{item}));
 }
 
 // The tiles of the items that pass the search and the category chips, in menu order.
@@ -117,7 +119,7 @@ View menu_column(const App& app, const Wording& l) {
                   .padding(12)
                   .font(l.font)
                   .id("menu-search-input")
-                  .on_input([](std::string text) { return Message::MenuSearchChanged{text}; }),
+                  .on_input([](std::string text) { return MenuMessages::MenuSearchChanged{text}; }),
               ui::scrollable<Message>(ui::row<Message>(std::move(chips)).spacing(8))
                   .direction(ui::Direction::Horizontal)
                   .width(ui::Fill)
@@ -148,7 +150,7 @@ std::string order_title(const App& app, const Wording& l) {
 // amounts break within the column rather than widen it.
 View cart_line(const OrderLine& line, size_t index, bool busy, const Wording& l) {
   const int64_t amount = line.item.price_cents * static_cast<int64_t>(line.quantity);
-  auto small = [&](std::string text, std::optional<Message> press, bool with_font) {
+  auto small = [&](std::string text, OutgoingMessage press, bool with_font) {
     View t = ui::text<Message>(std::move(text));
     if (with_font) t.font(l.font);
     return ui::button<Message>(std::move(t)).padding(5, 10).on_press(std::move(press));
@@ -170,14 +172,16 @@ View cart_line(const OrderLine& line, size_t index, bool busy, const Wording& l)
                       .spacing(8)
                       .align_y(ui::Align::Center),
                   ui::row<Message>(
-                      {small("−", unless_busy(busy, Message::DecrementLinePressed{index}), false),
+                      {small("−", unless_busy(busy, OrdersMessages::DecrementLinePressed{index}),
+                             false),
                        ui::text<Message>(std::to_string(line.quantity)).size(16).elide(true),
-                       small("+", unless_busy(busy, Message::AddItemPressed{line.item}), false),
+                       small("+", unless_busy(busy, OrdersMessages::AddItemPressed{line.item}),
+                             false),
                        std::move(modifiers),
                        small(std::string(l(UiText::Remove)),
-                             unless_busy(busy, Message::RemoveLinePressed{index}), true),
+                             unless_busy(busy, OrdersMessages::RemoveLinePressed{index}), true),
                        small(std::string(l(UiText::Modify)),
-                             unless_busy(busy, Message::ModifyLinePressed{index}), true)})
+                             unless_busy(busy, OrdersMessages::ModifyLinePressed{index}), true)})
                       .spacing(8)
                       .align_y(ui::Align::Center)})
                  .spacing(6))
@@ -235,28 +239,29 @@ View order_buttons(const App& app, const Wording& l) {
                       .center_x())
                   .padding(15, 15)
                   .width(ui::Fill)
-                  .on_press(has_lines ? unless_busy(app.busy, Message::PayPressed{})
+                  .on_press(has_lines ? unless_busy(app.busy, OrdersMessages::PayPressed{})
                                       : std::nullopt),
               ui::row<Message>(
                   {order_button(l(UiText::HoldOrder), l,
-                                has_lines ? unless_busy(app.busy, Message::HoldOrderPressed{})
-                                          : std::nullopt),
+                                has_lines
+                                    ? unless_busy(app.busy, OrdersMessages::HoldOrderPressed{})
+                                    : std::nullopt),
                    order_button(app.active_order_status == OrderStatus::SentToKitchen
                                     ? l(UiText::UpdateKitchenOrder)
                                     : l(UiText::SendToKitchen),
                                 l,
                                 has_lines && !past_kitchen
-                                    ? unless_busy(app.busy, Message::SendToKitchenPressed{})
+                                    ? unless_busy(app.busy, OrdersMessages::SendToKitchenPressed{})
                                     : std::nullopt)})
                   .spacing(8),
               ui::row<Message>(
                   {order_button(l(UiText::SplitBill), l,
                                 has_lines && saved
-                                    ? unless_busy(app.busy, Message::SplitBillPressed{})
+                                    ? unless_busy(app.busy, OrdersMessages::SplitBillPressed{})
                                     : std::nullopt),
                    order_button(saved ? l(pos_text::kVoidOrder) : l(UiText::ClearDraft), l,
                                 (has_lines || saved) && (!saved || signed_in_admin(app))
-                                    ? unless_busy(app.busy, Message::ClearOrVoidPressed{})
+                                    ? unless_busy(app.busy, OrdersMessages::ClearOrVoidPressed{})
                                     : std::nullopt)})
                   .spacing(8)})
       .spacing(8)
@@ -285,15 +290,15 @@ View order_column(const App& app, const Wording& l) {
                                            app.discount_input)
                        .font(l.font)
                        .width(ui::Fill)
-                       .on_input([](std::string t) { return Message::DiscountChanged{t}; }),
+                       .on_input([](std::string t) { return OrdersMessages::DiscountChanged{t}; }),
                    ui::text_input<Message>(std::string(l(pos_text::kTip)), app.tip_input)
                        .font(l.font)
                        .width(ui::Fill)
-                       .on_input([](std::string t) { return Message::TipChanged{t}; })})
+                       .on_input([](std::string t) { return OrdersMessages::TipChanged{t}; })})
                   .spacing(8),
               ui::row<Message>(
                   {label(l(pos_text::kPaymentMethod), l),
-                   payment_pick_list<Message::PaymentMethodSelected>(l, app.payment_method)})
+                   payment_pick_list<OrdersMessages::PaymentMethodSelected>(l, app.payment_method)})
                   .spacing(8)
                   .align_y(ui::Align::Center),
               totals_row(app, l), order_buttons(app, l)})

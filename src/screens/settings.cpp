@@ -7,21 +7,22 @@
 
 #include <fmt/format.h>
 
-#include "app/message.h"
+#include "app/session/messages.h"
+#include "app/settings/messages.h"
 #include "screens/common/screen_texts.h"
 #include "util/text.h"
 
 namespace {
 
 template <class Kind>
-std::function<Message(std::string)> sends() {
-  return [](std::string text) { return Message(Kind{std::move(text)}); };
+TextMessage sends() {
+  return [](std::string text) { return OutgoingMessage(Kind{std::move(text)}); };
 }
 
 View language_section(Language current) {
   auto option = [current](Language l, ui::Font font) {
-    return choice_button(std::string(language_label(l)), current == l, Message::LanguageSelected{l},
-                         std::move(font))
+    return choice_button(std::string(language_label(l)), current == l,
+                         SessionMessages::LanguageSelected{l}, std::move(font))
         .padding(5, 10);
   };
   const bool lao = current == Language::Lao;
@@ -38,7 +39,8 @@ View heading(std::string text) {
   return ui::text<Message>(std::move(text)).size(20);
 }
 
-View action_button(const App& app, std::string label, std::string busy_label, Message on_press) {
+View action_button(const App& app, std::string label, std::string busy_label,
+                   OutgoingMessage on_press) {
   return task_button(std::move(label), std::move(busy_label), app.busy, std::move(on_press))
       .padding(10, 18);
 }
@@ -46,11 +48,12 @@ View action_button(const App& app, std::string label, std::string busy_label, Me
 View tax_mode_choice(bool inclusive) {
   return ui::column<Message>(
              {ui::text<Message>("Tax calculation").size(12),
-              ui::row<Message>(
-                  {choice_button("Inclusive", inclusive, Message::TaxInclusiveSelected{true})
-                       .padding(5, 10),
-                   choice_button("Exclusive", !inclusive, Message::TaxInclusiveSelected{false})
-                       .padding(5, 10)})
+              ui::row<Message>({choice_button("Inclusive", inclusive,
+                                              SettingsMessages::TaxInclusiveSelected{true})
+                                    .padding(5, 10),
+                                choice_button("Exclusive", !inclusive,
+                                              SettingsMessages::TaxInclusiveSelected{false})
+                                    .padding(5, 10)})
                   .spacing(8)})
       .spacing(6);
 }
@@ -58,8 +61,8 @@ View tax_mode_choice(bool inclusive) {
 View restore_button(const App& app) {
   // A path of spaces only is no path: the button stays without action.
   const bool has_path = !trim_white_space_view(app.restore_path_input).empty();
-  std::optional<Message> press;
-  if (has_path) press = unless_busy(app.busy, Message::RestorePressed{});
+  OutgoingMessage press;
+  if (has_path) press = unless_busy(app.busy, SettingsMessages::RestorePressed{});
   return ui::button<Message>(
              ui::text<Message>(app.busy ? "Working…" : "Validate & restore backup").center_x())
       .padding(10, 18)
@@ -73,8 +76,7 @@ std::string phone_display_line(const std::string& phone) {
 
 }  // namespace
 
-View settings_field(std::string label, std::string value,
-                    std::function<Message(std::string)> on_input) {
+View settings_field(std::string label, std::string value, TextMessage on_input) {
   return ui::column<Message>({ui::text<Message>(std::move(label)).size(12),
                               ui::text_input<Message>("0.00", std::move(value))
                                   .on_input(std::move(on_input))
@@ -107,38 +109,40 @@ View settings_view(const App& app) {
   page.push_back(ui::text<Message>("Settings").size(28));
   page.push_back(heading("Restaurant & receipt printer"));
   page.push_back(settings_field("Restaurant name", app.restaurant_name,
-                                sends<Message::RestaurantNameChanged>()));
+                                sends<SettingsMessages::RestaurantNameChanged>()));
   page.push_back(settings_field("Restaurant phone (optional)", app.restaurant_phone,
-                                sends<Message::RestaurantPhoneChanged>()));
+                                sends<SettingsMessages::RestaurantPhoneChanged>()));
   page.push_back(ui::text<Message>(phone_display_line(app.restaurant_phone)).size(12));
   page.push_back(settings_field("Printer host / IP (leave blank to disable printing)",
-                                app.printer_host_input, sends<Message::PrinterHostChanged>()));
-  page.push_back(
-      settings_field("Printer port", app.printer_port_input, sends<Message::PrinterPortChanged>()));
-  page.push_back(
-      action_button(app, "Save general settings", "Saving…", Message::GeneralSettingsSubmitted{}));
+                                app.printer_host_input,
+                                sends<SettingsMessages::PrinterHostChanged>()));
+  page.push_back(settings_field("Printer port", app.printer_port_input,
+                                sends<SettingsMessages::PrinterPortChanged>()));
+  page.push_back(action_button(app, "Save general settings", "Saving…",
+                               SettingsMessages::GeneralSettingsSubmitted{}));
   page.push_back(heading("Taxes, charges & approvals"));
   page.push_back(ui::text<Message>("Configure the rates used for every new and open order."));
-  page.push_back(
-      settings_field("Tax rate (%)", app.tax_rate_input, sends<Message::TaxRateChanged>()));
+  page.push_back(settings_field("Tax rate (%)", app.tax_rate_input,
+                                sends<SettingsMessages::TaxRateChanged>()));
   page.push_back(tax_mode_choice(app.financial_settings.tax_inclusive));
   page.push_back(settings_field("Service charge (%)", app.service_charge_input,
-                                sends<Message::ServiceChargeChanged>()));
+                                sends<SettingsMessages::ServiceChargeChanged>()));
   page.push_back(settings_field("Staff discount limit (%)", app.staff_discount_limit_input,
-                                sends<Message::StaffDiscountLimitChanged>()));
+                                sends<SettingsMessages::StaffDiscountLimitChanged>()));
   page.push_back(heading(fmt::format("Backup & Restore · schema v{}", app.schema_version)));
   page.push_back(
       ui::text<Message>("Backups include all restaurant data. Restore validates "
                         "integrity and creates a pre-restore safety copy."));
-  page.push_back(action_button(app, "Create backup now", "Working…", Message::BackupPressed{}));
+  page.push_back(
+      action_button(app, "Create backup now", "Working…", SettingsMessages::BackupPressed{}));
   page.push_back(settings_field("Backup file path to restore", app.restore_path_input,
-                                sends<Message::RestorePathChanged>()));
+                                sends<SettingsMessages::RestorePathChanged>()));
   page.push_back(restore_button(app));
   page.push_back(ui::text<Message>(app.backup_status.value_or(std::string())).size(12));
   // Where it shows, at the page's end, is out of view from the buttons that set it.
   if (app.settings_error) page.push_back(error_text(*app.settings_error).reveal(true));
-  page.push_back(
-      action_button(app, "Save settings", "Saving…", Message::FinancialSettingsSubmitted{}));
+  page.push_back(action_button(app, "Save settings", "Saving…",
+                               SettingsMessages::FinancialSettingsSubmitted{}));
 
   // Scrolls: the page is taller than the window, and its last button must stay reachable.
   return ui::scrollable<Message>(

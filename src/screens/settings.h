@@ -10,8 +10,7 @@
 View settings_view(const App& app);
 
 // A label over an input that sends `on_input` with the whole text after every edit.
-View settings_field(std::string label, std::string value,
-                    std::function<Message(std::string)> on_input);
+View settings_field(std::string label, std::string value, TextMessage on_input);
 
 // The phone as a Lao mobile number ("+856 20 xxxx xxxx") when its digits are one, else the
 // phone as typed, trimmed.

@@ -4,14 +4,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/message.h"
+#include "app/reports/messages.h"
 #include "util/money.h"
 #include "util/timestamp.h"
 
 namespace {
 
-View amount_input(std::string placeholder, std::string value,
-                  std::function<Message(std::string)> on_input) {
+View amount_input(std::string placeholder, std::string value, TextMessage on_input) {
   return ui::text_input<Message>(std::move(placeholder), std::move(value))
       .padding(5)
       .width(220)
@@ -22,13 +21,15 @@ View no_open_shift_section(const App& app) {
   return ui::column<Message>(
              {ui::text<Message>("No open shift").size(22),
               ui::text<Message>("Enter the cash drawer opening float to begin reconciliation."),
-              ui::row<Message>(
-                  {amount_input("Opening float", app.opening_float_input,
-                                [](std::string t) {
-                                  return Message(Message::OpeningFloatChanged{std::move(t)});
-                                }),
-                   task_button("Open shift", "Opening…", app.busy, Message::OpenShiftPressed{})
-                       .padding(5, 10)})
+              ui::row<Message>({amount_input("Opening float", app.opening_float_input,
+                                             [](std::string t) {
+                                               return OutgoingMessage(
+                                                   ReportsMessages::OpeningFloatChanged{
+                                                       std::move(t)});
+                                             }),
+                                task_button("Open shift", "Opening…", app.busy,
+                                            ReportsMessages::OpenShiftPressed{})
+                                    .padding(5, 10)})
                   .spacing(10)})
       .spacing(12)
       .width(ui::Fill);
@@ -51,13 +52,15 @@ View open_shift_section(const App& app, const ShiftRecord& shift) {
               ui::text<Message>("Count the drawer before closing. Only cash sales and cash "
                                 "refunds affect expected drawer cash.")
                   .size(12),
-              ui::row<Message>(
-                  {amount_input("Counted cash", app.counted_cash_input,
-                                [](std::string t) {
-                                  return Message(Message::CountedCashChanged{std::move(t)});
-                                }),
-                   task_button("Close shift", "Closing…", app.busy, Message::CloseShiftPressed{})
-                       .padding(5, 10)})
+              ui::row<Message>({amount_input("Counted cash", app.counted_cash_input,
+                                             [](std::string t) {
+                                               return OutgoingMessage(
+                                                   ReportsMessages::CountedCashChanged{
+                                                       std::move(t)});
+                                             }),
+                                task_button("Close shift", "Closing…", app.busy,
+                                            ReportsMessages::CloseShiftPressed{})
+                                    .padding(5, 10)})
                   .spacing(10)})
       .spacing(14)
       .width(ui::Fill);

@@ -3,7 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "app/message.h"
+#include "app/auth/messages.h"
+#include "app/session/messages.h"
 #include "screens/common/screen_texts.h"
 #include "screens/common/ui_text.h"
 
@@ -19,7 +20,7 @@ View card_text(const App& app, Bilingual words) {
 }
 
 View submit_button(const App& app, std::string_view label, std::string_view busy_label,
-                   Message on_press) {
+                   OutgoingMessage on_press) {
   return task_button(std::string(label), std::string(busy_label), app.busy, std::move(on_press))
       .width(ui::Fill)
       .padding(padding::submit);
@@ -29,13 +30,13 @@ struct SetupField {
   Bilingual label;
   Bilingual placeholder;
   std::string App::*value;
-  std::function<Message(std::string)> sends;
+  TextMessage sends;
   bool secure;
 };
 
 template <class Kind>
-std::function<Message(std::string)> sends() {
-  return [](std::string text) { return Message(Kind{std::move(text)}); };
+TextMessage sends() {
+  return [](std::string text) { return OutgoingMessage(Kind{std::move(text)}); };
 }
 
 }  // namespace
@@ -43,8 +44,8 @@ std::function<Message(std::string)> sends() {
 // The label takes the enclosing card's font; each option names its own.
 View language_row(Language current) {
   auto option = [current](Language l, ui::Font font) {
-    return choice_button(std::string(language_label(l)), current == l, Message::LanguageSelected{l},
-                         std::move(font))
+    return choice_button(std::string(language_label(l)), current == l,
+                         SessionMessages::LanguageSelected{l}, std::move(font))
         .padding(padding::choice);
   };
   return ui::row<Message>({ui::text<Message>(start_text::kLanguageInBoth),
@@ -70,14 +71,14 @@ View sign_in_form(const App& app) {
              {ui::text<Message>(title).size(text_size::headline),
               card_text(app, start_text::kSignInToOpenThe),
               auth_field(lao, username, username, app.username_input,
-                         sends<Message::AuthUsernameChanged>(), false, std::nullopt),
+                         sends<AuthMessages::AuthUsernameChanged>(), false, std::nullopt),
               auth_field(lao, password, password, app.password_input,
-                         sends<Message::AuthPasswordChanged>(), true,
-                         Message(Message::SignInSubmitted{})),
+                         sends<AuthMessages::AuthPasswordChanged>(), true,
+                         OutgoingMessage(AuthMessages::SignInSubmitted{})),
               translate_form_error(app),
               submit_button(app, ui_text(app.language, start_text::kSignIn),
                             ui_text(app.language, start_text::kSigningIn),
-                            Message::SignInSubmitted{})})
+                            AuthMessages::SignInSubmitted{})})
       .spacing(spacing::form);
 }
 
@@ -85,17 +86,17 @@ View setup_form(const App& app) {
   const bool lao = app.language == Language::Lao;
   const SetupField fields[] = {
       {start_text::kRestaurantName, start_text::kRestaurantNamePlaceholder, &App::restaurant_name,
-       sends<Message::SetupRestaurantNameChanged>(), false},
+       sends<AuthMessages::SetupRestaurantNameChanged>(), false},
       {start_text::kRestaurantPhoneOptional, start_text::kPhonePlaceholder, &App::restaurant_phone,
-       sends<Message::SetupRestaurantPhoneChanged>(), false},
+       sends<AuthMessages::SetupRestaurantPhoneChanged>(), false},
       {start_text::kYourName, start_text::kOwnerNamePlaceholder, &App::admin_name_input,
-       sends<Message::SetupAdminNameChanged>(), false},
+       sends<AuthMessages::SetupAdminNameChanged>(), false},
       {start_text::kUsername, start_text::kUsernamePlaceholder, &App::username_input,
-       sends<Message::AuthUsernameChanged>(), false},
+       sends<AuthMessages::AuthUsernameChanged>(), false},
       {start_text::kPassword, start_text::kPasswordPlaceholder, &App::password_input,
-       sends<Message::AuthPasswordChanged>(), true},
+       sends<AuthMessages::AuthPasswordChanged>(), true},
       {start_text::kConfirmPassword, start_text::kRepeatPasswordPlaceholder,
-       &App::confirm_password_input, sends<Message::SetupConfirmPasswordChanged>(), true},
+       &App::confirm_password_input, sends<AuthMessages::SetupConfirmPasswordChanged>(), true},
   };
   auto field = [&](const SetupField& f) {
     return auth_field(lao, std::string(ui_text(app.language, f.label)),
@@ -109,7 +110,7 @@ View setup_form(const App& app) {
               translate_form_error(app),
               submit_button(app, ui_text(app.language, start_text::kCreateRestaurant),
                             ui_text(app.language, start_text::kCreating),
-                            Message::SetupSubmitted{})})
+                            AuthMessages::SetupSubmitted{})})
       .spacing(spacing::setup_form);
 }
 

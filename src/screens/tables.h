@@ -13,4 +13,4 @@ View tables_view(const App& app);
 View table_status_badge(const std::vector<DiningTable>& tables, TableStatus status);
 
 View table_form_field(std::string label, std::string placeholder, std::string value,
-                      std::function<Message(std::string)> on_input);
+                      TextMessage on_input);

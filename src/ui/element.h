@@ -111,26 +111,12 @@ class Element {
                n.children.push_back(child.share());
                if (n.font_set || !n.font.is_default()) pass_font_down(n))
   // A press or submit message, or none (std::nullopt) for a control that sends nothing.
-  QV_UI_SETTER(on_press, (std::optional<Msg> m), n.on_press = erase(std::move(m)))
-  QV_UI_SETTER(on_submit, (std::optional<Msg> m), n.on_submit = erase(std::move(m)))
-  template <class M>
-  requires std::constructible_from<Msg, M&&> Element& on_press(M&& m) & {
-    return on_press(std::optional<Msg>(Msg(std::forward<M>(m))));
-  }
-  template <class M>
-  requires std::constructible_from<Msg, M&&> Element && on_press(M&& m) && {
-    return std::move(on_press(std::optional<Msg>(Msg(std::forward<M>(m)))));
-  }
-  template <class M>
-  requires std::constructible_from<Msg, M&&> Element& on_submit(M&& m) & {
-    return on_submit(std::optional<Msg>(Msg(std::forward<M>(m))));
-  }
-  template <class M>
-  requires std::constructible_from<Msg, M&&> Element && on_submit(M&& m) && {
-    return std::move(on_submit(std::optional<Msg>(Msg(std::forward<M>(m)))));
-  }
-  QV_UI_SETTER(on_input, (std::function<Msg(std::string)> f), n.on_input = erase(std::move(f)))
-  QV_UI_SETTER(on_select, (std::function<Msg(std::string)> f), n.on_select = erase(std::move(f)))
+  QV_UI_SETTER(on_press, (Outgoing<Msg> m), n.on_press = std::move(m).erased())
+  QV_UI_SETTER(on_submit, (Outgoing<Msg> m), n.on_submit = std::move(m).erased())
+  QV_UI_SETTER(on_input, (std::function<Outgoing<Msg>(std::string)> f),
+               n.on_input = erase(std::move(f)))
+  QV_UI_SETTER(on_select, (std::function<Outgoing<Msg>(std::string)> f),
+               n.on_select = erase(std::move(f)))
 #undef QV_UI_SETTER
 
  private:
@@ -139,15 +125,12 @@ class Element {
     return *node_;
   }
   static std::optional<Msg> read(const ErasedMessage& m) {
-    if (const Msg* p = std::any_cast<Msg>(&m)) return *p;
-    return std::nullopt;
+    return decode<Msg>(m);
   }
-  static ErasedMessage erase(std::optional<Msg> m) {
-    return m ? ErasedMessage(std::move(*m)) : ErasedMessage();
-  }
-  static std::function<ErasedMessage(std::string)> erase(std::function<Msg(std::string)> f) {
+  static std::function<ErasedMessage(std::string)> erase(
+      std::function<Outgoing<Msg>(std::string)> f) {
     if (!f) return {};
-    return [f = std::move(f)](std::string s) { return ErasedMessage(f(std::move(s))); };
+    return [f = std::move(f)](std::string s) { return f(std::move(s)).erased(); };
   }
 
   std::shared_ptr<Node> node_;
@@ -193,7 +176,7 @@ Element<Msg> text_input(std::string placeholder, std::string value) {
 
 template <class Msg>
 Element<Msg> pick_list(std::vector<std::string> options, std::optional<std::string> selected,
-                       std::function<Msg(std::string)> on_select) {
+                       std::function<Outgoing<Msg>(std::string)> on_select) {
   return Element<Msg>(Kind::PickList)
       .options(std::move(options))
       .selected(std::move(selected))

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "ui/outgoing.h"
 
 namespace ui {
 
@@ -84,8 +85,6 @@ enum class Align { Start, Center, End };
 enum class ContainerStyle { Plain, RoundedBox, BorderedBox, Backdrop };
 
 enum class Direction { Vertical, Horizontal };
-
-using ErasedMessage = std::any;
 
 // One node of a view, with its messages type-erased so that the toolkit side needs no
 // template. Element<Msg> is the typed face of it.

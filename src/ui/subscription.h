@@ -101,7 +101,7 @@ class Subscription {
   static std::vector<Msg> typed(const std::vector<ErasedMessage>& ms) {
     std::vector<Msg> out;
     for (const auto& m : ms)
-      if (const Msg* p = std::any_cast<Msg>(&m)) out.push_back(*p);
+      if (std::optional<Msg> message = decode<Msg>(m)) out.push_back(std::move(*message));
     return out;
   }
   Listeners listeners_;

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -137,7 +138,7 @@ template <class Msg>
 void run_sync(const Task<Msg>& task, const std::function<void(Msg)>& deliver,
               const std::function<void(const Operation&)>& on_operation = {}) {
   auto hand = [&](const ErasedMessage& m) {
-    if (const Msg* p = std::any_cast<Msg>(&m)) deliver(*p);
+    if (std::optional<Msg> message = decode<Msg>(m)) deliver(std::move(*message));
   };
   for (const Operation& o : task.operations()) {
     if (const auto* p = std::get_if<op::Perform>(&o)) {

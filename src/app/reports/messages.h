@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/message_fwd.h"
 #include "app/message_support.h"
 #include "models/records.h"
 #include "util/result.h"
@@ -112,3 +113,7 @@ struct ReportsMessages {
 
 // One message of this area, as update_reports receives it.
 using ReportsMessage = ReportsMessages::Kinds;
+
+template <class Kind>
+requires is_one_of<Kind, ReportsMessage>
+inline constexpr bool is_message_kind<Kind> = true;

@@ -3,6 +3,8 @@
 #include <memory>
 #include <variant>
 
+#include "app/message_fwd.h"
+#include "app/message_support.h"
 #include "files/data_file_lock.h"
 #include "models/enums.h"
 #include "models/records.h"
@@ -31,3 +33,7 @@ struct SessionMessages {
 
 // One message of this area, as update_session receives it.
 using SessionMessage = SessionMessages::Kinds;
+
+template <class Kind>
+requires is_one_of<Kind, SessionMessage>
+inline constexpr bool is_message_kind<Kind> = true;

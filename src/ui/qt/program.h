@@ -1,6 +1,8 @@
 #pragma once
 
 #include <any>
+#include <cassert>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -30,7 +32,10 @@ class Program {
         subscription_(std::move(subscription)),
         runtime_(Runtime::Program{
             [this](ErasedMessage m) {
-              return update_(state_, std::any_cast<Msg>(std::move(m))).operations();
+              std::optional<Msg> message = decode<Msg>(m);
+              assert(message && "a message of another program");
+              if (!message) return std::vector<Operation>{};
+              return update_(state_, std::move(*message)).operations();
             },
             [this](WindowId w) { return view_(std::as_const(state_), w).share(); },
             [this](WindowId w) { return title_(std::as_const(state_), w); },
