@@ -7,7 +7,7 @@
 #include <fmt/core.h>
 
 #include "app/orders/order_rules.h"
-#include "app/orders/update_orders.h"
+#include "app/orders/typed_amounts.h"
 #include "util/money.h"
 
 using namespace theme;

@@ -10,7 +10,7 @@
 
 #include "app/menu/messages.h"
 #include "app/orders/messages.h"
-#include "app/orders/update_orders.h"
+#include "app/orders/typed_amounts.h"
 #include "screens/common/menu_filter.h"
 #include "screens/common/screen_texts.h"
 #include "screens/common/ui_text.h"

@@ -9,7 +9,7 @@
 #include <fmt/core.h>
 
 #include "app/orders/messages.h"
-#include "app/orders/update_orders.h"
+#include "app/orders/typed_amounts.h"
 #include "screens/common/screen_texts.h"
 #include "screens/pos_words.h"
 #include "util/money.h"

@@ -32,3 +32,13 @@ std::optional<std::string> typed_amounts_refusal(std::optional<int64_t> subtotal
     return "Order totals are out of range";
   return std::nullopt;
 }
+
+OrderTotals cart_totals(const App& app) {
+  return typed_totals(order_subtotal(app.cart), app.discount_input, app.tip_input,
+                      app.financial_settings);
+}
+
+OrderTotals split_totals(const App& app, const SplitDialog& dialog) {
+  return typed_totals(picked_subtotal(app.cart, dialog.quantities), dialog.discount_text,
+                      dialog.tip_text, app.financial_settings);
+}

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/state.h"
 #include "models/records.h"
 
 // The discount and tip as typed, over a subtotal: the one reading that the cart, a save, a
@@ -19,3 +20,10 @@ OrderTotals typed_totals(std::optional<int64_t> subtotal_cents, std::string_view
 std::optional<std::string> typed_amounts_refusal(std::optional<int64_t> subtotal_cents,
                                                  std::string_view discount, std::string_view tip,
                                                  const FinancialSettings& settings);
+
+// The totals of the cart as typed so far: an unreadable discount or tip counts as 0 (the
+// checks before a save or a payment refuse it).
+OrderTotals cart_totals(const App& app);
+
+// The totals of the part of the cart picked in the split dialog, read the same way.
+OrderTotals split_totals(const App& app, const SplitDialog& dialog);

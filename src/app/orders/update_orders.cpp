@@ -315,13 +315,3 @@ void increment_last_line(App& app) {
   const MenuItem item = app.cart.back().item;
   add_to_cart(app, item);
 }
-
-OrderTotals cart_totals(const App& app) {
-  return typed_totals(order_subtotal(app.cart), app.discount_input, app.tip_input,
-                      app.financial_settings);
-}
-
-OrderTotals split_totals(const App& app, const SplitDialog& dialog) {
-  return typed_totals(picked_subtotal(app.cart, dialog.quantities), dialog.discount_text,
-                      dialog.tip_text, app.financial_settings);
-}

@@ -6,6 +6,7 @@
 
 #include "app/message.h"
 #include "app/orders/messages.h"
+#include "app/orders/typed_amounts.h"
 #include "app/state.h"
 #include "ui/task.h"
 
@@ -14,13 +15,6 @@ ui::Task<Message> update_orders(App& app, OrdersMessage message);
 
 // Empties the draft and its amounts and shows `status_text`.
 void clear_cart(App& app, std::string status_text);
-
-// The totals of the cart as typed so far: an unreadable discount or tip counts as 0 (the
-// checks before a save or a payment refuse it).
-OrderTotals cart_totals(const App& app);
-
-// The totals of the part of the cart picked in the split dialog, read the same way.
-OrderTotals split_totals(const App& app, const SplitDialog& dialog);
 
 // One more of the item: the first line of that item grows, else a line is added.
 void add_to_cart(App& app, const MenuItem& item);
