@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "app/edit_field.h"
 #include "app/orders/order_change_tasks.h"
 #include "app/orders/order_rules.h"
 #include "app/orders/order_tasks.h"
@@ -90,9 +91,7 @@ Task on(App& app, Message::VoidDialogCancelled) {
   return Task::none();
 }
 Task on(App& app, Message::VoidReasonChanged m) {
-  app.void_reason_input = std::move(m.text);
-  app.void_error.reset();
-  return Task::none();
+  return edit_field(app, &App::void_reason_input, std::move(m.text), &App::void_error);
 }
 Task on(App& app, Message::VoidConfirmed) {
   if (app.busy || !signed_in_admin(app) || !app.void_dialog_order_id) return Task::none();

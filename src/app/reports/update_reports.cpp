@@ -4,6 +4,7 @@
 #include <utility>
 #include <variant>
 
+#include "app/edit_field.h"
 #include "app/reports/report_tasks.h"
 #include "util/money.h"
 
@@ -144,14 +145,10 @@ Task on(App& app, Message::ShiftSaved m) {
 }
 
 Task on(App& app, Message::OpeningFloatChanged m) {
-  app.opening_float_input = std::move(m.text);
-  app.shift_error.reset();
-  return Task::none();
+  return edit_field(app, &App::opening_float_input, std::move(m.text), &App::shift_error);
 }
 Task on(App& app, Message::CountedCashChanged m) {
-  app.counted_cash_input = std::move(m.text);
-  app.shift_error.reset();
-  return Task::none();
+  return edit_field(app, &App::counted_cash_input, std::move(m.text), &App::shift_error);
 }
 
 Task on(App& app, Message::OpenShiftPressed) {

@@ -25,20 +25,14 @@ Task on(App& app, Message::UsersLoaded m) {
   take_list(app, std::move(m.result));
   return Task::none();
 }
-Task on(App& app, Message::UserFormNameChanged m) {
-  return edit_field(app.user_form, &UserForm::name, std::move(m.text));
-}
-Task on(App& app, Message::UserFormUsernameChanged m) {
-  return edit_field(app.user_form, &UserForm::username, std::move(m.text));
-}
-Task on(App& app, Message::UserFormPasswordChanged m) {
-  return edit_field(app.user_form, &UserForm::password, std::move(m.text));
-}
-Task on(App& app, Message::UserFormRoleSelected m) {
-  return edit_field(app.user_form, &UserForm::role, m.role);
-}
-Task on(App& app, Message::UserFormStatusSelected m) {
-  return edit_field(app.user_form, &UserForm::status, m.status);
+
+using UserFormInputs = Inputs<Input<Message::UserFormNameChanged, &UserForm::name>,
+                              Input<Message::UserFormUsernameChanged, &UserForm::username>,
+                              Input<Message::UserFormPasswordChanged, &UserForm::password>,
+                              Input<Message::UserFormRoleSelected, &UserForm::role>,
+                              Input<Message::UserFormStatusSelected, &UserForm::status>>;
+Task on(App& app, input_of<UserFormInputs> auto m) {
+  return edit_input<UserFormInputs>(app.user_form, std::move(m));
 }
 
 Task on(App& app, Message::NewUserPressed) {
