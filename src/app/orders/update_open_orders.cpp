@@ -23,12 +23,6 @@ bool holds_order(const std::vector<Order>& orders, int64_t id) {
   return std::ranges::find(orders, id, &Order::id) != orders.end();
 }
 
-void close_void_dialog(App& app) {
-  app.void_dialog_order_id.reset();
-  app.void_reason_input.clear();
-  app.void_error.reset();
-}
-
 // Merge and move change orders other than the cart's, so the cart must be saved first; the
 // status line says what is under way even when nobody is signed in to do it.
 template <class StartTask>
@@ -118,6 +112,12 @@ Task on(App& app, Message::OrderVoided m) {
 
 }  // namespace open_orders
 
+void close_void_dialog(App& app) {
+  app.void_dialog_order_id.reset();
+  app.void_reason_input.clear();
+  app.void_error.reset();
+}
+
 void open_void_dialog(App& app, int64_t order_id) {
   if (!signed_in_admin(app)) {
     app.status = "Administrator authorization is required to void an order";
@@ -148,8 +148,7 @@ void close_stale_line_editors(App& app, const CartLineEditors& before) {
   };
   if (app.modifiers_line && app.modifiers_line == before.modifiers_line &&
       !same_line(*app.modifiers_line)) {
-    app.modifiers_line.reset();
-    app.modifiers_input.clear();
+    close_modifiers_editor(app);
   }
   if (app.split_dialog && before.split_open) {
     const size_t sized_to = app.split_dialog->quantities.size();
