@@ -20,6 +20,11 @@ void take_list(App& app, Result<std::vector<User>> result) {
     app.user_form.error = std::move(result.error());
 }
 
+void close_user_form(App& app) {
+  app.user_form = UserForm{};
+  app.user_form_open = false;
+}
+
 Task on(App& app, Message::UsersLoaded m) {
   if (stale(app, m)) return Task::none();  // another user's screen
   take_list(app, std::move(m.result));
@@ -55,9 +60,7 @@ Task on(App& app, Message::EditUserPressed m) {
 }
 
 Task on(App& app, Message::UserFormCancelled) {
-  if (app.busy) return Task::none();
-  app.user_form = UserForm{};
-  app.user_form_open = false;
+  if (!app.busy) close_user_form(app);
   return Task::none();
 }
 
@@ -74,10 +77,7 @@ Task on(App& app, Message::UserSaved m) {
   if (stale(app, m)) return Task::none();
   const bool saved = m.result.has_value();
   take_list(app, std::move(m.result));
-  if (saved) {
-    app.user_form = UserForm{};
-    app.user_form_open = false;
-  }
+  if (saved) close_user_form(app);
   return Task::none();
 }
 
