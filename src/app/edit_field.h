@@ -26,3 +26,29 @@ ui::Task<Message> edit_field(Form& form, Field Fields::*field, Value&& value,
   }
   return ui::Task<Message>::none();
 }
+
+// One input of a form: the kind of message that brings its new value, and the field that holds
+// it.
+template <class Kind, auto Field>
+struct Input {
+  static constexpr auto field_for(std::type_identity<Kind>) { return Field; }
+};
+
+// The inputs of one form, each kind of message named once.
+template <class... Each>
+struct Inputs : Each... {
+  using Each::field_for...;
+};
+
+template <class Kind, class FormInputs>
+concept input_of = requires {
+  FormInputs::field_for(std::type_identity<Kind>{});
+};
+
+// An input's message carries one value, the new value of its field: `edit_field` with it.
+template <class FormInputs, class Form, input_of<FormInputs> Kind, class... ErrorLine>
+ui::Task<Message> edit_input(Form& form, Kind m, ErrorLine... error) {
+  auto [value] = std::move(m);
+  return edit_field(form, FormInputs::field_for(std::type_identity<Kind>{}), std::move(value),
+                    error...);
+}

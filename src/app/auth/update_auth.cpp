@@ -15,23 +15,15 @@ namespace {
 
 using Task = ui::Task<Message>;
 
-Task on(App& app, Message::SetupRestaurantNameChanged m) {
-  return edit_field(app, &App::restaurant_name, std::move(m.text), &App::auth_error);
-}
-Task on(App& app, Message::SetupRestaurantPhoneChanged m) {
-  return edit_field(app, &App::restaurant_phone, std::move(m.text), &App::auth_error);
-}
-Task on(App& app, Message::SetupAdminNameChanged m) {
-  return edit_field(app, &App::admin_name_input, std::move(m.text), &App::auth_error);
-}
-Task on(App& app, Message::AuthUsernameChanged m) {
-  return edit_field(app, &App::username_input, std::move(m.text), &App::auth_error);
-}
-Task on(App& app, Message::AuthPasswordChanged m) {
-  return edit_field(app, &App::password_input, std::move(m.text), &App::auth_error);
-}
-Task on(App& app, Message::SetupConfirmPasswordChanged m) {
-  return edit_field(app, &App::confirm_password_input, std::move(m.text), &App::auth_error);
+using AuthInputs =
+    Inputs<Input<Message::SetupRestaurantNameChanged, &App::restaurant_name>,
+           Input<Message::SetupRestaurantPhoneChanged, &App::restaurant_phone>,
+           Input<Message::SetupAdminNameChanged, &App::admin_name_input>,
+           Input<Message::AuthUsernameChanged, &App::username_input>,
+           Input<Message::AuthPasswordChanged, &App::password_input>,
+           Input<Message::SetupConfirmPasswordChanged, &App::confirm_password_input>>;
+Task on(App& app, input_of<AuthInputs> auto m) {
+  return edit_input<AuthInputs>(app, std::move(m), &App::auth_error);
 }
 
 Task on(App& app, Message::SetupSubmitted) {

@@ -58,24 +58,16 @@ Task on(App& app, Message::EditMenuItemPressed m) {
   return Task::none();
 }
 
-Task on(App& app, Message::MenuItemNameChanged m) {
-  return edit_field(app.menu_item_form, &MenuItemForm::name, std::move(m.text));
-}
-Task on(App& app, Message::MenuItemCategorySelected m) {
-  return edit_field(app.menu_item_form, &MenuItemForm::category,
-                    std::optional<MenuCategory>(std::move(m.category)));
-}
-Task on(App& app, Message::MenuItemPriceChanged m) {
-  return edit_field(app.menu_item_form, &MenuItemForm::price_text, std::move(m.text));
-}
-Task on(App& app, Message::MenuItemStatusSelected m) {
-  return edit_field(app.menu_item_form, &MenuItemForm::status, m.status);
+using MenuItemFormInputs = Inputs<Input<Message::MenuItemNameChanged, &MenuItemForm::name>,
+                                  Input<Message::MenuItemCategorySelected, &MenuItemForm::category>,
+                                  Input<Message::MenuItemPriceChanged, &MenuItemForm::price_text>,
+                                  Input<Message::MenuItemStatusSelected, &MenuItemForm::status>>;
+Task on(App& app, input_of<MenuItemFormInputs> auto m) {
+  return edit_input<MenuItemFormInputs>(app.menu_item_form, std::move(m));
 }
 
 Task on(App& app, Message::NewCategoryNameChanged m) {
-  app.new_category_input = std::move(m.text);
-  app.category_error.reset();
-  return Task::none();
+  return edit_field(app, &App::new_category_input, std::move(m.text), &App::category_error);
 }
 
 Task on(App& app, Message::AddCategoryPressed) {

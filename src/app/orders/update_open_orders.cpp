@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "app/edit_field.h"
 #include "app/orders/order_change_tasks.h"
 #include "app/orders/order_rules.h"
 #include "app/orders/order_tasks.h"
@@ -20,12 +21,6 @@ using Task = ui::Task<Message>;
 
 bool holds_order(const std::vector<Order>& orders, int64_t id) {
   return std::ranges::find(orders, id, &Order::id) != orders.end();
-}
-
-void close_void_dialog(App& app) {
-  app.void_dialog_order_id.reset();
-  app.void_reason_input.clear();
-  app.void_error.reset();
 }
 
 // Merge and move change orders other than the cart's, so the cart must be saved first; the
@@ -90,9 +85,7 @@ Task on(App& app, Message::VoidDialogCancelled) {
   return Task::none();
 }
 Task on(App& app, Message::VoidReasonChanged m) {
-  app.void_reason_input = std::move(m.text);
-  app.void_error.reset();
-  return Task::none();
+  return edit_field(app, &App::void_reason_input, std::move(m.text), &App::void_error);
 }
 Task on(App& app, Message::VoidConfirmed) {
   if (app.busy || !signed_in_admin(app) || !app.void_dialog_order_id) return Task::none();
@@ -118,6 +111,12 @@ Task on(App& app, Message::OrderVoided m) {
 }
 
 }  // namespace open_orders
+
+void close_void_dialog(App& app) {
+  app.void_dialog_order_id.reset();
+  app.void_reason_input.clear();
+  app.void_error.reset();
+}
 
 void open_void_dialog(App& app, int64_t order_id) {
   if (!signed_in_admin(app)) {
@@ -149,8 +148,7 @@ void close_stale_line_editors(App& app, const CartLineEditors& before) {
   };
   if (app.modifiers_line && app.modifiers_line == before.modifiers_line &&
       !same_line(*app.modifiers_line)) {
-    app.modifiers_line.reset();
-    app.modifiers_input.clear();
+    close_modifiers_editor(app);
   }
   if (app.split_dialog && before.split_open) {
     const size_t sized_to = app.split_dialog->quantities.size();

@@ -28,6 +28,8 @@ Task on(App& app, Message::OrderVoided m);
 
 // The void dialog for that order, for a signed-in administrator; anyone else is told why not.
 void open_void_dialog(App& app, int64_t order_id);
+// Closes it and drops what was typed in it.
+void close_void_dialog(App& app);
 
 // The line editors (modifiers, split dialog) name cart lines by position. Taken before a
 // message is handled, this lets an editor whose line has gone or moved be closed after it.

@@ -196,13 +196,11 @@ Task on(App& app, Message::ModifiersChanged m) {
 Task on(App& app, Message::ModifiersSaved) {
   if (app.modifiers_line && *app.modifiers_line < app.cart.size())
     app.cart[*app.modifiers_line].modifiers = trim_white_space(app.modifiers_input);
-  app.modifiers_line.reset();
-  app.modifiers_input.clear();
+  close_modifiers_editor(app);
   return Task::none();
 }
 Task on(App& app, Message::ModifiersCancelled) {
-  app.modifiers_line.reset();
-  app.modifiers_input.clear();
+  close_modifiers_editor(app);
   return Task::none();
 }
 Task on(App& app, Message::PayPressed) {
@@ -304,6 +302,11 @@ std::vector<SaleItem> sale_items(const std::vector<OrderLine>& lines) {
                              .unit_price_cents = l.item.price_cents,
                              .modifiers = l.modifiers});
   return items;
+}
+
+void close_modifiers_editor(App& app) {
+  app.modifiers_line.reset();
+  app.modifiers_input.clear();
 }
 
 void decrement_last_line(App& app) {

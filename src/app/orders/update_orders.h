@@ -29,6 +29,9 @@ std::vector<SaleItem> sale_items(const std::vector<OrderLine>& lines);
 // The cart paid: the checkout task, or none when it may not go ahead.
 ui::Task<Message> start_checkout(App& app);
 
+// Closes the modifiers editor of a cart line and drops what was typed in it.
+void close_modifiers_editor(App& app);
+
 // The "-" and "+" keys: the cart's last line.
 void decrement_last_line(App& app);
 void increment_last_line(App& app);

@@ -1,5 +1,8 @@
 #include "app/reports/report_tasks.h"
 
+#include <cstdint>
+#include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,6 +17,33 @@
 
 using Task = ui::Task<Message>;
 
+namespace {
+
+using SalesExport = Result<std::string> (*)(const std::filesystem::path& folder,
+                                            const std::vector<RecentSale>& sales);
+
+// Both exports write into the folder beside the database and end in Message::ExportDone.
+Task export_task(SalesExport write, std::string db_path, std::vector<RecentSale> sales) {
+  return job_task([write, db_path = std::move(db_path),
+                   sales = std::move(sales)] { return write(export_folder(db_path), sales); },
+                  [](Result<std::string> r) { return Message::ExportDone{std::move(r)}; });
+}
+
+using ShiftChange = Result<ShiftData> (*)(const std::string& db_path, int64_t cashier_user_id,
+                                          int64_t cents);
+
+// Opening and closing a shift both end in Message::ShiftSaved with the cashier's shifts.
+Task shift_change_task(ShiftChange change, std::string db_path, int64_t cashier_user_id,
+                       int64_t cents, uint64_t session) {
+  return job_task([change, db_path = std::move(db_path), cashier_user_id,
+                   cents] { return change(db_path, cashier_user_id, cents); },
+                  [session](Result<ShiftData> r) {
+                    return Message::ShiftSaved{std::move(r), session};
+                  });
+}
+
+}  // namespace
+
 Task load_report_task(std::string db_path, uint64_t session) {
   return job_task([db_path = std::move(db_path)] { return load_report_data(db_path); },
                   [session](Result<ReportData> r) {
@@ -22,19 +52,11 @@ Task load_report_task(std::string db_path, uint64_t session) {
 }
 
 Task export_csv_task(std::string db_path, std::vector<RecentSale> sales) {
-  return job_task(
-      [db_path = std::move(db_path), sales = std::move(sales)] {
-        return export_sales_csv(export_folder(db_path), sales);
-      },
-      [](Result<std::string> r) { return Message::ExportDone{std::move(r)}; });
+  return export_task(export_sales_csv, std::move(db_path), std::move(sales));
 }
 
 Task export_pdf_task(std::string db_path, std::vector<RecentSale> sales) {
-  return job_task(
-      [db_path = std::move(db_path), sales = std::move(sales)] {
-        return export_sales_pdf(export_folder(db_path), sales);
-      },
-      [](Result<std::string> r) { return Message::ExportDone{std::move(r)}; });
+  return export_task(export_sales_pdf, std::move(db_path), std::move(sales));
 }
 
 Task load_receipts_task(std::string db_path, uint64_t session) {
@@ -70,24 +92,14 @@ Task load_shifts_task(std::string db_path, int64_t cashier_user_id, uint64_t ses
 
 Task open_shift_task(std::string db_path, int64_t cashier_user_id, int64_t opening_float_cents,
                      uint64_t session) {
-  return job_task(
-      [db_path = std::move(db_path), cashier_user_id, opening_float_cents] {
-        return open_shift(db_path, cashier_user_id, opening_float_cents);
-      },
-      [session](Result<ShiftData> r) {
-        return Message::ShiftSaved{std::move(r), session};
-      });
+  return shift_change_task(open_shift, std::move(db_path), cashier_user_id, opening_float_cents,
+                           session);
 }
 
 Task close_shift_task(std::string db_path, int64_t cashier_user_id, int64_t counted_cash_cents,
                       uint64_t session) {
-  return job_task(
-      [db_path = std::move(db_path), cashier_user_id, counted_cash_cents] {
-        return close_shift(db_path, cashier_user_id, counted_cash_cents);
-      },
-      [session](Result<ShiftData> r) {
-        return Message::ShiftSaved{std::move(r), session};
-      });
+  return shift_change_task(close_shift, std::move(db_path), cashier_user_id, counted_cash_cents,
+                           session);
 }
 
 Task print_reprint_task(Receipt receipt, std::optional<std::string> printer_host,

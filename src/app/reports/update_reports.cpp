@@ -1,9 +1,11 @@
 #include "app/reports/update_reports.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
 
+#include "app/edit_field.h"
 #include "app/reports/report_tasks.h"
 #include "util/money.h"
 
@@ -19,14 +21,21 @@ Task on(App& app, Message::ReportRefreshPressed) {
   return start_report_load(app);
 }
 
+// A success replaces what is shown and clears its error line; on a failure what is already
+// shown stays, with the error.
+template <class Value, class Shown>
+void take_loaded(Result<Value> result, Shown& shown, std::optional<std::string>& error) {
+  if (result) {
+    shown = std::move(*result);
+    error.reset();
+  } else {
+    error = std::move(result.error());
+  }
+}
+
 Task on(App& app, Message::ReportLoaded m) {
   if (stale(app, m)) return Task::none();
-  if (m.result) {
-    app.report = std::move(*m.result);
-    app.report_error.reset();
-  } else {
-    app.report_error = std::move(m.result.error());  // a report already shown stays
-  }
+  take_loaded(std::move(m.result), app.report, app.report_error);
   return Task::none();
 }
 
@@ -57,12 +66,7 @@ Task on(App& app, Message::ExportDone m) {
 
 Task on(App& app, Message::ReceiptsLoaded m) {
   if (stale(app, m)) return Task::none();
-  if (m.result) {
-    app.receipts = std::move(*m.result);
-    app.receipts_error.reset();
-  } else {
-    app.receipts_error = std::move(m.result.error());
-  }
+  take_loaded(std::move(m.result), app.receipts, app.receipts_error);
   return Task::none();
 }
 
@@ -144,34 +148,32 @@ Task on(App& app, Message::ShiftSaved m) {
 }
 
 Task on(App& app, Message::OpeningFloatChanged m) {
-  app.opening_float_input = std::move(m.text);
-  app.shift_error.reset();
-  return Task::none();
+  return edit_field(app, &App::opening_float_input, std::move(m.text), &App::shift_error);
 }
 Task on(App& app, Message::CountedCashChanged m) {
-  app.counted_cash_input = std::move(m.text);
-  app.shift_error.reset();
-  return Task::none();
+  return edit_field(app, &App::counted_cash_input, std::move(m.text), &App::shift_error);
+}
+
+// The typed amount starts the change, or is refused with `invalid` under the form.
+template <class StartChange>
+Task start_shift_change(App& app, const std::string& typed, const char* invalid,
+                        StartChange&& change_task) {
+  if (!signed_in(app)) return Task::none();
+  const auto cents = parse_cents(typed);
+  if (!cents) {
+    app.shift_error = invalid;
+    return Task::none();
+  }
+  return change_task(app.db_path, app.current_user->id, *cents, app.session);
 }
 
 Task on(App& app, Message::OpenShiftPressed) {
-  if (!signed_in(app)) return Task::none();
-  const auto cents = parse_cents(app.opening_float_input);
-  if (!cents) {
-    app.shift_error = "Enter a valid opening float";
-    return Task::none();
-  }
-  return open_shift_task(app.db_path, app.current_user->id, *cents, app.session);
+  return start_shift_change(app, app.opening_float_input, "Enter a valid opening float",
+                            open_shift_task);
 }
-
 Task on(App& app, Message::CloseShiftPressed) {
-  if (!signed_in(app)) return Task::none();
-  const auto cents = parse_cents(app.counted_cash_input);
-  if (!cents) {
-    app.shift_error = "Enter a valid counted cash amount";
-    return Task::none();
-  }
-  return close_shift_task(app.db_path, app.current_user->id, *cents, app.session);
+  return start_shift_change(app, app.counted_cash_input, "Enter a valid counted cash amount",
+                            close_shift_task);
 }
 
 }  // namespace

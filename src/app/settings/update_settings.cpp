@@ -48,9 +48,7 @@ Task on(App& app, Message::BackupDone m) {
   return Task::none();
 }
 Task on(App& app, Message::RestorePathChanged m) {
-  app.restore_path_input = std::move(m.text);
-  app.backup_status.reset();
-  return Task::none();
+  return edit_field(app, &App::restore_path_input, std::move(m.text), &App::backup_status);
 }
 Task on(App& app, Message::RestorePressed) {
   if (!may_start(app)) return Task::none();
@@ -69,18 +67,20 @@ Task on(App& app, Message::RestoreDone m) {
   return Task::none();
 }
 
-Task on(App& app, Message::TaxRateChanged m) {
-  return edit_field(app, &App::tax_rate_input, std::move(m.text), &App::settings_error);
+using SettingsInputs =
+    Inputs<Input<Message::TaxRateChanged, &App::tax_rate_input>,
+           Input<Message::ServiceChargeChanged, &App::service_charge_input>,
+           Input<Message::StaffDiscountLimitChanged, &App::staff_discount_limit_input>,
+           Input<Message::RestaurantNameChanged, &App::restaurant_name>,
+           Input<Message::RestaurantPhoneChanged, &App::restaurant_phone>,
+           Input<Message::PrinterHostChanged, &App::printer_host_input>,
+           Input<Message::PrinterPortChanged, &App::printer_port_input>>;
+Task on(App& app, input_of<SettingsInputs> auto m) {
+  return edit_input<SettingsInputs>(app, std::move(m), &App::settings_error);
 }
 Task on(App& app, Message::TaxInclusiveSelected m) {
   app.financial_settings.tax_inclusive = m.inclusive;
   return Task::none();
-}
-Task on(App& app, Message::ServiceChargeChanged m) {
-  return edit_field(app, &App::service_charge_input, std::move(m.text), &App::settings_error);
-}
-Task on(App& app, Message::StaffDiscountLimitChanged m) {
-  return edit_field(app, &App::staff_discount_limit_input, std::move(m.text), &App::settings_error);
 }
 Task on(App& app, Message::FinancialSettingsSubmitted) {
   if (!may_start(app)) return Task::none();
@@ -108,18 +108,6 @@ Task on(App& app, Message::FinancialSettingsSaved m) {
   return Task::none();
 }
 
-Task on(App& app, Message::RestaurantNameChanged m) {
-  return edit_field(app, &App::restaurant_name, std::move(m.text), &App::settings_error);
-}
-Task on(App& app, Message::RestaurantPhoneChanged m) {
-  return edit_field(app, &App::restaurant_phone, std::move(m.text), &App::settings_error);
-}
-Task on(App& app, Message::PrinterHostChanged m) {
-  return edit_field(app, &App::printer_host_input, std::move(m.text), &App::settings_error);
-}
-Task on(App& app, Message::PrinterPortChanged m) {
-  return edit_field(app, &App::printer_port_input, std::move(m.text), &App::settings_error);
-}
 Task on(App& app, Message::GeneralSettingsSubmitted) {
   if (!may_start(app)) return Task::none();
   const auto port = read_port_number(trim_white_space_view(app.printer_port_input));

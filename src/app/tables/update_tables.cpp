@@ -15,6 +15,14 @@ namespace {
 
 using Task = ui::Task<Message>;
 
+using TableFormInputs = Inputs<Input<Message::TableNumberChanged, &TableForm::number_text>,
+                               Input<Message::TableSeatsChanged, &TableForm::seats_text>,
+                               Input<Message::TableReservedSelected, &TableForm::reserved>>;
+
+Task on(App& app, input_of<TableFormInputs> auto m) {
+  return edit_input<TableFormInputs>(app.table_form, std::move(m));
+}
+
 // Every table list, whoever asked for it: a success closes an open form.
 Task take_tables(App& app, Result<std::vector<DiningTable>> result) {
   if (result) {
@@ -47,15 +55,7 @@ Task on(App& app, Message::EditTablePressed m) {
                              .reserved = m.table.status == TableStatus::Reserved};
   return Task::none();
 }
-Task on(App& app, Message::TableNumberChanged m) {
-  return edit_field(app.table_form, &TableForm::number_text, std::move(m.text));
-}
-Task on(App& app, Message::TableSeatsChanged m) {
-  return edit_field(app.table_form, &TableForm::seats_text, std::move(m.text));
-}
-Task on(App& app, Message::TableReservedSelected m) {
-  return edit_field(app.table_form, &TableForm::reserved, m.reserved);
-}
+
 Task on(App& app, Message::TableFormCancelled) {
   app.table_form.reset();
   return Task::none();

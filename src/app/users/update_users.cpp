@@ -20,25 +20,24 @@ void take_list(App& app, Result<std::vector<User>> result) {
     app.user_form.error = std::move(result.error());
 }
 
+void close_user_form(App& app) {
+  app.user_form = UserForm{};
+  app.user_form_open = false;
+}
+
 Task on(App& app, Message::UsersLoaded m) {
   if (stale(app, m)) return Task::none();  // another user's screen
   take_list(app, std::move(m.result));
   return Task::none();
 }
-Task on(App& app, Message::UserFormNameChanged m) {
-  return edit_field(app.user_form, &UserForm::name, std::move(m.text));
-}
-Task on(App& app, Message::UserFormUsernameChanged m) {
-  return edit_field(app.user_form, &UserForm::username, std::move(m.text));
-}
-Task on(App& app, Message::UserFormPasswordChanged m) {
-  return edit_field(app.user_form, &UserForm::password, std::move(m.text));
-}
-Task on(App& app, Message::UserFormRoleSelected m) {
-  return edit_field(app.user_form, &UserForm::role, m.role);
-}
-Task on(App& app, Message::UserFormStatusSelected m) {
-  return edit_field(app.user_form, &UserForm::status, m.status);
+
+using UserFormInputs = Inputs<Input<Message::UserFormNameChanged, &UserForm::name>,
+                              Input<Message::UserFormUsernameChanged, &UserForm::username>,
+                              Input<Message::UserFormPasswordChanged, &UserForm::password>,
+                              Input<Message::UserFormRoleSelected, &UserForm::role>,
+                              Input<Message::UserFormStatusSelected, &UserForm::status>>;
+Task on(App& app, input_of<UserFormInputs> auto m) {
+  return edit_input<UserFormInputs>(app.user_form, std::move(m));
 }
 
 Task on(App& app, Message::NewUserPressed) {
@@ -61,9 +60,7 @@ Task on(App& app, Message::EditUserPressed m) {
 }
 
 Task on(App& app, Message::UserFormCancelled) {
-  if (app.busy) return Task::none();
-  app.user_form = UserForm{};
-  app.user_form_open = false;
+  if (!app.busy) close_user_form(app);
   return Task::none();
 }
 
@@ -80,10 +77,7 @@ Task on(App& app, Message::UserSaved m) {
   if (stale(app, m)) return Task::none();
   const bool saved = m.result.has_value();
   take_list(app, std::move(m.result));
-  if (saved) {
-    app.user_form = UserForm{};
-    app.user_form_open = false;
-  }
+  if (saved) close_user_form(app);
   return Task::none();
 }
 

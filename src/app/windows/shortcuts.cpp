@@ -1,5 +1,6 @@
 #include "app/windows/shortcuts.h"
 
+#include "app/orders/update_open_orders.h"
 #include "app/orders/update_orders.h"
 
 namespace {
@@ -20,16 +21,12 @@ bool is_character(const Message::KeyPressed& key, std::string_view c) {
 
 // Escape closes the first editor open, nothing else.
 void close_first_editor(App& app) {
-  if (app.modifiers_line) {
-    app.modifiers_line.reset();
-    app.modifiers_input.clear();
-  } else if (app.void_dialog_order_id) {
-    app.void_dialog_order_id.reset();
-    app.void_reason_input.clear();
-    app.void_error.reset();
-  } else {
+  if (app.modifiers_line)
+    close_modifiers_editor(app);
+  else if (app.void_dialog_order_id)
+    close_void_dialog(app);
+  else
     app.split_dialog.reset();
-  }
 }
 
 Task point_of_sale_key(App& app, const Message::KeyPressed& key) {

@@ -2,6 +2,8 @@
 
 #include <QLayout>
 
+#include "ui/qt/padding.h"
+
 namespace ui::qt {
 
 Button::Button(const Sink* sink) {
@@ -15,15 +17,14 @@ Button::Button(const Sink* sink) {
 void Button::set_padding(Padding p) {
   if (p == padding_) return;
   padding_ = p;
-  if (layout()) layout()->setContentsMargins(int(p.left), int(p.top), int(p.right), int(p.bottom));
+  if (layout()) layout()->setContentsMargins(margins_of(p));
   updateGeometry();
 }
 
 QSize Button::sizeHint() const {
-  QSize inner = layout() ? layout()->sizeHint()
-                         : fontMetrics().size(Qt::TextShowMnemonic, text()) +
-                               QSize(int(padding_.left + padding_.right),
-                                     int(padding_.top + padding_.bottom));
+  QSize inner = layout()
+                    ? layout()->sizeHint()
+                    : fontMetrics().size(Qt::TextShowMnemonic, text()) + padding_size(padding_);
   return inner + QSize(2, 2);  // the frame: one pixel each side
 }
 

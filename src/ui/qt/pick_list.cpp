@@ -7,6 +7,8 @@
 #include <QStylePainter>
 #include <QWheelEvent>
 
+#include "ui/qt/padding.h"
+
 namespace ui::qt {
 
 PickList::PickList(const Sink* sink) {
@@ -25,13 +27,11 @@ void PickList::set_padding(Padding p) {
 }
 
 QSize PickList::sizeHint() const {
-  return QComboBox::sizeHint() +
-         QSize(int(padding_.left + padding_.right), int(padding_.top + padding_.bottom));
+  return QComboBox::sizeHint() + padding_size(padding_);
 }
 
 QSize PickList::minimumSizeHint() const {
-  return QComboBox::minimumSizeHint() +
-         QSize(int(padding_.left + padding_.right), int(padding_.top + padding_.bottom));
+  return QComboBox::minimumSizeHint() + padding_size(padding_);
 }
 
 void PickList::paintEvent(QPaintEvent*) {

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "ui/qt/lazy_rows.h"
+#include "ui/qt/padding.h"
 #include "ui/qt/reconciler.h"
 #include "ui/qt/widgets.h"
 
@@ -87,8 +88,17 @@ QSizePolicy::Policy policy_of(Length l) {
   return QSizePolicy::Maximum;
 }
 
-QMargins margins_of(Padding p) {
-  return QMargins(int(p.left), int(p.top), int(p.right), int(p.bottom));
+// Start, centre and end on one axis.
+Qt::Alignment axis_align(Align a, Qt::Alignment start, Qt::Alignment center, Qt::Alignment end) {
+  switch (a) {
+    case Align::Center:
+      return center;
+    case Align::End:
+      return end;
+    case Align::Start:
+      break;
+  }
+  return start;
 }
 
 // Once the layouts it changes have settled, so that it is where it will be shown.
@@ -116,26 +126,10 @@ bool is_label_button(const Node& n) {
 }
 
 Qt::Alignment h_align(Align a) {
-  switch (a) {
-    case Align::Center:
-      return Qt::AlignHCenter;
-    case Align::End:
-      return Qt::AlignRight;
-    case Align::Start:
-      break;
-  }
-  return Qt::AlignLeft;
+  return axis_align(a, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight);
 }
 Qt::Alignment v_align(Align a) {
-  switch (a) {
-    case Align::Center:
-      return Qt::AlignVCenter;
-    case Align::End:
-      return Qt::AlignBottom;
-    case Align::Start:
-      break;
-  }
-  return Qt::AlignTop;
+  return axis_align(a, Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom);
 }
 
 // By the node's kind: a long list is thousands of widgets, each patched at every redraw.
