@@ -22,6 +22,7 @@
 #include "database/reports.h"
 #include "export/csv.h"
 #include "export/pdf.h"
+#include "history_file.h"
 #include "side_by_side.h"
 #include "statement_trace.h"
 
@@ -34,14 +35,6 @@ constexpr int kAuditRows = 5'000;
 constexpr int kCashiers = 8;
 constexpr int kExtraMenuItems = 189;  // 200 items with the eleven seeds
 constexpr int kSecondsBetweenSales = 300;
-
-std::string utc_stamp(time_t t) {
-  tm utc{};
-  gmtime_r(&t, &utc);
-  char buf[32];
-  strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &utc);
-  return buf;
-}
 
 // Runs one prepared insert per row; any failure ends the benchmark's set-up.
 template <class Values>
@@ -99,7 +92,7 @@ struct ReportFile {
                   return db::Params{1000 + i % 5000,
                                     services[i % 3],
                                     dine_in ? std::optional<int>(1 + i % 8) : std::nullopt,
-                                    utc_stamp(now - time_t{kSales - i} * kSecondsBetweenSales),
+                                    history::stamp(now - time_t{kSales - i} * kSecondsBetweenSales),
                                     1 + i % (kCashiers + 1),
                                     methods[i % 4],
                                     900 + i % 5000,

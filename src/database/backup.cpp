@@ -38,8 +38,6 @@ constexpr std::string_view kIntegrityCheckSql = "PRAGMA integrity_check";
 constexpr std::string_view kIntegrityOk = "ok";
 constexpr std::string_view kTableExistsSql =
     "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE type='table' AND name=?)";
-constexpr std::string_view kHighestVersionSql =
-    "SELECT COALESCE(MAX(version),0) FROM schema_migrations";
 constexpr std::string_view kRecordBackupSql =
     "INSERT INTO backup_history (action,path,schema_version) VALUES ('backup',?,?)";
 constexpr std::string_view kAnyReadSql = "SELECT COUNT(*) FROM sqlite_master";
@@ -192,7 +190,7 @@ Status check_restorable(const fs::path& copy) {
     QV_TRY(bool exists, db::query_value<bool>(conn, kTableExistsSql, {table}));
     if (!exists) return fail("The selected database is not a compatible Quorvanta backup");
   }
-  QV_TRY(int64_t version, db::query_value<int64_t>(conn, kHighestVersionSql));
+  QV_TRY(int64_t version, fetch_highest_registered_version(conn));
   if (version > kSupportedSchemaVersion)
     return fail(fmt::format("Backup schema v{} is newer than this app supports (v{})", version,
                             kSupportedSchemaVersion));

@@ -1,7 +1,5 @@
 #include "database/checkout.h"
 
-#include <fmt/format.h>
-
 #include <string_view>
 
 #include "database/access/statement.h"
@@ -12,20 +10,11 @@
 
 namespace {
 
-constexpr std::string_view kInsertPaidOrderLineSql =
-    "INSERT INTO order_items (order_id, menu_item_id, quantity, unit_price_cents, modifiers) "
-    "VALUES (?, ?, ?, ?, ?)";
-
 // The checks made again inside the transaction, since the cart may be older than the file.
 Status check_sale(db::Connection& conn, const CheckoutRequest& req) {
-  QV_CHECK(check_totals_in_range(req.totals));
-  QV_CHECK(check_discount_authorization(conn, req.cashier_user_id, req.totals.subtotal_cents,
-                                        req.totals.discount_cents));
+  QV_CHECK(check_totals_and_discount(conn, req.cashier_user_id, req.totals));
   QV_CHECK(check_service_table(conn, req.service_type, req.table_number, req.active_order_id));
-  for (const auto& line : req.lines) {
-    QV_TRY(bool active, is_menu_item_active(conn, line.menu_item_id));
-    if (!active) return fail(fmt::format("menu item {} is inactive", line.menu_item_id));
-  }
+  for (const auto& line : req.lines) QV_CHECK(require_menu_item_active(conn, line.menu_item_id));
   return {};
 }
 
@@ -40,19 +29,6 @@ Result<int64_t> write_paid_order(db::Connection& conn, const CheckoutRequest& re
                          "Order is no longer available for payment");
 }
 
-// The same five columns for an order's lines and a sale's; one statement serves every line.
-Status insert_lines(db::Connection& conn, std::string_view sql, int64_t owner_id,
-                    const std::vector<SaleItem>& lines) {
-  QV_TRY(auto stmt, db::Statement::prepare(conn, sql));
-  for (const auto& line : lines) {
-    QV_CHECK(stmt.bind_all(
-        {owner_id, line.menu_item_id, line.quantity, line.unit_price_cents, line.modifiers}));
-    QV_CHECK(stmt.run());
-    QV_CHECK(stmt.reset());
-  }
-  return {};
-}
-
 }  // namespace
 
 Result<int64_t> checkout(const std::string& db_path, const CheckoutRequest& req) {
@@ -61,7 +37,7 @@ Result<int64_t> checkout(const std::string& db_path, const CheckoutRequest& req)
   QV_TRY(auto shift_id, fetch_open_shift_id(conn, req.cashier_user_id));
   QV_CHECK(check_sale(conn, req));
   QV_TRY(int64_t order_id, write_paid_order(conn, req));
-  QV_CHECK(insert_lines(conn, kInsertPaidOrderLineSql, order_id, req.lines));
+  QV_CHECK(insert_order_lines(conn, order_id, req.lines));
   QV_TRY(int64_t sale_id, insert_sale(conn,
                                       {.totals = req.totals,
                                        .service_type = std::string(stored_text(req.service_type)),

@@ -12,9 +12,6 @@ namespace {
 constexpr std::string_view kOpenOrderIdsSql =
     "SELECT id FROM orders WHERE status NOT IN ('paid','cancelled') ORDER BY updated_at DESC, id "
     "DESC";
-constexpr std::string_view kInsertOrderLineSql =
-    "INSERT INTO order_items (order_id, menu_item_id, quantity, unit_price_cents, modifiers) "
-    "VALUES (?, ?, ?, ?, ?)";
 constexpr std::string_view kSetOrderStatusSql =
     "UPDATE orders SET status = ?, updated_at = CURRENT_TIMESTAMP WHERE id = ? AND status NOT IN "
     "('paid','cancelled')";
@@ -22,15 +19,25 @@ constexpr std::string_view kSetOrderStatusSql =
 constexpr std::string_view kNoLongerOpen = "Order is no longer open";
 
 Status check_draft(db::Connection& conn, const OrderDraft& d) {
-  QV_CHECK(check_totals_in_range(d.totals));
-  QV_CHECK(check_discount_authorization(conn, d.cashier_user_id, d.totals.subtotal_cents,
-                                        d.totals.discount_cents));
+  QV_CHECK(check_totals_and_discount(conn, d.cashier_user_id, d.totals));
   QV_CHECK(check_service_table(conn, d.service_type, d.table_number, d.order_id));
   for (const auto& line : d.lines) {
     QV_TRY(bool active, is_menu_item_active(conn, line.item.id));
     if (!active) return fail(fmt::format("{} is inactive", line.item.name));
   }
   return {};
+}
+
+// Each line at its own unit price, as the draft holds it.
+std::vector<SaleItem> stored_lines(const std::vector<OrderLine>& lines) {
+  std::vector<SaleItem> out;
+  out.reserve(lines.size());
+  for (const auto& line : lines)
+    out.push_back({.menu_item_id = line.item.id,
+                   .quantity = line.quantity,
+                   .unit_price_cents = line.item.price_cents,
+                   .modifiers = line.modifiers});
+  return out;
 }
 
 // Checks and writes in one transaction; gives the order's id once committed.
@@ -45,10 +52,7 @@ Result<int64_t> store_order(const std::string& db_path, const OrderDraft& d) {
                                             .cashier_user_id = d.cashier_user_id,
                                             .totals = d.totals},
                                            kNoLongerOpen));
-  for (const auto& line : d.lines)
-    QV_CHECK(db::execute(
-        conn, kInsertOrderLineSql,
-        {order_id, line.item.id, line.quantity, line.item.price_cents, line.modifiers}));
+  QV_CHECK(insert_order_lines(conn, order_id, stored_lines(d.lines)));
   QV_CHECK(tx.commit());
   return order_id;
 }

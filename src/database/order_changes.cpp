@@ -37,15 +37,8 @@ constexpr std::string_view kVoidSql =
     "UPDATE orders SET status='cancelled', cancellation_reason=?, cancelled_by=?, "
     "updated_at=CURRENT_TIMESTAMP WHERE id=? AND status NOT IN ('paid','cancelled')";
 
-struct StoredLine {
-  int64_t menu_item_id = 0;
-  int64_t quantity = 0;
-  int64_t unit_price_cents = 0;
-  std::string modifiers;
-};
-
-Result<StoredLine> read_stored_line(const db::Row& r) {
-  StoredLine l;
+Result<SaleItem> read_stored_line(const db::Row& r) {
+  SaleItem l;
   QV_TRY(l.menu_item_id, r.get<int64_t>("menu_item_id"));
   QV_TRY(l.quantity, r.get<int64_t>("quantity"));
   QV_TRY(l.unit_price_cents, r.get<int64_t>("unit_price_cents"));
@@ -61,14 +54,7 @@ Status require_open(db::Connection& conn, int64_t order_id) {
 
 Status move_lines(db::Connection& conn, int64_t source_order_id, int64_t target_order_id) {
   QV_TRY(auto lines, db::query_all(conn, kSourceLinesSql, {source_order_id}, read_stored_line));
-  QV_TRY(auto stmt, db::Statement::prepare(conn, kMergeLineSql));
-  for (const auto& l : lines) {
-    QV_CHECK(stmt.bind_all(
-        {target_order_id, l.menu_item_id, l.quantity, l.unit_price_cents, l.modifiers}));
-    QV_CHECK(stmt.run());
-    QV_CHECK(stmt.reset());
-  }
-  return {};
+  return insert_lines(conn, kMergeLineSql, target_order_id, lines);
 }
 
 // The target's own discount and tip, kept through a merge.

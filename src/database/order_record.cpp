@@ -29,6 +29,9 @@ constexpr std::string_view kInsertOrderSql =
     "INSERT INTO orders (status, service_type, table_number, cashier_user_id, subtotal_cents, "
     "discount_cents, service_charge_cents, tax_cents, tip_cents, total_cents) VALUES (?, ?, ?, ?, "
     "?, ?, ?, ?, ?, ?)";
+constexpr std::string_view kInsertOrderLineSql =
+    "INSERT INTO order_items (order_id, menu_item_id, quantity, unit_price_cents, modifiers) "
+    "VALUES (?, ?, ?, ?, ?)";
 constexpr std::string_view kWriteTotalsSql =
     "UPDATE orders SET subtotal_cents=?, discount_cents=?, service_charge_cents=?, tax_cents=?, "
     "tip_cents=?, total_cents=?, updated_at=CURRENT_TIMESTAMP WHERE id=?";
@@ -144,4 +147,21 @@ Status write_order_totals(db::Connection& conn, int64_t order_id, int64_t subtot
                        {t.subtotal_cents, t.discount_cents, t.service_charge_cents, t.tax_cents,
                         t.tip_cents, t.total_cents, order_id}));
   return {};
+}
+
+Status insert_lines(db::Connection& conn, std::string_view sql, int64_t owner_id,
+                    const std::vector<SaleItem>& lines) {
+  QV_TRY(auto stmt, db::Statement::prepare(conn, sql));
+  for (const auto& line : lines) {
+    QV_CHECK(stmt.bind_all(
+        {owner_id, line.menu_item_id, line.quantity, line.unit_price_cents, line.modifiers}));
+    QV_CHECK(stmt.run());
+    QV_CHECK(stmt.reset());
+  }
+  return {};
+}
+
+Status insert_order_lines(db::Connection& conn, int64_t order_id,
+                          const std::vector<SaleItem>& lines) {
+  return insert_lines(conn, kInsertOrderLineSql, order_id, lines);
 }

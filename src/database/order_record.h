@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "database/access/connection.h"
 #include "database/access/row.h"
@@ -40,3 +41,12 @@ Result<int64_t> write_order_row(db::Connection& conn, std::optional<int64_t> ord
 // force; the order's status is left as it is.
 Status write_order_totals(db::Connection& conn, int64_t order_id, int64_t subtotal_cents,
                           int64_t discount_cents, int64_t tip_cents);
+
+// One statement run for every line in the order given, bound as (owner id, menu_item_id,
+// quantity, unit_price_cents, modifiers): the five columns order lines and sale lines share.
+Status insert_lines(db::Connection& conn, std::string_view sql, int64_t owner_id,
+                    const std::vector<SaleItem>& lines);
+
+// The order's lines as given, once write_order_row has written its row.
+Status insert_order_lines(db::Connection& conn, int64_t order_id,
+                          const std::vector<SaleItem>& lines);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "database/access/statement.h"
+#include "database/order_record.h"
 
 namespace {
 
@@ -31,12 +32,6 @@ Result<int64_t> insert_sale(db::Connection& conn, const NewSale& s,
                         t.tax_cents, t.tip_cents, s.service_type, s.table_number, s.cashier_user_id,
                         s.order_id, s.shift_id, stored_text(s.payment_method)}));
   const int64_t sale_id = conn.last_insert_rowid();
-  QV_TRY(auto stmt, db::Statement::prepare(conn, kInsertSaleLineSql));
-  for (const auto& line : lines) {
-    QV_CHECK(stmt.bind_all(
-        {sale_id, line.menu_item_id, line.quantity, line.unit_price_cents, line.modifiers}));
-    QV_CHECK(stmt.run());
-    QV_CHECK(stmt.reset());
-  }
+  QV_CHECK(insert_lines(conn, kInsertSaleLineSql, sale_id, lines));
   return sale_id;
 }

@@ -59,6 +59,13 @@ Status check_discount_authorization(db::Connection& conn, int64_t cashier_user_i
   return {};
 }
 
+Status check_totals_and_discount(db::Connection& conn, int64_t cashier_user_id,
+                                 const OrderTotals& totals) {
+  QV_CHECK(check_totals_in_range(totals));
+  return check_discount_authorization(conn, cashier_user_id, totals.subtotal_cents,
+                                      totals.discount_cents);
+}
+
 Status check_totals_in_range(const OrderTotals& t) {
   __extension__ using Wide = __int128;
   Wide sum = 0;
@@ -79,4 +86,10 @@ Status check_service_table(db::Connection& conn, ServiceType service_type,
 
 Result<bool> is_menu_item_active(db::Connection& conn, int64_t menu_item_id) {
   return db::query_value<bool>(conn, kMenuItemActiveSql, {menu_item_id});
+}
+
+Status require_menu_item_active(db::Connection& conn, int64_t menu_item_id) {
+  QV_TRY(bool active, is_menu_item_active(conn, menu_item_id));
+  if (!active) return fail(fmt::format("menu item {} is inactive", menu_item_id));
+  return {};
 }

@@ -23,6 +23,11 @@ Status check_table_available(db::Connection& conn, TableNumber table_number,
 Status check_discount_authorization(db::Connection& conn, int64_t cashier_user_id,
                                     int64_t subtotal_cents, int64_t discount_cents);
 
+// The totals in range and their discount within what the cashier may give, as every order
+// and sale written is checked.
+Status check_totals_and_discount(db::Connection& conn, int64_t cashier_user_id,
+                                 const OrderTotals& totals);
+
 // The reports add every figure of every sale: totals that do not add up within 64 bits, as
 // absurd figures typed past the app's own checks would not, are refused.
 Status check_totals_in_range(const OrderTotals& totals);
@@ -36,3 +41,5 @@ Status check_service_table(db::Connection& conn, ServiceType service_type,
 
 // An item that no longer exists counts as inactive.
 Result<bool> is_menu_item_active(db::Connection& conn, int64_t menu_item_id);
+// A sale's line names its item by id: "menu item {} is inactive".
+Status require_menu_item_active(db::Connection& conn, int64_t menu_item_id);

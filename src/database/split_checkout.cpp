@@ -18,8 +18,6 @@ namespace {
 constexpr std::string_view kOpenOrderSql =
     "SELECT service_type, table_number FROM orders WHERE id=? AND status NOT IN "
     "('paid','cancelled')";
-constexpr std::string_view kItemActiveSql =
-    "SELECT EXISTS(SELECT 1 FROM menu_items WHERE id = ? AND status = 'active')";
 constexpr std::string_view kLineQuantitySql =
     "SELECT quantity FROM order_items WHERE order_id=? AND menu_item_id=?";
 constexpr std::string_view kDeleteLineSql =
@@ -45,8 +43,7 @@ Result<OrderPlace> read_place(const db::Row& r) {
 }
 
 Status take_off_order(db::Connection& conn, int64_t order_id, const SaleItem& line) {
-  QV_TRY(bool active, db::query_value<bool>(conn, kItemActiveSql, {line.menu_item_id}));
-  if (!active) return fail(fmt::format("menu item {} is inactive", line.menu_item_id));
+  QV_CHECK(require_menu_item_active(conn, line.menu_item_id));
   QV_TRY(auto remaining,
          db::query_optional(conn, kLineQuantitySql, {order_id, line.menu_item_id},
                             [](const db::Row& r) { return r.get<int64_t>("quantity"); }));
@@ -90,9 +87,7 @@ Result<int64_t> split_in_file(const std::string& db_path, const SplitCheckoutReq
   QV_TRY(auto tx, db::Transaction::begin_immediate(conn));
   QV_TRY(auto place, db::query_optional(conn, kOpenOrderSql, {req.order_id}, read_place));
   if (!place) return fail("Order is no longer active");
-  QV_CHECK(check_totals_in_range(req.totals));
-  QV_CHECK(check_discount_authorization(conn, req.cashier_user_id, req.totals.subtotal_cents,
-                                        req.totals.discount_cents));
+  QV_CHECK(check_totals_and_discount(conn, req.cashier_user_id, req.totals));
   for (const auto& line : req.lines) QV_CHECK(take_off_order(conn, req.order_id, line));
   QV_TRY(int64_t sale_id, insert_split_sale(conn, req, *place));
   QV_CHECK(settle_remainder(conn, req.order_id));

@@ -39,8 +39,7 @@ TEST_F(BackupTest, AFreshDatabaseItsBackupsAndSafetyCopiesAreTheOwnersAlone) {
   EXPECT_EQ(mode_of(*made), 0600);
   EXPECT_EQ(mode_of(backups()), 0700);
 
-  const std::string chosen = other("chosen.db");
-  make_database(chosen, "Chosen");
+  const std::string chosen = other_database("chosen.db", "Chosen");
   ASSERT_TRUE(restore_backup(path_, chosen));
   for (const auto& name : names_in(backups())) {
     SCOPED_TRACE(name);
@@ -68,8 +67,8 @@ TEST_F(BackupTest, ARestoredFileHasTheLiveFilesModeAndCanBeWritten) {
       {0440, 0444, 022, 0640}, {0660, 0666, 0277, 0660},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(fmt::format("live {:o}, chosen {:o}, mask {:o}", c.live_mode, c.chosen_mode,
-                             c.mask));
+    SCOPED_TRACE(
+        fmt::format("live {:o}, chosen {:o}, mask {:o}", c.live_mode, c.chosen_mode, c.mask));
     const std::string live = (own / "quorvanta.db").string();
     const std::string chosen = (own / "chosen.db").string();
     fs::remove_all(own / "quorvanta-backups");
@@ -102,8 +101,7 @@ TEST_F(BackupTest, ARestoredFileHasTheLiveFilesModeAndCanBeWritten) {
 
 // The load after the rename made to fail: the old database comes back, and the text says so.
 TEST_F(BackupTest, AFailureOnceTheNewFileIsInPlacePutsTheOldOneBack) {
-  const std::string chosen = other("chosen.db");
-  make_database(chosen, "Chosen");
+  const std::string chosen = other_database("chosen.db", "Chosen");
   const std::string old_bytes = bytes_of(path_);
   const struct {
     const char* name;
@@ -142,8 +140,7 @@ TEST_F(BackupTest, AFailureOnceTheNewFileIsInPlacePutsTheOldOneBack) {
 // What a crash left of an earlier run goes before the next backup or restore writes; the
 // copies themselves and the files of other programs stay.
 TEST_F(BackupTest, ABackupOrARestoreFirstRemovesWhatAnEarlierCrashLeft) {
-  const std::string chosen = other("chosen.db");
-  make_database(chosen, "Chosen");
+  const std::string chosen = other_database("chosen.db", "Chosen");
   const std::vector<fs::path> left = {dir_ / "quorvanta.db.part",
                                       dir_ / "quorvanta.db.part-journal",
                                       dir_ / "quorvanta.db.2.part",

@@ -53,8 +53,9 @@ inline void make_database(const std::string& path, const std::string& restaurant
   ASSERT_TRUE(c) << c.error();
   ASSERT_TRUE(run_migrations(*c));
   ASSERT_TRUE(db::execute(*c, "INSERT INTO restaurant (id, name) VALUES (1, ?)", {restaurant}));
-  ASSERT_TRUE(db::execute(*c, "INSERT INTO users (name, username, password_hash, role) VALUES "
-                              "('Ann', 'ann', 'x', 'admin')"));
+  ASSERT_TRUE(db::execute(*c,
+                          "INSERT INTO users (name, username, password_hash, role) VALUES "
+                          "('Ann', 'ann', 'x', 'admin')"));
 }
 
 inline void run_sql(const std::string& path, const std::string& sql) {
@@ -93,11 +94,18 @@ class BackupTest : public StoreTest {
   void SetUp() override {
     StoreTest::SetUp();
     exec("INSERT INTO restaurant (id, name) VALUES (1, 'Live')");
-    exec("INSERT INTO users (name, username, password_hash, role) VALUES ('Lee', 'lee', 'x', "
-         "'admin')");
+    exec(
+        "INSERT INTO users (name, username, password_hash, role) VALUES ('Lee', 'lee', 'x', "
+        "'admin')");
   }
   std::filesystem::path backups() const { return dir_ / "quorvanta-backups"; }
   std::string other(const std::string& name) const { return (dir_ / name).string(); }
+  // A restorable file of that name beside the live one, as make_database makes it.
+  std::string other_database(const std::string& name, const std::string& restaurant) const {
+    std::string path = other(name);
+    make_database(path, restaurant);
+    return path;
+  }
 
   // The files a backup or restore writes before it renames them into place, with their logs.
   std::vector<std::string> temp_files() const {

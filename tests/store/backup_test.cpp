@@ -83,26 +83,22 @@ TEST_F(BackupTest, BackupsAndSafetyCopiesNeverReplaceAnEarlierCopy) {
 
 TEST_F(BackupTest, RefusedRestoresLeaveEverythingAsItWas) {
   ASSERT_TRUE(create_backup(path_));  // the folder and the history both hold something
-  const std::string good = other("good.db");
-  make_database(good, "Good");
+  const std::string good = other_database("good.db", "Good");
 
   fs::create_directory(dir_ / "folder.db");
   fs::create_symlink(path_, dir_ / "link.db");
   fs::create_directory(dir_ / "sub");
   { std::ofstream(dir_ / "notes.db") << "not a database, only some text that is long enough\n"; }
   // A real database with its second page overwritten.
-  const std::string broken = other("broken.db");
-  make_database(broken, "Broken");
+  const std::string broken = other_database("broken.db", "Broken");
   {
     std::fstream f(broken, std::ios::binary | std::ios::in | std::ios::out);
     f.seekp(4096);
     f << std::string(4096, '\x5a');
   }
-  const std::string no_sales = other("no-sales.db");
-  make_database(no_sales, "NoSales");
+  const std::string no_sales = other_database("no-sales.db", "NoSales");
   run_sql(no_sales, "PRAGMA foreign_keys = OFF; DROP TABLE sales");
-  const std::string newer = other("newer.db");
-  make_database(newer, "Newer");
+  const std::string newer = other_database("newer.db", "Newer");
   run_sql(newer, "INSERT INTO schema_migrations (version, name) VALUES (11, 'later')");
   // Passes every check, but the program cannot load it.
   const std::string other_columns = other("other-columns.db");
@@ -145,8 +141,7 @@ TEST_F(BackupTest, RefusedRestoresLeaveEverythingAsItWas) {
 }
 
 TEST_F(BackupTest, ARestoreKeepsTheOldFileAsItWasAndLoadsTheChosenOne) {
-  const std::string chosen = other("chosen.db");
-  make_database(chosen, "Chosen");
+  const std::string chosen = other_database("chosen.db", "Chosen");
   const std::string old_bytes = bytes_of(path_);
   auto r = restore_backup(path_, "  " + chosen + "  ");
   ASSERT_TRUE(r) << r.error();
@@ -162,15 +157,12 @@ TEST_F(BackupTest, ARestoreKeepsTheOldFileAsItWasAndLoadsTheChosenOne) {
 }
 
 TEST_F(BackupTest, OlderBackupsAreMigratedByTheLoad) {
-  const std::string unversioned = other("unversioned.db");
-  make_database(unversioned, "Zero");
+  const std::string unversioned = other_database("unversioned.db", "Zero");
   run_sql(unversioned, "DELETE FROM schema_migrations");
-  const std::string nine = other("nine.db");
-  make_database(nine, "Nine");
+  const std::string nine = other_database("nine.db", "Nine");
   run_sql(nine, "DELETE FROM schema_migrations WHERE version = 10");
   // Version 10 as the release before the history indexes wrote it.
-  const std::string before_indexes = other("before-indexes.db");
-  make_database(before_indexes, "Ten");
+  const std::string before_indexes = other_database("before-indexes.db", "Ten");
   const std::string indexes_sql =
       "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master WHERE type = 'index' "
       "AND sql IS NOT NULL ORDER BY name)";

@@ -9,14 +9,6 @@
 
 namespace {
 
-SaleItem sold(int64_t item_id, int64_t unit_price_cents, int64_t quantity,
-              const std::string& modifiers = "") {
-  return {.menu_item_id = item_id,
-          .quantity = quantity,
-          .unit_price_cents = unit_price_cents,
-          .modifiers = modifiers};
-}
-
 // Deliberately not what the lines add up to: the store keeps what it is given.
 OrderTotals totals(int64_t subtotal, int64_t discount = 0) {
   return {.subtotal_cents = subtotal,
@@ -32,7 +24,7 @@ class CheckoutTest : public SalesTest {
   CheckoutRequest cart(std::optional<TableNumber> table,
                        ServiceType service = ServiceType::DineIn) {
     return {.active_order_id = std::nullopt,
-            .lines = {sold(5, 600, 1), sold(1, 250, 2, "oat milk")},
+            .lines = {sale_item(5, 1, 600), sale_item(1, 2, 250, "oat milk")},
             .totals = totals(1100),
             .cashier_user_id = staff_,
             .table_number = table,
@@ -97,11 +89,11 @@ TEST_F(CheckoutTest, NewSaleStoresItsOrderSaleAndLinesAsGiven) {
   const std::string ids = who + "|" + std::to_string(order);
   EXPECT_EQ(sale_row(sale),
             std::vector<std::string>{"987654321012|1|0|3|4|5|Dine in|4|" + ids + "|NULL|card"});
-  EXPECT_EQ(texts("SELECT status || '|' || service_type || '|' || table_number || '|' || "
-                  "cashier_user_id || '|' || subtotal_cents || '|' || discount_cents || '|' || "
-                  "service_charge_cents || '|' || tax_cents || '|' || tip_cents || '|' || "
-                  "total_cents FROM orders WHERE id = ?",
-                  {order}),
+  EXPECT_EQ(joined_row(
+                "orders",
+                {"status", "service_type", "table_number", "cashier_user_id", "subtotal_cents",
+                 "discount_cents", "service_charge_cents", "tax_cents", "tip_cents", "total_cents"},
+                order),
             std::vector<std::string>{"paid|Dine in|4|" + who + "|1|0|3|4|5|987654321012"});
   const std::vector<std::string> in_cart_order{"5x1@600 ", "1x2@250 oat milk"};
   EXPECT_EQ(lines_of("order_items", "order_id", order), in_cart_order);
@@ -128,14 +120,14 @@ TEST_F(CheckoutTest, SaleBelongsToTheCashiersOpenShiftOnly) {
 }
 
 TEST_F(CheckoutTest, HeldOrderIsPaidOnItsOwnReservedTableWithTheCartsLines) {
-  const int64_t held = hold(3, {sold(5, 600, 1), sold(1, 250, 2), sold(7, 850, 1)});
+  const int64_t held = hold(3, {sale_item(5, 1, 600), sale_item(1, 2, 250), sale_item(7, 1, 850)});
   exec("UPDATE restaurant_tables SET reserved = 1 WHERE number = 3");
   exec("UPDATE orders SET updated_at = '2000-01-01 00:00:00'");
 
   auto req = cart(3);
   req.active_order_id = held;
   req.cashier_user_id = admin_;
-  req.lines = {sold(7, 850, 1), sold(1, 250, 3, "hot")};
+  req.lines = {sale_item(7, 1, 850), sale_item(1, 3, 250, "hot")};
   req.payment_method = PaymentMethod::BankTransfer;
   const int64_t sale = pay(req);
 
@@ -150,7 +142,7 @@ TEST_F(CheckoutTest, HeldOrderIsPaidOnItsOwnReservedTableWithTheCartsLines) {
 }
 
 TEST_F(CheckoutTest, TakeawayAndDeliveryStoreNoTableAndSkipTheTableCheck) {
-  hold(2, {sold(5, 600, 1)});
+  hold(2, {sale_item(5, 1, 600)});
   exec("UPDATE restaurant_tables SET reserved = 1 WHERE number = 3");
   for (ServiceType service : {ServiceType::Takeaway, ServiceType::Delivery}) {
     SCOPED_TRACE(std::string(stored_text(service)));
@@ -162,7 +154,7 @@ TEST_F(CheckoutTest, TakeawayAndDeliveryStoreNoTableAndSkipTheTableCheck) {
               std::vector<std::string>{std::string(stored_text(service)) + "|NULL|NULL"});
   }
   auto held_takeaway = cart(std::nullopt, ServiceType::Takeaway);
-  held_takeaway.active_order_id = hold(std::nullopt, {sold(9, 350, 4)}, ServiceType::Takeaway);
+  held_takeaway.active_order_id = hold(std::nullopt, {sale_item(9, 4, 350)}, ServiceType::Takeaway);
   const int64_t sale = pay(held_takeaway);
   EXPECT_EQ(value<int64_t>("SELECT table_number IS NULL FROM sales WHERE id = ?", {sale}), 1);
 }
@@ -170,11 +162,12 @@ TEST_F(CheckoutTest, TakeawayAndDeliveryStoreNoTableAndSkipTheTableCheck) {
 TEST_F(CheckoutTest, RefusedCheckoutsStoreNothing) {
   exec("UPDATE restaurant_tables SET reserved = 1 WHERE number = 3");
   exec("UPDATE menu_items SET status = 'inactive' WHERE id = 10");
-  const int64_t on_two = hold(2, {sold(5, 600, 1), sold(1, 250, 2)});
-  const int64_t voided = hold(5, {sold(8, 550, 1), sold(9, 350, 1), sold(11, 300, 2)});
+  const int64_t on_two = hold(2, {sale_item(5, 1, 600), sale_item(1, 2, 250)});
+  const int64_t voided =
+      hold(5, {sale_item(8, 1, 550), sale_item(9, 1, 350), sale_item(11, 2, 300)});
   exec("UPDATE orders SET status = 'cancelled', cancellation_reason = 'spilt' WHERE id = ?",
        {voided});
-  const int64_t paid = hold(6, {sold(6, 750, 1)});
+  const int64_t paid = hold(6, {sale_item(6, 1, 750)});
   ASSERT_TRUE(checkout(path_, [&] {
     auto r = cart(6);
     r.active_order_id = paid;
@@ -224,10 +217,11 @@ TEST_F(CheckoutTest, RefusedCheckoutsStoreNothing) {
   add(
       "reserved table", [](CheckoutRequest& r) { r.table_number = 3; }, "Table 3 is reserved");
   add(
-      "item deactivated meanwhile", [](CheckoutRequest& r) { r.lines.push_back(sold(10, 450, 1)); },
+      "item deactivated meanwhile",
+      [](CheckoutRequest& r) { r.lines.push_back(sale_item(10, 1, 450)); },
       "menu item 10 is inactive");
   add(
-      "item gone", [](CheckoutRequest& r) { r.lines.insert(r.lines.begin(), sold(99, 1, 1)); },
+      "item gone", [](CheckoutRequest& r) { r.lines.insert(r.lines.begin(), sale_item(99, 1, 1)); },
       "menu item 99 is inactive");
   add(
       "order voided after it was loaded",
@@ -246,7 +240,7 @@ TEST_F(CheckoutTest, RefusedCheckoutsStoreNothing) {
   add(
       "order removed meanwhile", [](CheckoutRequest& r) { r.active_order_id = 999; }, kGone);
   add(
-      "two lines of one item", [](CheckoutRequest& r) { r.lines.push_back(sold(5, 600, 3)); },
+      "two lines of one item", [](CheckoutRequest& r) { r.lines.push_back(sale_item(5, 3, 600)); },
       kDuplicateLine);
   add(
       "a tip the reports could not add up",
@@ -261,7 +255,7 @@ TEST_F(CheckoutTest, RefusedCheckoutsStoreNothing) {
       [&](CheckoutRequest& r) {
         r.active_order_id = on_two;
         r.table_number = 2;
-        r.lines.push_back(sold(1, 250, 1));
+        r.lines.push_back(sale_item(1, 1, 250));
       },
       kDuplicateLine);
   add(
@@ -279,7 +273,7 @@ TEST_F(CheckoutTest, RefusedCheckoutsStoreNothing) {
 }
 
 TEST_F(CheckoutTest, FailureAtTheLastStatementLeavesTheHeldOrderAsItWas) {
-  const int64_t held = hold(1, {sold(5, 600, 1), sold(1, 250, 2), sold(7, 850, 1)});
+  const int64_t held = hold(1, {sale_item(5, 1, 600), sale_item(1, 2, 250), sale_item(7, 1, 850)});
   exec(
       "CREATE TRIGGER refuse_sale_lines BEFORE INSERT ON sale_items BEGIN SELECT "
       "RAISE(ABORT, 'sale lines refused'); END");

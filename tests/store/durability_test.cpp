@@ -137,8 +137,7 @@ class DurabilityTest : public BackupTest {
 };
 
 TEST_F(DurabilityTest, EveryFilePutInPlaceIsSyncedBeforeItsRenameAndItsFolderAfter) {
-  const std::string chosen = other("chosen.db");
-  make_database(chosen, "Chosen");
+  const std::string chosen = other_database("chosen.db", "Chosen");
   struct Target {
     fs::path folder;
     std::string prefix;
@@ -149,7 +148,9 @@ TEST_F(DurabilityTest, EveryFilePutInPlaceIsSyncedBeforeItsRenameAndItsFolderAft
     std::vector<Target> targets;
   } cases[] = {
       {"backup", {"backup", path_}, {{backups(), "quorvanta-v"}}},
-      {"restore", {"restore", path_, chosen}, {{dir_, "quorvanta.db"}, {backups(), "pre-restore-"}}},
+      {"restore",
+       {"restore", path_, chosen},
+       {{dir_, "quorvanta.db"}, {backups(), "pre-restore-"}}},
       {"export", {"export", (dir_ / "exports").string()}, {{dir_ / "exports", "sales-"}}},
   };
   for (const auto& c : cases) {
@@ -168,8 +169,7 @@ TEST_F(DurabilityTest, EveryFilePutInPlaceIsSyncedBeforeItsRenameAndItsFolderAft
 // A name that never reached the disk is no file put in place: the step fails with the system's
 // text instead of reporting success.
 TEST_F(DurabilityTest, AFolderThatCannotBeSyncedFailsTheStep) {
-  const std::string chosen = other("chosen.db");
-  make_database(chosen, "Chosen");
+  const std::string chosen = other_database("chosen.db", "Chosen");
   const std::string io_error = std::make_error_code(std::errc::io_error).message();
   const struct {
     const char* name;

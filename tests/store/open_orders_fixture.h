@@ -49,12 +49,11 @@ class OpenOrdersTest : public SalesTest {
   }
 
   std::vector<std::string> order_row(int64_t id) {
-    return texts(
-        "SELECT status || '|' || quote(table_number) || '|' || subtotal_cents || '|' || "
-        "discount_cents || '|' || service_charge_cents || '|' || tax_cents || '|' || tip_cents "
-        "|| '|' || total_cents || '|' || quote(cancellation_reason) || '|' || "
-        "quote(cancelled_by) FROM orders WHERE id = ?",
-        {id});
+    return joined_row("orders",
+                      {"status", "quote(table_number)", "subtotal_cents", "discount_cents",
+                       "service_charge_cents", "tax_cents", "tip_cents", "total_cents",
+                       "quote(cancellation_reason)", "quote(cancelled_by)"},
+                      id);
   }
 
   std::vector<std::string> lines_of(int64_t order_id) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "database/backup.h"
@@ -24,8 +25,7 @@ class RestoreRefusals : public BackupTest {
  protected:
   // A copy of a good file changed by `sql`, with a sale to lose.
   std::string doctored(const std::string& name, const std::string& sql) {
-    const std::string file = other(name);
-    make_database(file, "Doctored");
+    const std::string file = other_database(name, "Doctored");
     run_sql(file, "INSERT INTO sales (total_cents) VALUES (500); " + sql);
     return file;
   }
@@ -39,14 +39,25 @@ class RestoreRefusals : public BackupTest {
     EXPECT_EQ(temp_files(), std::vector<std::string>{});
     EXPECT_TRUE(bytes_of(file) == chosen_bytes) << "the chosen file changed";
   }
-};
 
-TEST_F(RestoreRefusals, TriggersAndViewsThatTheMigrationsDoNotCreate) {
-  const struct {
+  struct Refusal {
     const char* name;
     const char* sql;
     const char* error;
-  } cases[] = {
+  };
+  // Each case's file in turn, removed before the next takes its name.
+  void expect_each_refused(std::span<const Refusal> cases) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      const std::string file = doctored("doctored.db", c.sql);
+      ASSERT_NO_FATAL_FAILURE(expect_refused(file, c.error));
+      fs::remove(file);
+    }
+  }
+};
+
+TEST_F(RestoreRefusals, TriggersAndViewsThatTheMigrationsDoNotCreate) {
+  const Refusal cases[] = {
       {"wipes the sales on a menu update",
        "CREATE TRIGGER wipe AFTER UPDATE ON menu_items BEGIN DELETE FROM sale_items; DELETE FROM "
        "sales; END",
@@ -77,12 +88,7 @@ TEST_F(RestoreRefusals, TriggersAndViewsThatTheMigrationsDoNotCreate) {
        "The selected database holds an index named one_active_order_per_table that is not the "
        "one this program creates"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string file = doctored("doctored.db", c.sql);
-    ASSERT_NO_FATAL_FAILURE(expect_refused(file, c.error));
-    fs::remove(file);
-  }
+  ASSERT_NO_FATAL_FAILURE(expect_each_refused(cases));
   EXPECT_EQ(value<int64_t>("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('trigger','view')"),
             2);
 }
@@ -117,8 +123,7 @@ TEST_F(RestoreRefusals, RowsAScreenCannotRead) {
       {"a user whose role is root",
        unchecked + "INSERT INTO users (name, username, password_hash, role) VALUES ('Rex', "
                    "'rex', 'x', 'root')",
-       [](const std::string& f) { return load_users(f).map([](auto&&) {}); },
-       "Invalid user role"},
+       [](const std::string& f) { return load_users(f).map([](auto&&) {}); }, "Invalid user role"},
       {"a refund amount stored as text",
        "INSERT INTO refunds (sale_id, amount_cents, method, reason, authorized_by) VALUES (1, "
        "'much', 'cash', 'x', 1)",
@@ -138,11 +143,7 @@ TEST_F(RestoreRefusals, RowsAScreenCannotRead) {
 }
 
 TEST_F(RestoreRefusals, AFileNoAdministratorCouldManage) {
-  const struct {
-    const char* name;
-    const char* sql;
-    const char* error;
-  } cases[] = {
+  const Refusal cases[] = {
       {"no user", "DELETE FROM users", "The selected database has no active administrator"},
       {"the administrator inactive", "UPDATE users SET status = 'inactive'",
        "The selected database has no active administrator"},
@@ -152,12 +153,7 @@ TEST_F(RestoreRefusals, AFileNoAdministratorCouldManage) {
        "UPDATE menu_items SET category_id = 99 WHERE name = 'Espresso'",
        "The selected database holds a menu item whose category is missing: Espresso"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string file = doctored("doctored.db", c.sql);
-    ASSERT_NO_FATAL_FAILURE(expect_refused(file, c.error));
-    fs::remove(file);
-  }
+  ASSERT_NO_FATAL_FAILURE(expect_each_refused(cases));
 }
 
 // Files of the program's own, from an early release on: they go in and are migrated.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "models/records.h"
 #include "store/store_fixture.h"
 
 // Stored sales, lines and refunds arranged in plain SQL, as checkout and earlier releases
@@ -20,6 +21,15 @@ struct SaleRow {
   int64_t subtotal_cents = 0, discount_cents = 0, service_charge_cents = 0, tax_cents = 0,
           tip_cents = 0;
 };
+
+// A cart or split line: the item, how many, at its own unit price.
+inline SaleItem sale_item(int64_t item_id, int64_t quantity, int64_t unit_price_cents,
+                          const std::string& modifiers = "") {
+  return {.menu_item_id = item_id,
+          .quantity = quantity,
+          .unit_price_cents = unit_price_cents,
+          .modifiers = modifiers};
+}
 
 class SalesTest : public StoreWithAccountsTest {
  protected:
@@ -62,13 +72,20 @@ class SalesTest : public StoreWithAccountsTest {
         {sale_id, amount_cents, method, admin_, created_at});
   }
 
-  // The sale's money, service, table, cashier, order, shift and method, '|'-joined.
+  // The row's columns (or expressions), '|'-joined; a NULL column makes the whole row NULL.
+  std::vector<std::string> joined_row(const std::string& table,
+                                      const std::vector<std::string>& columns, int64_t id) {
+    std::string sql = "SELECT ";
+    for (size_t i = 0; i < columns.size(); ++i) sql += (i ? " || '|' || " : "") + columns[i];
+    return texts(sql + " FROM " + table + " WHERE id = ?", {id});
+  }
+
+  // The sale's money, service, table, cashier, order, shift and method.
   std::vector<std::string> sale_row(int64_t sale_id) {
-    return texts(
-        "SELECT total_cents || '|' || subtotal_cents || '|' || discount_cents || '|' || "
-        "service_charge_cents || '|' || tax_cents || '|' || tip_cents || '|' || service_type || "
-        "'|' || quote(table_number) || '|' || cashier_user_id || '|' || order_id || '|' || "
-        "quote(shift_id) || '|' || payment_method FROM sales WHERE id = ?",
-        {sale_id});
+    return joined_row("sales",
+                      {"total_cents", "subtotal_cents", "discount_cents", "service_charge_cents",
+                       "tax_cents", "tip_cents", "service_type", "quote(table_number)",
+                       "cashier_user_id", "order_id", "quote(shift_id)", "payment_method"},
+                      sale_id);
   }
 };

@@ -11,14 +11,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-SaleItem part(int64_t item_id, int64_t quantity, int64_t unit_price_cents,
-              const std::string& modifiers = "") {
-  return {.menu_item_id = item_id,
-          .quantity = quantity,
-          .unit_price_cents = unit_price_cents,
-          .modifiers = modifiers};
-}
-
 // Not what the lines add up to: the split part's totals are stored as given.
 OrderTotals split_totals(int64_t subtotal) {
   return {.subtotal_cents = subtotal,
@@ -70,7 +62,7 @@ TEST_F(TempDbTest, SplitWithNothingChosenIsRefusedBeforeOpeningTheFile) {
 }
 
 TEST_F(SplitCheckoutTest, PartOfALineIsSoldAndTheRestRecomputedWithoutDiscountOrTip) {
-  auto r = split_checkout(path_, request({part(1, 1, 250, "oat milk")}, 250));
+  auto r = split_checkout(path_, request({sale_item(1, 1, 250, "oat milk")}, 250));
   ASSERT_TRUE(r) << r.error();
   const int64_t sale = r->first;
   const std::string who = std::to_string(staff_);
@@ -89,7 +81,7 @@ TEST_F(SplitCheckoutTest, PartOfALineIsSoldAndTheRestRecomputedWithoutDiscountOr
 TEST_F(SplitCheckoutTest, AWholeLineLeavesTheOrderAndTheSaleBelongsToTheOpenShift) {
   exec("INSERT INTO shifts (cashier_user_id, opening_float_cents) VALUES (?, 0)", {staff_});
   const int64_t shift = value<int64_t>("SELECT id FROM shifts");
-  auto r = split_checkout(path_, request({part(3, 1, 320)}, 320));
+  auto r = split_checkout(path_, request({sale_item(3, 1, 320)}, 320));
   ASSERT_TRUE(r) << r.error();
   EXPECT_EQ(lines_of(order_), Lines{"1x3@250 oat milk"});
   EXPECT_EQ(order_row(order_), Lines{"billing|3|750|0|0|75|0|825|NULL|NULL"});
@@ -97,7 +89,8 @@ TEST_F(SplitCheckoutTest, AWholeLineLeavesTheOrderAndTheSaleBelongsToTheOpenShif
 }
 
 TEST_F(SplitCheckoutTest, SplittingEverythingClosesTheOrderAsPaid) {
-  auto r = split_checkout(path_, request({part(3, 1, 320), part(1, 3, 250, "oat milk")}, 1070));
+  auto r = split_checkout(path_,
+                          request({sale_item(3, 1, 320), sale_item(1, 3, 250, "oat milk")}, 1070));
   ASSERT_TRUE(r) << r.error();
   EXPECT_TRUE(r->second.empty());
   EXPECT_EQ(lines_of(order_), Lines{});
@@ -118,20 +111,20 @@ TEST_F(SplitCheckoutTest, RefusalsChangeNothing) {
     SplitCheckoutRequest req;
     std::string text;
   };
-  auto other_order = request({part(1, 1, 250)}, 250);
+  auto other_order = request({sale_item(1, 1, 250)}, 250);
   other_order.order_id = voided;
-  auto big_discount = request({part(1, 1, 250)}, 250);
+  auto big_discount = request({sale_item(1, 1, 250)}, 250);
   big_discount.totals.discount_cents = 100;
-  auto huge_tip = request({part(1, 1, 250)}, 250);
+  auto huge_tip = request({sale_item(1, 1, 250)}, 250);
   huge_tip.totals.tip_cents = huge_tip.totals.total_cents = INT64_MAX;
   const std::vector<Case> cases{
-      {request({part(1, 4, 250)}, 1000), "Cannot split more than the remaining quantity"},
-      {request({part(1, 0, 250)}, 0), "Cannot split more than the remaining quantity"},
-      {request({part(1, -1, 250)}, 0), "Cannot split more than the remaining quantity"},
-      {request({part(3, 1, 320), part(1, 4, 250)}, 1320),
+      {request({sale_item(1, 4, 250)}, 1000), "Cannot split more than the remaining quantity"},
+      {request({sale_item(1, 0, 250)}, 0), "Cannot split more than the remaining quantity"},
+      {request({sale_item(1, -1, 250)}, 0), "Cannot split more than the remaining quantity"},
+      {request({sale_item(3, 1, 320), sale_item(1, 4, 250)}, 1320),
        "Cannot split more than the remaining quantity"},
-      {request({part(5, 1, 600)}, 600), "Item is no longer part of this order"},
-      {request({part(4, 1, 450)}, 450), "menu item 4 is inactive"},
+      {request({sale_item(5, 1, 600)}, 600), "Item is no longer part of this order"},
+      {request({sale_item(4, 1, 450)}, 450), "menu item 4 is inactive"},
       {other_order, "Order is no longer active"},
       {big_discount, "Administrator approval is required for this discount"},
       {huge_tip, "Order totals are out of range"},

@@ -37,6 +37,10 @@ std::span<const MigrationEntry> migration_register() {
 Result<int64_t> fetch_recorded_schema_version(db::Connection& conn) {
   QV_TRY(bool has_register, db::query_value<bool>(conn, kRegisterExistsSql));
   if (!has_register) return int64_t{0};
+  return fetch_highest_registered_version(conn);
+}
+
+Result<int64_t> fetch_highest_registered_version(db::Connection& conn) {
   return db::query_value<int64_t>(conn, kHighestVersionSql);
 }
 

@@ -23,6 +23,8 @@ inline constexpr int64_t kSupportedSchemaVersion = 10;
 
 // The highest version the file records; 0 for a file with no register yet. Reads only.
 Result<int64_t> fetch_recorded_schema_version(db::Connection& conn);
+// The same where the register is known to exist.
+Result<int64_t> fetch_highest_registered_version(db::Connection& conn);
 
 // "Database schema v{} is newer than this app supports (v{})" above the supported version.
 Status check_schema_supported(int64_t recorded_version);
