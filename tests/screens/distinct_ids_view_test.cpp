@@ -52,9 +52,7 @@ SaleSummary summary(int64_t id, std::optional<TableNumber> table) {
 // A signed-in administrator's day: a cart from a saved order, open orders on tables, and every
 // back-office list holding several rows, with both displays open.
 App busy_day() {
-  App app = test_app();
-  app.auth_mode = AuthMode::SignedIn;
-  app.current_user = test_user(UserRole::Admin);
+  App app = signed_in_app(UserRole::Admin);
   const MenuItem soup = test_item(1, "Soup", "Starters", 450);
   const MenuItem rice = test_item(2, "Rice", "Mains", 300);
   const MenuItem tea = test_item(3, "Tea", "Drinks", 150, MenuItemStatus::Inactive);

@@ -60,6 +60,15 @@ inline ShiftRecord test_shift(int64_t id) {
   return s;
 }
 
+// Signed in as `role` on `screen`, idle.
+inline App signed_in_app(UserRole role, Screen screen = Screen::Pos) {
+  App app = test_app();
+  app.auth_mode = AuthMode::SignedIn;
+  app.current_user = test_user(role);
+  app.screen = screen;
+  return app;
+}
+
 // The text node showing exactly `t`; fails the test when there is none.
 inline View text_node(const View& root, std::string_view t) {
   auto found = ui::find_by_text(root, t);
