@@ -156,13 +156,10 @@ TEST_F(OpenOrdersFlow, TwoTablesMergedMovedSplitPaidByCardAndTheRestVoided) {
                     "FROM sales"),
             "card 250 5");
 
-  Fd connection = printer_.accept();
-  ASSERT_TRUE(connection.valid());
-  auto receipt = read_until_closed(connection, 5s);
+  const auto receipt = next_received(printer_, 5s);
   ASSERT_TRUE(receipt);
-  for (const std::string& part : {fmt::format("Receipt #{}", sale), std::string("1 x Espresso"),
-                                  std::string("Paid by: Card"), std::string("Dine in - Table 5")})
-    EXPECT_NE(receipt->find(part), std::string::npos) << part << " missing from " << *receipt;
+  expect_all_in(*receipt, {fmt::format("Receipt #{}", sale), "1 x Espresso", "Paid by: Card",
+                           "Dine in - Table 5"});
   EXPECT_EQ(receipt->find("Croissant"), std::string::npos) << "only the split part is printed";
 
   // The rest stays in the cart and on its ticket.

@@ -88,13 +88,9 @@ TEST_F(SaleFlow, ACardSaleRungUpOnTheRegisterIsStoredPrintedAndThankedFor) {
                                      sale)),
             "Espresso 2 250, Croissant 1 320");
 
-  Fd connection = printer_.accept();
-  ASSERT_TRUE(connection.valid());
-  auto bytes = read_until_closed(connection, 5s);
+  const auto bytes = next_received(printer_, 5s);
   ASSERT_TRUE(bytes);
-  EXPECT_NE(bytes->find(fmt::format("Receipt #{}", sale)), std::string::npos);
-  EXPECT_NE(bytes->find("Croissant"), std::string::npos);
-  EXPECT_NE(bytes->find("Paid by: Card"), std::string::npos);
+  expect_all_in(*bytes, {fmt::format("Receipt #{}", sale), "Croissant", "Paid by: Card"});
 
   EXPECT_TRUE(label(app.main, "0 items"));
   EXPECT_FALSE(button(app.main, "Remove"));
