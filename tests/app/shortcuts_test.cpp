@@ -8,17 +8,14 @@
 #include "app/state.h"
 #include "app/update.h"
 #include "app/windows/shortcuts.h"
+#include "idle_app.h"
 
 namespace {
 
 using M = Message;
 
 App point_of_sale() {
-  App app;
-  app.tasks_in_flight = 0;
-  app.busy = false;
-  app.auth_mode = AuthMode::SignedIn;
-  app.current_user = User{.id = 1, .name = "Noy", .username = "noy", .role = UserRole::Admin};
+  App app = idle_signed_in(UserRole::Admin);
   MenuItem rice{
       .id = 4, .name = "Sticky rice", .category_id = 1, .category = "Mains", .price_cents = 1500};
   MenuItem tea{

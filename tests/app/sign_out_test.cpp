@@ -6,27 +6,20 @@
 #include "app/auth/update_auth.h"
 #include "app/state.h"
 #include "app/update.h"
+#include "e2e/signed_in.h"
+#include "idle_app.h"
 
 namespace {
 
 // A signed-in session with something in every field that a session can change.
 App busy_session() {
-  App app;
-  app.tasks_in_flight = 0;
-  app.busy = false;
+  App app = idle_signed_in(UserRole::Admin);
   app.status = "Added Sticky rice";
-  app.auth_mode = AuthMode::SignedIn;
   app.auth_error = "old error";
-  app.current_user = User{.id = 1, .name = "Noy", .username = "noy", .role = UserRole::Admin};
   app.screen = Screen::Report;
   app.language = Language::Lao;
   app.schema_version = 10;
-  app.restaurant_name = "Lanxang Kitchen";
-  app.restaurant_phone = "020 5555 1234";
-  app.admin_name_input = "Noy Admin";
-  app.username_input = "noy";
-  app.password_input = "correct horse";
-  app.confirm_password_input = "correct horse";
+  fill_setup_card(app);
 
   MenuItem rice;
   rice.id = 4;

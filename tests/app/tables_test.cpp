@@ -7,17 +7,14 @@
 #include "app/state.h"
 #include "app/tables/update_tables.h"
 #include "app/update.h"
+#include "idle_app.h"
 
 namespace {
 
 using M = Message;
 
 App admin_with_form() {
-  App app;
-  app.tasks_in_flight = 0;
-  app.busy = false;
-  app.db_path = "/nonexistent/quorvanta.db";
-  app.current_user = User{.id = 1, .name = "Noy", .username = "noy", .role = UserRole::Admin};
+  App app = idle_signed_in(UserRole::Admin);
   app.table_form = TableForm{};
   return app;
 }

@@ -19,16 +19,11 @@
 #include <QLineEdit>
 #include <QWidget>
 
-#include "app/session/startup_tasks.h"
-#include "app/startup.h"
 #include "app/state.h"
-#include "app/update.h"
-#include "app/windows.h"
 #include "fresh_home.h"
 #include "output/listener.h"
 #include "qt_driving.h"
-#include "screens/view.h"
-#include "ui/qt/program.h"
+#include "running.h"
 
 extern char** environ;
 
@@ -74,15 +69,7 @@ class Printer {
   std::thread worker_;
 };
 
-// The printer variables as the shell would set them, removed again afterwards.
-class BackOfficeFlow : public FreshHome {
- protected:
-  void TearDown() override {
-    unsetenv("POS_PRINTER_HOST");
-    unsetenv("POS_PRINTER_PORT");
-    FreshHome::TearDown();
-  }
-};
+class BackOfficeFlow : public PrinterHome<Printer> {};
 
 struct Exit {
   int status = -1;
@@ -138,64 +125,16 @@ std::vector<std::vector<std::string>> records_of(const std::string& printed) {
   return records;
 }
 
-void press(QWidget* window, const std::string& text) {
-  QPushButton* b = button(window, text);
-  ASSERT_NE(b, nullptr) << text;
-  click(b);
-}
-
 }  // namespace
 
 TEST_F(BackOfficeFlow, ASaleOnTheRegisterIsReportedExportedAndReprinted) {
-  application();
-  Printer printer;
-  ASSERT_TRUE(printer.ok());
-  setenv("POS_PRINTER_HOST", "127.0.0.1", 1);
-  setenv("POS_PRINTER_PORT", std::to_string(printer.port()).c_str(), 1);
-
-  fs::path folder = data_folder(home_folder());
-  fs::create_directories(folder);
-  App initial = initial_app({
-      .db_path = database_path(folder),
-      .main_window = ui::WindowId::unique(),
-      .printer_host = startup_printer_host(environment_value("POS_PRINTER_HOST")),
-      .printer_port = startup_printer_port(environment_value("POS_PRINTER_PORT")),
-  });
-  const ui::WindowId main_id = initial.main_window;
-  ui::Task<Message> boot = boot_task(initial);
-  ui::qt::Program<App, Message> program(std::move(initial), update, view, title, subscription);
-  program.start(main_id, window_settings(kMainWindowWidth, kMainWindowHeight), std::move(boot));
-  QWidget* main = program.runtime().window(main_id);
+  Running running(home_);
+  QWidget* main = running.main;
   ASSERT_NE(main, nullptr);
-  const App& app = program.state();
+  const App& app = running.state();
+  const fs::path folder = data_folder(home_folder());
   auto idle_and = [&](auto done) { return pump_until([&] { return !app.busy && done(); }); };
-
-  ASSERT_TRUE(pump_until([&] { return label(main, "Set up your restaurant"); }));
-  for (const auto& [placeholder, text] : {std::pair{"My Restaurant", "Mekong Grill"},
-                                          {"Owner name", "Ann Vongsa"},
-                                          {"owner", "ann"},
-                                          {"At least 8 characters", "secret123"},
-                                          {"Repeat password", "secret123"}}) {
-    QLineEdit* e = shown_input(main, placeholder);
-    ASSERT_NE(e, nullptr) << placeholder;
-    type(e, text);
-  }
-  press(main, "Create restaurant");
-  ASSERT_TRUE(idle_and([&] { return button(main, "Sign out"); })) << app.auth_error.value_or("");
-
-  // The stored port (9100 in a new database) wins over the environment's at the first load,
-  // while the environment's host stays; the administrator saves the printer's port once.
-  EXPECT_EQ(app.printer_host, "127.0.0.1");
-  press(main, "Settings");
-  ASSERT_TRUE(pump_until([&] { return input_labelled(main, "Printer port"); }));
-  QLineEdit* port = input_labelled(main, "Printer port");
-  EXPECT_EQ(port->text().toStdString(), "9100");
-  port->setFocus();
-  port->selectAll();
-  type(port, std::to_string(printer.port()));
-  press(main, "Save general settings");
-  ASSERT_TRUE(idle_and([&] { return app.status == "General settings saved"; })) << app.status;
-  ASSERT_EQ(app.printer_port, printer.port());
+  ASSERT_NO_FATAL_FAILURE(set_up_restaurant_printing_to(running, printer_.port()));
 
   // Two espressos and a croissant at the first table, paid in cash.
   press(main, "POS");
@@ -207,7 +146,7 @@ TEST_F(BackOfficeFlow, ASaleOnTheRegisterIsReportedExportedAndReprinted) {
   press(main, "Pay & close order");
   ASSERT_TRUE(idle_and([&] { return app.status == "Sale #1 complete — receipt printed"; }))
       << app.status;
-  ASSERT_TRUE(pump_until([&] { return printer.jobs().size() == 1; }));
+  ASSERT_TRUE(pump_until([&] { return printer_.jobs().size() == 1; }));
 
   press(main, "Report");
   ASSERT_TRUE(idle_and([&] { return label(main, "#1"); })) << app.report_error.value_or("");
@@ -238,12 +177,12 @@ TEST_F(BackOfficeFlow, ASaleOnTheRegisterIsReportedExportedAndReprinted) {
   press(main, "Reprint");
   ASSERT_TRUE(idle_and([&] { return app.status == "Receipt #1 reprinted"; }))
       << app.status << " / " << app.receipts_error.value_or("");
-  ASSERT_TRUE(pump_until([&] { return printer.jobs().size() == 2; }));
-  const std::string reprint = printer.jobs().at(1);
+  ASSERT_TRUE(pump_until([&] { return printer_.jobs().size() == 2; }));
+  const std::string reprint = printer_.jobs().at(1);
   EXPECT_TRUE(reprint.starts_with("\x1b@")) << reprint;
   for (const char* part : {"Receipt #1", "2 x Espresso", "1 x Croissant", "$8.20", "Paid by: Cash",
                            "Dine in - Table 1"})
     EXPECT_NE(reprint.find(part), std::string::npos) << part << " missing from " << reprint;
   EXPECT_TRUE(reprint.ends_with(std::string("\x1dVA\0", 4))) << "ends in the full cut";
-  EXPECT_NE(printer.jobs().at(0).find("Receipt #1"), std::string::npos) << "the sale's own print";
+  EXPECT_NE(printer_.jobs().at(0).find("Receipt #1"), std::string::npos) << "the sale's own print";
 }

@@ -41,24 +41,23 @@ inline RecentSale sale(int i) {
 // details, 10 best sellers and the three breakdowns.
 inline ReportData report() {
   ReportData r;
-  r.today = {.orders = 42,
-             .revenue_cents = 2'489'650,
-             .gross_cents = 2'401'500,
-             .discount_cents = 12'000,
-             .service_charge_cents = 48'030,
-             .tax_cents = 201'720,
-             .tip_cents = 9'400,
-             .refunds_cents = 159'000,
-             .items_sold = 187};
-  r.all_time = {.orders = 12'840,
-                .revenue_cents = 731'245'075,
-                .gross_cents = 702'118'300,
-                .discount_cents = 2'360'500,
-                .service_charge_cents = 14'042'366,
-                .tax_cents = 58'421'009,
-                .tip_cents = 1'980'400,
-                .refunds_cents = 1'234'500,
-                .items_sold = 55'621};
+  struct Figure {
+    int64_t ReportSummary::*field;
+    int64_t today, all_time;
+  };
+  const Figure figures[] = {{&ReportSummary::orders, 42, 12'840},
+                            {&ReportSummary::revenue_cents, 2'489'650, 731'245'075},
+                            {&ReportSummary::gross_cents, 2'401'500, 702'118'300},
+                            {&ReportSummary::discount_cents, 12'000, 2'360'500},
+                            {&ReportSummary::service_charge_cents, 48'030, 14'042'366},
+                            {&ReportSummary::tax_cents, 201'720, 58'421'009},
+                            {&ReportSummary::tip_cents, 9'400, 1'980'400},
+                            {&ReportSummary::refunds_cents, 159'000, 1'234'500},
+                            {&ReportSummary::items_sold, 187, 55'621}};
+  for (const Figure& f : figures) {
+    r.today.*f.field = f.today;
+    r.all_time.*f.field = f.all_time;
+  }
   r.by_service_type = {
       {"Dine in", 27, 1'520'050}, {"Takeaway", 11, 602'300}, {"Delivery", 4, 208'300}};
   for (int i = 0; i < 5; ++i)

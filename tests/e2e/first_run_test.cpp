@@ -16,18 +16,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "app/session/startup_tasks.h"
 #include "app/startup.h"
 #include "app/state.h"
-#include "app/update.h"
-#include "app/windows.h"
-#include "application.h"
 #include "fresh_home.h"
 #include "qt_driving.h"
+#include "running.h"
 #include "screens/common/widgets.h"
-#include "screens/view.h"
-#include "temp_folder.h"
-#include "ui/qt/program.h"
 
 namespace fs = std::filesystem;
 
@@ -38,23 +32,14 @@ class FirstRun : public FreshHome {};
 using namespace qt_driving;
 
 TEST_F(FirstRun, SetupSignsTheAdministratorInAndOpensTheCustomerDisplay) {
-  application();
-  fs::path folder = data_folder(home_folder());
+  const fs::path folder = data_folder(home_folder());
   ASSERT_EQ(folder, home_ / "Library/Application Support/Quorvanta");
-  fs::create_directories(folder);
-  App initial = initial_app({.db_path = database_path(folder),
-                             .main_window = ui::WindowId::unique(),
-                             .printer_host = std::nullopt,
-                             .printer_port = kDefaultPrinterPort});
-  const ui::WindowId main_id = initial.main_window;
-  ui::Task<Message> boot = boot_task(initial);
-  ui::qt::Program<App, Message> program(std::move(initial), update, view, title, subscription);
-  program.start(main_id, window_settings(kMainWindowWidth, kMainWindowHeight), std::move(boot));
-  QWidget* main = program.runtime().window(main_id);
+  Running app(home_, std::nullopt, kDefaultPrinterPort);
+  QWidget* main = app.main;
   ASSERT_NE(main, nullptr);
 
   ASSERT_TRUE(pump_until([&] { return label(main, "Set up your restaurant"); }))
-      << "status: " << program.state().status;
+      << "status: " << app.state().status;
   EXPECT_TRUE(fs::is_regular_file(folder / "quorvanta.db"));
 
   // Lao on the card, in the Lao font.
@@ -75,21 +60,16 @@ TEST_F(FirstRun, SetupSignsTheAdministratorInAndOpensTheCustomerDisplay) {
                                                         {"owner", "ann"},
                                                         {"At least 8 characters", "secret123"},
                                                         {"Repeat password", "secret123"}};
-  for (const auto& [placeholder, text] : fields) {
-    QLineEdit* e = shown_input(main, placeholder);
-    ASSERT_NE(e, nullptr) << placeholder;
-    type(e, text);
-    EXPECT_EQ(e->text().toStdString(), text);
-  }
-  EXPECT_EQ(program.state().admin_name_input, "Ann Vongsa");
-  EXPECT_EQ(program.state().confirm_password_input, "secret123");
+  for (const auto& [placeholder, text] : fields)
+    ASSERT_NO_FATAL_FAILURE(fill(main, placeholder, text));
+  EXPECT_EQ(app.state().admin_name_input, "Ann Vongsa");
+  EXPECT_EQ(app.state().confirm_password_input, "secret123");
 
   QPushButton* create = button(main, "Create restaurant");
   ASSERT_NE(create, nullptr);
   click(create);
-  ASSERT_TRUE(pump_until([&] { return button(main, "Sign out") && !program.state().busy; }))
-      << "error: " << program.state().auth_error.value_or("") << "; status "
-      << program.state().status;
+  ASSERT_TRUE(pump_until([&] { return button(main, "Sign out") && !app.state().busy; }))
+      << "error: " << app.state().auth_error.value_or("") << "; status " << app.state().status;
   EXPECT_TRUE(label(main, "Ann Vongsa · admin"));
   // An administrator's bar is the widest; at the opening size every control of it lies inside
   // the window, and signing in did not change the window's size.
@@ -104,10 +84,10 @@ TEST_F(FirstRun, SetupSignsTheAdministratorInAndOpensTheCustomerDisplay) {
   }
 
   ASSERT_TRUE(pump_until([&] {
-    const auto& id = program.state().customer_display_window;
-    return id && label(program.runtime().window(*id), "Fresh food, prepared for you");
+    const auto& id = app.state().customer_display_window;
+    return id && label(app.program->runtime().window(*id), "Fresh food, prepared for you");
   }));
-  QWidget* customer = program.runtime().window(*program.state().customer_display_window);
+  QWidget* customer = app.program->runtime().window(*app.state().customer_display_window);
   EXPECT_TRUE(customer->isVisible());
   EXPECT_TRUE(label(customer, "Welcome — your order will appear here"));
 }

@@ -25,14 +25,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class OpenOrdersFlow : public FreshHome {
- protected:
-  void TearDown() override {
-    unsetenv("POS_PRINTER_HOST");
-    unsetenv("POS_PRINTER_PORT");
-    FreshHome::TearDown();
-  }
-};
+class OpenOrdersFlow : public PrinterHome<Listener> {};
 
 // The one value the query gives, as text whatever its type.
 std::string text_in(const Running& app, const std::string& sql) {
@@ -73,12 +66,8 @@ void press_beside(QWidget* window, const std::string& label_text, const std::str
 }  // namespace
 
 TEST_F(OpenOrdersFlow, TwoTablesMergedMovedSplitPaidByCardAndTheRestVoided) {
-  Listener printer;
-  ASSERT_TRUE(printer.ok());
-  setenv("POS_PRINTER_HOST", "127.0.0.1", 1);
-  setenv("POS_PRINTER_PORT", std::to_string(printer.port()).c_str(), 1);
   Running app(home_);
-  ASSERT_NO_FATAL_FAILURE(set_up_restaurant(app));
+  ASSERT_NO_FATAL_FAILURE(set_up_restaurant_printing_to(app, printer_.port()));
   const App& state = app.state();
   // With QV_SCREENSHOT_DIR set, both windows as the cashier and the cook see them at each step.
   auto snap = [&](const std::string& step, QWidget* kitchen_window) {
@@ -92,16 +81,6 @@ TEST_F(OpenOrdersFlow, TwoTablesMergedMovedSplitPaidByCardAndTheRestVoided) {
   auto idle_showing = [&](const std::string& status) {
     return pump_until([&] { return app.idle() && state.status == status; });
   };
-
-  // A new file stores port 9100, which the first load prefers to the environment's.
-  press(app.main, "Settings");
-  ASSERT_TRUE(pump_until([&] { return input_labelled(app.main, "Printer port"); }));
-  QLineEdit* port = input_labelled(app.main, "Printer port");
-  port->setFocus();
-  port->selectAll();
-  type(port, std::to_string(printer.port()));
-  press(app.main, "Save general settings");
-  ASSERT_TRUE(idle_showing("General settings saved")) << state.status;
 
   press(app.main, "Kitchen");
   ASSERT_TRUE(pump_until([&] { return state.kitchen_display_window.has_value(); }));
@@ -177,13 +156,10 @@ TEST_F(OpenOrdersFlow, TwoTablesMergedMovedSplitPaidByCardAndTheRestVoided) {
                     "FROM sales"),
             "card 250 5");
 
-  Fd connection = printer.accept();
-  ASSERT_TRUE(connection.valid());
-  auto receipt = read_until_closed(connection, 5s);
+  const auto receipt = next_received(printer_, 5s);
   ASSERT_TRUE(receipt);
-  for (const std::string& part : {fmt::format("Receipt #{}", sale), std::string("1 x Espresso"),
-                                  std::string("Paid by: Card"), std::string("Dine in - Table 5")})
-    EXPECT_NE(receipt->find(part), std::string::npos) << part << " missing from " << *receipt;
+  expect_all_in(*receipt, {fmt::format("Receipt #{}", sale), "1 x Espresso", "Paid by: Card",
+                           "Dine in - Table 5"});
   EXPECT_EQ(receipt->find("Croissant"), std::string::npos) << "only the split part is printed";
 
   // The rest stays in the cart and on its ticket.

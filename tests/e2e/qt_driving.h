@@ -50,31 +50,33 @@ inline QString qs(const std::string& s) {
   return QString::fromStdString(s);
 }
 
-inline QLabel* label(QWidget* window, const std::string& text) {
+// The first widget of that type in the window that is on view and `shows` what is looked for.
+template <class W, class Shows>
+W* visible_showing(QWidget* window, Shows shows) {
   if (!window) return nullptr;
-  for (QLabel* l : window->findChildren<QLabel*>())
-    if (l->isVisible() && l->text() == qs(text)) return l;
+  for (W* w : window->findChildren<W*>())
+    if (w->isVisible() && shows(*w)) return w;
   return nullptr;
+}
+
+inline QLabel* label(QWidget* window, const std::string& text) {
+  return visible_showing<QLabel>(window, [&](const QLabel& l) { return l.text() == qs(text); });
 }
 
 inline QPushButton* button(QWidget* window, const std::string& text) {
-  if (!window) return nullptr;
   // A button's own text doubles "&" so that it shows instead of marking a shortcut key.
   const QString shown = qs(text).replace('&', "&&");
-  for (QPushButton* b : window->findChildren<QPushButton*>()) {
-    if (!b->isVisible()) continue;
-    if (b->text() == shown) return b;
-    for (QLabel* l : b->findChildren<QLabel*>())
-      if (l->text() == qs(text)) return b;
-  }
-  return nullptr;
+  return visible_showing<QPushButton>(window, [&](const QPushButton& b) {
+    if (b.text() == shown) return true;
+    for (QLabel* l : b.findChildren<QLabel*>())
+      if (l->text() == qs(text)) return true;
+    return false;
+  });
 }
 
 inline QLineEdit* input(QWidget* window, const std::string& placeholder) {
-  if (!window) return nullptr;
-  for (QLineEdit* e : window->findChildren<QLineEdit*>())
-    if (e->isVisible() && e->placeholderText() == qs(placeholder)) return e;
-  return nullptr;
+  return visible_showing<QLineEdit>(
+      window, [&](const QLineEdit& e) { return e.placeholderText() == qs(placeholder); });
 }
 
 // The input with that placeholder once it shows: a label of the same screen can be on view a

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -27,7 +28,11 @@
 struct Running {
   using MainProgram = ui::qt::Program<App, Message>;
 
-  explicit Running(const std::filesystem::path& home) {
+  explicit Running(const std::filesystem::path& home)
+      : Running(home, startup_printer_host(environment_value("POS_PRINTER_HOST")),
+                startup_printer_port(environment_value("POS_PRINTER_PORT"))) {}
+  Running(const std::filesystem::path& home, std::optional<std::string> printer_host,
+          uint16_t printer_port) {
     application();
     setenv("HOME", home.c_str(), 1);
     std::filesystem::path folder = data_folder(home_folder());
@@ -35,8 +40,8 @@ struct Running {
     App initial = initial_app({
         .db_path = database_path(folder),
         .main_window = ui::WindowId::unique(),
-        .printer_host = startup_printer_host(environment_value("POS_PRINTER_HOST")),
-        .printer_port = startup_printer_port(environment_value("POS_PRINTER_PORT")),
+        .printer_host = std::move(printer_host),
+        .printer_port = printer_port,
     });
     main_id = initial.main_window;
     ui::Task<Message> boot = boot_task(initial);
@@ -100,4 +105,31 @@ inline void sign_in(const Running& app, const std::string& username, const std::
   fill(app.main, "Password", password);
   press(app.main, "Sign in");
   ASSERT_TRUE(app.idle_with("Sign out")) << app.state().auth_error.value_or("");
+}
+
+// The first-run form sent with the environment naming a printer on 127.0.0.1 at `port`. The
+// first load keeps the port a new file stores (9100) and only the host of the environment, so
+// the administrator saves the printer's port in Settings once.
+inline void set_up_restaurant_printing_to(const Running& app, uint16_t port) {
+  ASSERT_NO_FATAL_FAILURE(set_up_restaurant(app));
+  EXPECT_EQ(app.state().printer_host, "127.0.0.1");
+  press(app.main, "Settings");
+  ASSERT_TRUE(
+      qt_driving::pump_until([&] { return qt_driving::input_labelled(app.main, "Printer port"); }));
+  EXPECT_EQ(
+      qt_driving::input_labelled(app.main, "Printer host / IP (leave blank to disable printing)")
+          ->text()
+          .toStdString(),
+      "127.0.0.1");
+  QLineEdit* e = qt_driving::input_labelled(app.main, "Printer port");
+  EXPECT_EQ(e->text().toStdString(), "9100");
+  e->setFocus();
+  e->selectAll();
+  qt_driving::type(e, std::to_string(port));
+  ASSERT_EQ(e->text().toStdString(), std::to_string(port));
+  press(app.main, "Save general settings");
+  ASSERT_TRUE(qt_driving::pump_until([&] {
+    return app.idle() && app.state().status == "General settings saved";
+  })) << app.state().settings_error.value_or(app.state().status);
+  ASSERT_EQ(app.state().printer_port, port);
 }

@@ -1,7 +1,6 @@
 #include <stdlib.h>
 
 #include <chrono>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -21,33 +20,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A fresh home, and the printer variables of the environment as they were before the test.
-class SaleFlow : public FreshHome {
- protected:
-  void SetUp() override {
-    FreshHome::SetUp();
-    for (const char* name : kPrinterVariables)
-      if (const char* v = getenv(name)) saved_[name] = v;
-  }
-  void TearDown() override {
-    for (const char* name : kPrinterVariables) {
-      auto it = saved_.find(name);
-      if (it == saved_.end())
-        unsetenv(name);
-      else
-        setenv(name, it->second.c_str(), 1);
-    }
-    FreshHome::TearDown();
-  }
-  static constexpr const char* kPrinterVariables[] = {"POS_PRINTER_HOST", "POS_PRINTER_PORT"};
-  std::map<std::string, std::string> saved_;
-};
-
-void select_all(QLineEdit* e) {
-  e->setFocus();
-  QKeyEvent keys(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, "a");
-  QApplication::sendEvent(e, &keys);
-}
+class SaleFlow : public PrinterHome<Listener> {};
 
 QComboBox* only_pick_list(QWidget* window) {
   QComboBox* found = nullptr;
@@ -72,30 +45,8 @@ T value(const std::string& db_path, const std::string& sql) {
 }  // namespace
 
 TEST_F(SaleFlow, ACardSaleRungUpOnTheRegisterIsStoredPrintedAndThankedFor) {
-  Listener printer;
-  ASSERT_TRUE(printer.ok());
-  setenv("POS_PRINTER_HOST", "127.0.0.1", 1);
-  setenv("POS_PRINTER_PORT", std::to_string(printer.port()).c_str(), 1);
-
   Running app(home_);
-  set_up_restaurant(app);
-
-  // The first load keeps the port the file stores (9100) and only the host of the
-  // environment, so the cashier saves the printer's port in Settings first.
-  press(app.main, "Settings");
-  ASSERT_TRUE(pump_until([&] { return input_labelled(app.main, "Printer port"); }));
-  EXPECT_EQ(input_labelled(app.main, "Printer host / IP (leave blank to disable printing)")
-                ->text()
-                .toStdString(),
-            "127.0.0.1");
-  QLineEdit* port = input_labelled(app.main, "Printer port");
-  select_all(port);
-  type(port, std::to_string(printer.port()));
-  ASSERT_EQ(port->text().toStdString(), std::to_string(printer.port()));
-  press(app.main, "Save general settings");
-  ASSERT_TRUE(pump_until([&] {
-    return app.idle() && app.state().status == "General settings saved";
-  })) << app.state().settings_error.value_or(app.state().status);
+  ASSERT_NO_FATAL_FAILURE(set_up_restaurant_printing_to(app, printer_.port()));
   press(app.main, "POS");
 
   // The menu a new restaurant starts with.
@@ -137,13 +88,9 @@ TEST_F(SaleFlow, ACardSaleRungUpOnTheRegisterIsStoredPrintedAndThankedFor) {
                                      sale)),
             "Espresso 2 250, Croissant 1 320");
 
-  Fd connection = printer.accept();
-  ASSERT_TRUE(connection.valid());
-  auto bytes = read_until_closed(connection, 5s);
+  const auto bytes = next_received(printer_, 5s);
   ASSERT_TRUE(bytes);
-  EXPECT_NE(bytes->find(fmt::format("Receipt #{}", sale)), std::string::npos);
-  EXPECT_NE(bytes->find("Croissant"), std::string::npos);
-  EXPECT_NE(bytes->find("Paid by: Card"), std::string::npos);
+  expect_all_in(*bytes, {fmt::format("Receipt #{}", sale), "Croissant", "Paid by: Card"});
 
   EXPECT_TRUE(label(app.main, "0 items"));
   EXPECT_FALSE(button(app.main, "Remove"));

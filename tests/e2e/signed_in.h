@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/startup.h"
@@ -27,12 +28,25 @@ inline App signed_in_admin(Screen screen, Language language = Language::English)
   return app;
 }
 
+inline void name_the_restaurant(App& app, std::string name, std::string phone) {
+  app.restaurant_name = std::move(name);
+  app.restaurant_phone = std::move(phone);
+}
+
+// The first-run card as an owner fills it in, the confirmation mistyped.
+inline void fill_setup_card(App& app) {
+  name_the_restaurant(app, "Lao Kitchen", "020 5555");
+  app.admin_name_input = "Ann";
+  app.username_input = "ann";
+  app.password_input = "secret123";
+  app.confirm_password_input = "secret12";
+}
+
 // The settings screen of a configured restaurant.
 inline App settings_screen(Language language) {
   App app = signed_in_admin(Screen::Settings, language);
   app.schema_version = 10;
-  app.restaurant_name = "Mekong Grill";
-  app.restaurant_phone = "020 5555 1234";
+  name_the_restaurant(app, "Mekong Grill", "020 5555 1234");
   app.printer_host_input = "192.168.1.50";
   app.printer_port_input = "9100";
   app.tax_rate_input = "7.50";

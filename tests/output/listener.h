@@ -9,9 +9,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+
+#include <gtest/gtest.h>
 
 // A descriptor closed when dropped.
 class Fd {
@@ -98,4 +102,20 @@ inline std::optional<std::string> read_until_closed(const Fd& connection,
     if (n < 0) return errno == ECONNRESET ? std::optional(received) : std::nullopt;
     received.append(buffer, static_cast<size_t>(n));
   }
+}
+
+// The bytes of the next connection the listener accepts, read until the peer closes it; none
+// when no connection is accepted or it stays open for `patience`.
+inline std::optional<std::string> next_received(const Listener& listener,
+                                                std::chrono::milliseconds patience) {
+  const Fd connection = listener.accept();
+  if (!connection.valid()) return std::nullopt;
+  return read_until_closed(connection, patience);
+}
+
+// Every part stands somewhere in what was received.
+inline void expect_all_in(const std::string& received,
+                          std::initializer_list<std::string_view> parts) {
+  for (std::string_view part : parts)
+    EXPECT_NE(received.find(part), std::string::npos) << part << " missing from " << received;
 }

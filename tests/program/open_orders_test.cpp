@@ -514,15 +514,10 @@ TEST_F(OpenOrdersTest, ASplitThatPaysEverythingEmptiesTheCartAndPrints) {
   EXPECT_EQ(order_status(id), "paid");
   EXPECT_TRUE(ended_with_print_then_tables(d));
 
-  Fd connection = printer.accept();
-  ASSERT_TRUE(connection.valid());
-  auto bytes = read_until_closed(connection, 2s);
+  const auto bytes = next_received(printer, 2s);
   ASSERT_TRUE(bytes);
-  EXPECT_NE(bytes->find(fmt::format("Receipt #{}", sale)), std::string::npos);
-  EXPECT_NE(bytes->find("Matcha Tea"), std::string::npos);
-  EXPECT_NE(bytes->find("Sandwich"), std::string::npos);
-  EXPECT_NE(bytes->find("Dine in - Table 2"), std::string::npos);
-  EXPECT_NE(bytes->find("\x1dV"), std::string::npos);
+  expect_all_in(*bytes, {fmt::format("Receipt #{}", sale), "Matcha Tea", "Sandwich",
+                         "Dine in - Table 2", "\x1dV"});
 }
 
 TEST_F(OpenOrdersTest, TheStatusBeforeThePrintSaysTheSplitSaleWasSaved) {

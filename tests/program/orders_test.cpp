@@ -189,14 +189,10 @@ TEST_F(OrdersTest, ACashSaleReachesThePrinterEmptiesTheCartAndReloadsTheTables) 
 
   const int64_t sale = count("SELECT max(id) FROM sales");
   EXPECT_EQ(d.app().status, fmt::format("Sale #{} complete — receipt printed", sale));
-  Fd connection = printer.accept();
-  ASSERT_TRUE(connection.valid());
-  auto bytes = read_until_closed(connection, 2s);
+  const auto bytes = next_received(printer, 2s);
   ASSERT_TRUE(bytes);
   EXPECT_TRUE(bytes->starts_with("\x1b@"));
-  EXPECT_NE(bytes->find(fmt::format("Receipt #{}", sale)), std::string::npos);
-  EXPECT_NE(bytes->find("Croissant"), std::string::npos);
-  EXPECT_NE(bytes->find("\x1dV"), std::string::npos);  // the cut
+  expect_all_in(*bytes, {fmt::format("Receipt #{}", sale), "Croissant", "\x1dV"});  // and the cut
 
   EXPECT_TRUE(d.app().cart.empty());
   EXPECT_EQ(d.app().tip_input, "");

@@ -22,17 +22,6 @@ OrderLine line(MenuItem i, uint32_t quantity, std::string modifiers = "") {
   return l;
 }
 
-Order order(int64_t id, OrderStatus status, std::optional<TableNumber> table,
-            std::vector<OrderLine> lines, ServiceType service = ServiceType::DineIn) {
-  Order o;
-  o.id = id;
-  o.status = status;
-  o.service_type = service;
-  o.table_number = table;
-  o.lines = std::move(lines);
-  return o;
-}
-
 }  // namespace
 
 TEST(CustomerDisplayView, WelcomeOrThankYouByTheStatusLine) {
@@ -133,11 +122,11 @@ TEST(CustomerDisplayView, LiveTotalFollowsTheTotalsRule) {
 TEST(KitchenDisplayView, TicketsForKitchenAndReadyOrdersOnly) {
   App app = test_app();
   app.open_orders = {
-      order(7, OrderStatus::Ready, 3, {line(item(1, "Laap", 450), 2, "extra herbs")}),
-      order(6, OrderStatus::Open, 2, {line(item(2, "Soup", 300), 1)}),
-      order(5, OrderStatus::SentToKitchen, std::nullopt, {line(item(3, "Rice", 100), 1)},
-            ServiceType::Takeaway),
-      order(4, OrderStatus::Billing, 1, {line(item(4, "Tea", 50), 1)}),
+      test_order(7, OrderStatus::Ready, 3, {line(item(1, "Laap", 450), 2, "extra herbs")}),
+      test_order(6, OrderStatus::Open, 2, {line(item(2, "Soup", 300), 1)}),
+      test_order(5, OrderStatus::SentToKitchen, std::nullopt, {line(item(3, "Rice", 100), 1)},
+                 ServiceType::Takeaway),
+      test_order(4, OrderStatus::Billing, 1, {line(item(4, "Tea", 50), 1)}),
   };
   View v = kitchen_display_view(app);
   EXPECT_EQ(text_node(v, "KITCHEN DISPLAY").node().text_size, 30.f);
@@ -168,8 +157,8 @@ TEST(KitchenDisplayView, TicketsForKitchenAndReadyOrdersOnly) {
 TEST(KitchenDisplayView, TicketButtonsInertWhileBusy) {
   App app = test_app();
   app.busy = true;
-  app.open_orders = {order(2, OrderStatus::SentToKitchen, 1, {line(item(1, "Laap", 450), 1)}),
-                     order(1, OrderStatus::Ready, 2, {line(item(1, "Laap", 450), 1)})};
+  app.open_orders = {test_order(2, OrderStatus::SentToKitchen, 1, {line(item(1, "Laap", 450), 1)}),
+                     test_order(1, OrderStatus::Ready, 2, {line(item(1, "Laap", 450), 1)})};
   View v = kitchen_display_view(app);
   EXPECT_FALSE(button_node(v, "MARK READY").press_message());
   EXPECT_FALSE(button_node(v, "READY · SEND TO BILLING").press_message());
@@ -177,7 +166,7 @@ TEST(KitchenDisplayView, TicketButtonsInertWhileBusy) {
 
 TEST(KitchenDisplayView, ClearWithoutTickets) {
   App app = test_app();
-  app.open_orders = {order(1, OrderStatus::Open, 1, {line(item(1, "Laap", 450), 1)})};
+  app.open_orders = {test_order(1, OrderStatus::Open, 1, {line(item(1, "Laap", 450), 1)})};
   View v = kitchen_display_view(app);
   text_node(v, "0 active ticket(s)");
   EXPECT_EQ(text_node(v, "Kitchen is clear").node().text_size, 34.f);

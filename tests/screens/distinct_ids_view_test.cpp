@@ -19,16 +19,6 @@ OrderLine line(MenuItem item, uint32_t quantity) {
   return l;
 }
 
-Order order(int64_t id, std::optional<TableNumber> table, OrderStatus status,
-            std::vector<OrderLine> lines) {
-  Order o;
-  o.id = id;
-  o.status = status;
-  o.table_number = table;
-  o.lines = std::move(lines);
-  return o;
-}
-
 User user(int64_t id, std::string name, UserRole role) {
   User u = test_user(role);
   u.id = id;
@@ -52,9 +42,7 @@ SaleSummary summary(int64_t id, std::optional<TableNumber> table) {
 // A signed-in administrator's day: a cart from a saved order, open orders on tables, and every
 // back-office list holding several rows, with both displays open.
 App busy_day() {
-  App app = test_app();
-  app.auth_mode = AuthMode::SignedIn;
-  app.current_user = test_user(UserRole::Admin);
+  App app = signed_in_app(UserRole::Admin);
   const MenuItem soup = test_item(1, "Soup", "Starters", 450);
   const MenuItem rice = test_item(2, "Rice", "Mains", 300);
   const MenuItem tea = test_item(3, "Tea", "Drinks", 150, MenuItemStatus::Inactive);
@@ -63,9 +51,10 @@ App busy_day() {
                     MenuCategory{.id = 3, .name = "Drinks"}};
   app.cart = {line(soup, 2), line(rice, 1)};
   app.active_order_id = 7;
-  app.open_orders = {order(7, 1, OrderStatus::Open, app.cart),
-                     order(8, 2, OrderStatus::SentToKitchen, {line(rice, 3)}),
-                     order(9, std::nullopt, OrderStatus::Ready, {line(soup, 1), line(rice, 1)})};
+  app.open_orders = {
+      test_order(7, OrderStatus::Open, 1, app.cart),
+      test_order(8, OrderStatus::SentToKitchen, 2, {line(rice, 3)}),
+      test_order(9, OrderStatus::Ready, std::nullopt, {line(soup, 1), line(rice, 1)})};
   app.users = {user(1, "ann", UserRole::Admin), user(2, "bo", UserRole::Staff),
                user(3, "cy", UserRole::Staff)};
   app.tables = {

@@ -10,10 +10,7 @@
 namespace {
 
 App menu_app(std::vector<MenuItem> items) {
-  App app = test_app();
-  app.auth_mode = AuthMode::SignedIn;
-  app.current_user = test_user(UserRole::Admin);
-  app.screen = Screen::Menu;
+  App app = signed_in_app(UserRole::Admin, Screen::Menu);
   app.menu_items = std::move(items);
   app.categories = {{1, "Bakery"}, {2, "Coffee"}};
   return app;

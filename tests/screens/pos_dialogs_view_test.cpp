@@ -18,10 +18,7 @@ OrderLine line_of(std::string name, int64_t cents, uint32_t quantity) {
 }
 
 App pos_app() {
-  App app = test_app();
-  app.auth_mode = AuthMode::SignedIn;
-  app.current_user = test_user(UserRole::Admin);
-  app.screen = Screen::Pos;
+  App app = signed_in_app(UserRole::Admin, Screen::Pos);
   app.cart = {line_of("Tea", 250, 3), line_of("Rice", 500, 1)};
   app.active_order_id = 7;
   return app;

@@ -42,9 +42,7 @@ DiningTable table(TableNumber number, TableStatus status,
 }
 
 App strip_app(std::vector<Order> orders, UserRole role = UserRole::Admin) {
-  App app = test_app();
-  app.auth_mode = AuthMode::SignedIn;
-  app.current_user = test_user(role);
+  App app = signed_in_app(role);
   app.open_orders = std::move(orders);
   return app;
 }

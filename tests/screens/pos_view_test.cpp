@@ -11,11 +11,7 @@
 namespace {
 
 App register_app(UserRole role = UserRole::Admin) {
-  App app = test_app();
-  app.auth_mode = AuthMode::SignedIn;
-  app.current_user = test_user(role);
-  app.screen = Screen::Pos;
-  return app;
+  return signed_in_app(role, Screen::Pos);
 }
 
 DiningTable table(TableNumber number, TableStatus status,

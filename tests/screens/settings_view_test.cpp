@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/signed_in.h"
 #include "screens/settings.h"
 #include "screens/view.h"
 #include "view_test_support.h"
@@ -9,10 +10,7 @@
 namespace {
 
 App settings_app() {
-  App app = test_app();
-  app.auth_mode = AuthMode::SignedIn;
-  app.current_user = test_user(UserRole::Admin);
-  app.screen = Screen::Settings;
+  App app = signed_in_app(UserRole::Admin, Screen::Settings);
   app.schema_version = 10;
   return app;
 }
@@ -36,14 +34,7 @@ TEST(SettingsView, TheMainWindowShowsItForTheSettingsScreen) {
 }
 
 TEST(SettingsView, EveryFieldShowsItsValueAndSendsItsEdit) {
-  App app = settings_app();
-  app.restaurant_name = "Lao Kitchen";
-  app.restaurant_phone = "020 5555 1234";
-  app.printer_host_input = "10.0.0.7";
-  app.printer_port_input = "9100";
-  app.tax_rate_input = "10.00";
-  app.service_charge_input = "5.00";
-  app.staff_discount_limit_input = "20.00";
+  App app = settings_screen(Language::English);
   app.restore_path_input = "/backups/a.db";
   View page = settings_view(app);
 
@@ -53,13 +44,13 @@ TEST(SettingsView, EveryFieldShowsItsValueAndSendsItsEdit) {
     Message sent;
   };
   const Field fields[] = {
-      {"Restaurant name", "Lao Kitchen", Message::RestaurantNameChanged{"x"}},
+      {"Restaurant name", "Mekong Grill", Message::RestaurantNameChanged{"x"}},
       {"Restaurant phone (optional)", "020 5555 1234", Message::RestaurantPhoneChanged{"x"}},
-      {"Printer host / IP (leave blank to disable printing)", "10.0.0.7",
+      {"Printer host / IP (leave blank to disable printing)", "192.168.1.50",
        Message::PrinterHostChanged{"x"}},
       {"Printer port", "9100", Message::PrinterPortChanged{"x"}},
-      {"Tax rate (%)", "10.00", Message::TaxRateChanged{"x"}},
-      {"Service charge (%)", "5.00", Message::ServiceChargeChanged{"x"}},
+      {"Tax rate (%)", "7.50", Message::TaxRateChanged{"x"}},
+      {"Service charge (%)", "10.00", Message::ServiceChargeChanged{"x"}},
       {"Staff discount limit (%)", "20.00", Message::StaffDiscountLimitChanged{"x"}},
       {"Backup file path to restore", "/backups/a.db", Message::RestorePathChanged{"x"}},
   };

@@ -7,18 +7,6 @@
 #include "screens/view.h"
 #include "view_test_support.h"
 
-namespace {
-
-App signed_in(UserRole role, Screen screen) {
-  App app = test_app();
-  app.auth_mode = AuthMode::SignedIn;
-  app.current_user = test_user(role);
-  app.screen = screen;
-  return app;
-}
-
-}  // namespace
-
 TEST(NavigationBarView, ButtonsByRoleWithTheCurrentScreenMarked) {
   struct Case {
     UserRole role;
@@ -38,7 +26,7 @@ TEST(NavigationBarView, ButtonsByRoleWithTheCurrentScreenMarked) {
         "Kitchen", "Sign out"}},
   };
   for (const Case& c : cases) {
-    App app = signed_in(c.role, c.screen);
+    App app = signed_in_app(c.role, c.screen);
     EXPECT_EQ(button_labels(navigation_bar(app, *app.current_user)), c.labels);
   }
 }
@@ -47,7 +35,7 @@ TEST(NavigationBarView, ButtonsByRoleWithTheCurrentScreenMarked) {
 // selecting that screen opens it.
 TEST(NavigationBarView, EachRoleSeesTheScreensItMayOpen) {
   for (UserRole role : {UserRole::Staff, UserRole::Admin}) {
-    const App start = signed_in(role, Screen::Pos);
+    const App start = signed_in_app(role, Screen::Pos);
     const std::vector<std::string> labels =
         button_labels(navigation_bar(start, *start.current_user));
     for (Screen s : kScreens) {
@@ -61,7 +49,7 @@ TEST(NavigationBarView, EachRoleSeesTheScreensItMayOpen) {
 }
 
 TEST(NavigationBarView, EveryButtonSendsItsMessageAlsoWhileBusy) {
-  App app = signed_in(UserRole::Admin, Screen::Pos);
+  App app = signed_in_app(UserRole::Admin, Screen::Pos);
   app.busy = true;
   View root = view(app, app.main_window);
   const std::pair<const char*, Screen> screens[] = {
@@ -83,7 +71,7 @@ TEST(NavigationBarView, EveryButtonSendsItsMessageAlsoWhileBusy) {
 }
 
 TEST(NavigationBarView, BrandUserAndRoleInTheDefaultFont) {
-  App app = signed_in(UserRole::Staff, Screen::Pos);
+  App app = signed_in_app(UserRole::Staff, Screen::Pos);
   app.language = Language::Lao;
   View root = navigation_bar(app, *app.current_user);
   EXPECT_EQ(text_node(root, "Quorvanta").node().text_size, 22.f);
@@ -102,19 +90,19 @@ TEST(NavigationBarView, BrandUserAndRoleInTheDefaultFont) {
 TEST(ShellView, TitleOfTheCurrentScreen) {
   for (Screen s : kScreens) {
     if (s == Screen::Menu || s == Screen::Pos) continue;  // built: their own titles
-    App app = signed_in(UserRole::Admin, s);
+    App app = signed_in_app(UserRole::Admin, s);
     View root = view(app, app.main_window);
     const std::string_view title = s == Screen::Receipts ? "Receipt History"
                                    : s == Screen::Shifts ? "Shift Reconciliation"
                                                          : screen_label(s);
     EXPECT_EQ(text_node(root, title).node().text_size, 28.f);
   }
-  App menu = signed_in(UserRole::Admin, Screen::Menu);
+  App menu = signed_in_app(UserRole::Admin, Screen::Menu);
   EXPECT_EQ(text_node(view(menu, menu.main_window), "Restaurant Menu").node().text_size, 28.f);
 }
 
 TEST(WindowView, PicksTheWindowByItsId) {
-  App app = signed_in(UserRole::Admin, Screen::Pos);
+  App app = signed_in_app(UserRole::Admin, Screen::Pos);
   const ui::WindowId kitchen = ui::WindowId::unique();
   const ui::WindowId customer = ui::WindowId::unique();
   app.kitchen_display_window = kitchen;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "e2e/signed_in.h"
 #include "screens/common/widgets.h"
 #include "screens/view.h"
 #include "view_test_support.h"
@@ -41,12 +42,7 @@ class SetupCardView : public ::testing::TestWithParam<Language> {};
 TEST_P(SetupCardView, TitleFieldsAndButtonInTheLanguage) {
   const Language l = GetParam();
   App app = card_app(AuthMode::Setup, l);
-  app.restaurant_name = "Lao Kitchen";
-  app.restaurant_phone = "020 5555";
-  app.admin_name_input = "Ann";
-  app.username_input = "ann";
-  app.password_input = "secret123";
-  app.confirm_password_input = "secret12";
+  fill_setup_card(app);
   View card = view(app, app.main_window);
 
   text_node(card, Words{"Set up your restaurant", "ຕັ້ງຄ່າຮ້ານອາຫານຂອງທ່ານ"}.in(l));

@@ -17,10 +17,7 @@ DiningTable table(int64_t id, TableNumber number, uint8_t seats, TableStatus sta
 }
 
 App tables_screen(std::vector<DiningTable> tables) {
-  App app = test_app();
-  app.auth_mode = AuthMode::SignedIn;
-  app.current_user = test_user(UserRole::Admin);
-  app.screen = Screen::Tables;
+  App app = signed_in_app(UserRole::Admin, Screen::Tables);
   app.tables = std::move(tables);
   return app;
 }

@@ -22,10 +22,7 @@ User user(int64_t id, std::string name, std::string username, UserRole role,
 // The administrator Ann (id 1) signed in on the users screen with Ann, Bo (staff, inactive)
 // and Chan (admin).
 App users_screen(Language language = Language::English) {
-  App app = test_app();
-  app.auth_mode = AuthMode::SignedIn;
-  app.current_user = test_user(UserRole::Admin);
-  app.screen = Screen::Users;
+  App app = signed_in_app(UserRole::Admin, Screen::Users);
   app.language = language;
   app.users = {user(1, "Ann", "ann", UserRole::Admin),
                user(2, "Bo", "bo", UserRole::Staff, UserStatus::Inactive),

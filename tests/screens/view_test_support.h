@@ -40,6 +40,17 @@ inline MenuItem test_item(int64_t id, std::string name, std::string category, in
                   .status = status};
 }
 
+inline Order test_order(int64_t id, OrderStatus status, std::optional<TableNumber> table,
+                        std::vector<OrderLine> lines, ServiceType service = ServiceType::DineIn) {
+  Order o;
+  o.id = id;
+  o.status = status;
+  o.service_type = service;
+  o.table_number = table;
+  o.lines = std::move(lines);
+  return o;
+}
+
 inline RecentSale test_recent_sale(int64_t id, int64_t total, int64_t refunded = 0) {
   RecentSale s;
   s.id = id;
@@ -58,6 +69,15 @@ inline ShiftRecord test_shift(int64_t id) {
   s.cashier = "Ann";
   s.opened_at = "2024-05-01 08:00:00";
   return s;
+}
+
+// Signed in as `role` on `screen`, idle.
+inline App signed_in_app(UserRole role, Screen screen = Screen::Pos) {
+  App app = test_app();
+  app.auth_mode = AuthMode::SignedIn;
+  app.current_user = test_user(role);
+  app.screen = screen;
+  return app;
 }
 
 // The text node showing exactly `t`; fails the test when there is none.

@@ -38,13 +38,7 @@ TEST(FlowRow, CardsGoOnToFurtherLinesWhenTheWidthIsShort) {
   const Case cases[] = {
       {860, {0, 0, 0, 0}}, {640, {0, 0, 0, 1}}, {420, {0, 0, 1, 1}}, {200, {0, 1, 2, 3}}};
   for (const Case& c : cases) {
-    OneWindow<Width, Width> window(
-        Width{c.width},
-        [](Width& s, Width m) {
-          s = m;
-          return ui::Task<Width>::none();
-        },
-        cards);
+    OneWindow<Width, Width> window(Width{c.width}, keep_last<Width>, cards);
     std::vector<int> tops;
     for (int i = 0; i < 4; ++i) tops.push_back(window.widget("card" + std::to_string(i))->y());
     std::vector<int> lines;

@@ -39,13 +39,7 @@ TEST(InputPaste, TextPastedPastWhatTheInputHoldsIsCutWhereACharacterBegins) {
                           {"joined emoji", QString::fromUtf8("👨‍👩‍👧 family")},
                           {"a letter", QString::fromUtf8("bc")}};
   for (const Pasted& c : cases) {
-    OneWindow<Typed, Typed> window(
-        Typed{},
-        [](Typed& s, Typed m) {
-          s = std::move(m);
-          return ui::Task<Typed>::none();
-        },
-        one_input);
+    OneWindow<Typed, Typed> window(Typed{}, keep_last<Typed>, one_input);
     auto* input = window.widget<QLineEdit>("note");
     ASSERT_NE(input, nullptr);
     const QString filler(kCapacity - 1, 'a');

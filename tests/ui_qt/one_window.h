@@ -8,6 +8,13 @@
 #include "ui/qt/program.h"
 #include "ui/ui.h"
 
+// An update for a window whose whole state is the last message it sent.
+template <class Msg>
+ui::Task<Msg> keep_last(Msg& state, Msg message) {
+  state = std::move(message);
+  return ui::Task<Msg>::none();
+}
+
 // A test program's one window, 640 × 480, opened for a state and settled; each message sent
 // is settled too.
 template <class State, class Msg>

@@ -94,13 +94,7 @@ ui::Element<Chosen> long_page(const Chosen& s, ui::WindowId) {
 // The wheel over a pick list scrolls the page around it; the keys change it while it has the
 // focus, and that choice is sent.
 TEST(PickList, TheWheelOverAPickListScrollsThePageAndTheKeysStillChoose) {
-  OneWindow<Chosen, Chosen> window(
-      Chosen{"Cash"},
-      [](Chosen& s, Chosen m) {
-        s = std::move(m);
-        return ui::Task<Chosen>::none();
-      },
-      long_page);
+  OneWindow<Chosen, Chosen> window(Chosen{"Cash"}, keep_last<Chosen>, long_page);
   auto* pick = window.widget<QComboBox>("pick");
   ASSERT_NE(pick, nullptr);
   QScrollArea* page = window.window()->findChild<QScrollArea*>();

@@ -104,13 +104,7 @@ ui::Element<Status> status_line(const Status& s, ui::WindowId) {
 // A line that gets a longer text, which would wrap at its old width, keeps one line once it has
 // the width for it.
 TEST(WrapHeight, ALineGivenALongerTextTakesTheHeightOfItsNewWidth) {
-  OneWindow<Status, Status> window(
-      Status{"Orders refreshed"},
-      [](Status& s, Status m) {
-        s = std::move(m);
-        return ui::Task<Status>::none();
-      },
-      status_line);
+  OneWindow<Status, Status> window(Status{"Orders refreshed"}, keep_last<Status>, status_line);
   window.send(Status{"Added Iced coffee with condensed milk 3"});
   auto* line = window.widget<QLabel>("status");
   ASSERT_NE(line, nullptr);
