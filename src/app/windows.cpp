@@ -1,5 +1,6 @@
 #include "app/windows.h"
 
+#include "app/message.h"
 #include "embedded.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "app/message.h"
+#include "app/message_fwd.h"
 #include "app/state.h"
 #include "ui/subscription.h"
 #include "ui/task.h"

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/message.h"
 #include "app/state.h"
 #include "app/update.h"
 #include "idle_app.h"

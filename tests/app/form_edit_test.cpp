@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/message.h"
 #include "app/state.h"
 #include "app/update.h"
 #include "idle_app.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/message.h"
 #include "app/state.h"
 #include "app/update.h"
 #include "embedded.h"

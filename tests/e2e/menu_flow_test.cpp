@@ -8,26 +8,22 @@
 
 #include <gtest/gtest.h>
 
-#include "app/session/startup_tasks.h"
+#include "app/menu/messages.h"
 #include "app/startup.h"
 #include "app/state.h"
-#include "app/update.h"
 #include "app/windows.h"
 #include "fresh_home.h"
+#include "main_program/main_program.h"
 #include "qt_driving.h"
 #include "running.h"
 #include "screens/common/widgets.h"
-#include "screens/view.h"
 #include "signed_in.h"
 #include "temp_folder.h"
-#include "ui/qt/program.h"
 
 namespace fs = std::filesystem;
 using namespace qt_driving;
 
 namespace {
-
-using MainProgram = Running::MainProgram;
 
 class MenuFlow : public FreshHome {};
 
@@ -92,9 +88,8 @@ TEST(MenuPictures, TwoHundredItemsWithTheFormOpenInEnglishAndLao) {
     for (int i = 0; i < 5; ++i) app.categories.push_back({i + 1, categories[i]});
     app.menu_items = sample_menu(200);
     const ui::WindowId id = app.main_window;
-    MainProgram program(app, update, view, title, subscription);
-    program.start(id, window_settings(kMainWindowWidth, kMainWindowHeight),
-                  ui::Task<Message>::none());
+    MainProgram program(app);
+    program.show(window_settings(kMainWindowWidth, kMainWindowHeight));
     QWidget* main = program.runtime().window(id);
     ASSERT_NE(main, nullptr);
     auto save = [&](const std::string& name) {
@@ -116,10 +111,10 @@ TEST(MenuPictures, TwoHundredItemsWithTheFormOpenInEnglishAndLao) {
     for (QScrollArea* area : main->findChildren<QScrollArea*>())
       area->verticalScrollBar()->setValue(0);
 
-    program.send(Message::EditMenuItemPressed{app.menu_items[1]});
-    program.send(Message::NewCategoryNameChanged{"Soups"});
-    program.send(Message::MenuItemPriceChanged{"2.500"});
-    program.send(Message::MenuItemFormSubmitted{});
+    program.send(MenuMessages::EditMenuItemPressed{app.menu_items[1]});
+    program.send(MenuMessages::NewCategoryNameChanged{"Soups"});
+    program.send(MenuMessages::MenuItemPriceChanged{"2.500"});
+    program.send(MenuMessages::MenuItemFormSubmitted{});
     const std::string refused = "Price must be positive with no more than 2 decimals";
     ASSERT_TRUE(program.state().menu_item_form);
     EXPECT_EQ(program.state().menu_item_form->error, refused);

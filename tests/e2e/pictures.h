@@ -11,11 +11,9 @@
 #include <QWidget>
 
 #include "app/state.h"
-#include "app/update.h"
 #include "app/windows.h"
 #include "application.h"
-#include "screens/view.h"
-#include "ui/qt/program.h"
+#include "main_program/main_program.h"
 
 // Pictures of the main window for a person to look at.
 namespace pictures {
@@ -36,10 +34,8 @@ inline void let_it_paint(std::chrono::milliseconds time = std::chrono::milliseco
 
 // The main window open on a state, with no database behind it.
 struct Shown {
-  explicit Shown(const App& app)
-      : program((application(), app), update, view, title, subscription) {
-    program.start(app.main_window, window_settings(kMainWindowWidth, kMainWindowHeight),
-                  ui::Task<Message>::none());
+  explicit Shown(const App& app) : program((application(), app)) {
+    program.show(window_settings(kMainWindowWidth, kMainWindowHeight));
     main = program.runtime().window(app.main_window);
     let_it_paint();
   }
@@ -49,7 +45,7 @@ struct Shown {
   Shown(const Shown&) = delete;
   Shown& operator=(const Shown&) = delete;
 
-  ui::qt::Program<App, Message> program;
+  MainProgram program;
   QWidget* main = nullptr;
 };
 

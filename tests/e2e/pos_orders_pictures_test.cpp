@@ -9,18 +9,14 @@
 #include <gtest/gtest.h>
 
 #include "app/state.h"
-#include "app/update.h"
 #include "app/windows.h"
+#include "main_program/main_program.h"
 #include "qt_driving.h"
-#include "screens/view.h"
 #include "signed_in.h"
-#include "ui/qt/program.h"
 
 using namespace qt_driving;
 
 namespace {
-
-using MainProgram = ui::qt::Program<App, Message>;
 
 OrderLine line_of(int64_t id, std::string name, int64_t cents, uint32_t quantity,
                   std::string modifiers = {}) {
@@ -145,9 +141,8 @@ TEST(PosOrdersPictures, StripMovePickerAndDialogsInEnglishAndLao) {
       App app = lunchtime(language);
       p.set_up(app);
       const ui::WindowId id = app.main_window;
-      MainProgram program(app, update, view, title, subscription);
-      program.start(id, window_settings(kMainWindowWidth, kMainWindowHeight),
-                    ui::Task<Message>::none());
+      MainProgram program(app);
+      program.show(window_settings(kMainWindowWidth, kMainWindowHeight));
       QWidget* main = program.runtime().window(id);
       pump_until([] { return false; }, std::chrono::milliseconds(300));
       EXPECT_TRUE(main->grab().save(

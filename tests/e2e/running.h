@@ -12,22 +12,17 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "app/session/startup_tasks.h"
 #include "app/startup.h"
 #include "app/state.h"
-#include "app/update.h"
 #include "app/windows.h"
 #include "application.h"
 #include "files/private_files.h"
+#include "main_program/main_program.h"
 #include "qt_driving.h"
-#include "screens/view.h"
-#include "ui/qt/program.h"
 
 // The program as main() builds it, started on the data folder of `home`, with the printer
 // the environment names.
 struct Running {
-  using MainProgram = ui::qt::Program<App, Message>;
-
   explicit Running(const std::filesystem::path& home)
       : Running(home, startup_printer_host(environment_value("POS_PRINTER_HOST")),
                 startup_printer_port(environment_value("POS_PRINTER_PORT"))) {}
@@ -44,9 +39,8 @@ struct Running {
         .printer_port = printer_port,
     });
     main_id = initial.main_window;
-    ui::Task<Message> boot = boot_task(initial);
-    program = std::make_unique<MainProgram>(std::move(initial), update, view, title, subscription);
-    program->start(main_id, window_settings(kMainWindowWidth, kMainWindowHeight), std::move(boot));
+    program = std::make_unique<MainProgram>(std::move(initial));
+    program->start(window_settings(kMainWindowWidth, kMainWindowHeight));
     main = program->runtime().window(main_id);
   }
   ~Running() {

@@ -37,7 +37,7 @@ TEST(SettingsPictures, TheSettingsScreenInEnglishAndLaoAndWithAnError) {
   for (Language language : {Language::English, Language::Lao}) {
     const std::string tag = language == Language::Lao ? "lao" : "english";
     App failed = settings_screen(language);
-    failed.printer_port_input = "0";
+    failed.printer_port_input = std::string("0");  // GCC 12 warns falsely (-Wrestrict) on a literal
     failed.settings_error = "Printer port must be between 1 and 65535";
     failed.restore_path_input = "/Users/ann/Desktop/old.db";
     failed.backup_status = "Restore rejected: Choose an existing Quorvanta backup file";

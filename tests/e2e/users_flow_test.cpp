@@ -10,26 +10,21 @@
 #include <gtest/gtest.h>
 #include <QWidget>
 
-#include "app/session/startup_tasks.h"
 #include "app/startup.h"
 #include "app/state.h"
-#include "app/update.h"
 #include "app/windows.h"
 #include "application.h"
 #include "fresh_home.h"
+#include "main_program/main_program.h"
 #include "pictures.h"
 #include "qt_driving.h"
-#include "screens/view.h"
 #include "signed_in.h"
 #include "temp_folder.h"
-#include "ui/qt/program.h"
 
 namespace fs = std::filesystem;
 using namespace qt_driving;
 
 namespace {
-
-using QtProgram = ui::qt::Program<App, Message>;
 
 class UsersFlow : public FreshHome {};
 
@@ -60,10 +55,9 @@ TEST_F(UsersFlow, AStaffAccountMadeThroughTheFormIsNotOfferedTheAdministratorsSc
   application();
   fs::path folder = data_folder(home_folder());
   fs::create_directories(folder);
-  QtProgram program(app_at(database_path(folder)), update, view, title, subscription);
+  MainProgram program(app_at(database_path(folder)));
   const ui::WindowId main_id = program.state().main_window;
-  program.start(main_id, window_settings(kMainWindowWidth, kMainWindowHeight),
-                boot_task(program.state()));
+  program.start(window_settings(kMainWindowWidth, kMainWindowHeight));
   QWidget* main = program.runtime().window(main_id);
   ASSERT_NE(main, nullptr);
   auto idle_with = [&](const char* b) {

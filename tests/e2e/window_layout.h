@@ -17,13 +17,11 @@
 #include <QStackedLayout>
 
 #include "app/state.h"
-#include "app/update.h"
 #include "app/windows.h"
 #include "application.h"
+#include "main_program/main_program.h"
 #include "qt_driving.h"
-#include "screens/view.h"
 #include "ui/qt/lazy_rows.h"
-#include "ui/qt/program.h"
 
 // The whole main window as a user sees it: where its parts lie, what is clipped, and what a
 // scroll bar can bring into view.
@@ -32,10 +30,8 @@ namespace window_layout {
 // The main window on `app` at `size`, laid out and painted. With a window manager the size
 // arrives some time after the window shows.
 struct Opened {
-  Opened(const App& app, QSize size)
-      : program((application(), app), update, view, title, subscription) {
-    program.start(app.main_window, window_settings(size.width(), size.height()),
-                  ui::Task<Message>::none());
+  Opened(const App& app, QSize size) : program((application(), app)) {
+    program.show(window_settings(size.width(), size.height()));
     main = program.runtime().window(app.main_window);
     qt_driving::pump_until([&] { return main && main->isVisible() && main->size() == size; },
                            std::chrono::seconds(5));
@@ -47,7 +43,7 @@ struct Opened {
   Opened(const Opened&) = delete;
   Opened& operator=(const Opened&) = delete;
 
-  ui::qt::Program<App, Message> program;
+  MainProgram program;
   QPointer<QWidget> main;
 };
 

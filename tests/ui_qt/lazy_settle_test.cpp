@@ -18,6 +18,7 @@
 #include <QScrollBar>
 
 #include "../e2e/signed_in.h"
+#include "app/message.h"
 #include "app/update.h"
 #include "main_window.h"
 #include "ui/qt/lazy_rows.h"

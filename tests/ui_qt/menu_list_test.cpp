@@ -10,6 +10,7 @@
 #include <QScrollBar>
 
 #include "../e2e/signed_in.h"
+#include "app/message.h"
 #include "app/update.h"
 #include "app/windows.h"
 #include "application.h"

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "../e2e/signed_in.h"
+#include "app/message.h"
 #include "app/windows.h"
 #include "application.h"
 #include "screens/view.h"

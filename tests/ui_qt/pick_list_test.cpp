@@ -13,6 +13,7 @@
 
 #include "../e2e/day_of_sales.h"
 #include "../e2e/signed_in.h"
+#include "app/message.h"
 #include "app/windows.h"
 #include "application.h"
 #include "events.h"

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 
 #include "../e2e/signed_in.h"
+#include "app/message.h"
 #include "app/windows.h"
 #include "application.h"
 #include "main_window.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/message.h"
+#include "app/message_fwd.h"
 #include "app/state.h"
 #include "ui/task.h"
 
