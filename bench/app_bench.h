@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/message.h"
 #include "app/update.h"
 #include "qt_host.h"
 #include "screens/view.h"
