@@ -35,7 +35,7 @@ struct Sheet : Wording {
 
 template <class Kind>
 TextMessage sends() {
-  return [](std::string text) { return OutgoingMessage(Kind{std::move(text)}); };
+  return [](std::string text) { return Kind{std::move(text)}; };
 }
 
 View header(const Sheet& s) {
@@ -122,8 +122,7 @@ View category_pick(const Sheet& s, const MenuItemForm& form) {
   if (form.category) selected = form.category->name;
   auto choose = [categories = s.app.categories](std::string name) {
     auto it = std::ranges::find(categories, name, &MenuCategory::name);
-    return OutgoingMessage(
-        MenuMessages::MenuItemCategorySelected{it == categories.end() ? MenuCategory{} : *it});
+    return MenuMessages::MenuItemCategorySelected{it == categories.end() ? MenuCategory{} : *it};
   };
   // As high as the name input beside it.
   View pick = ui::pick_list<Message>(std::move(names), std::move(selected), std::move(choose))

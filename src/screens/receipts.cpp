@@ -150,7 +150,7 @@ View receipts_page(const App& app) {
            ui::text_input<Message>("Receipt, cashier, service, or table…", app.receipt_search)
                .width(360)
                .on_input([](std::string t) {
-                 return OutgoingMessage(ReportsMessages::ReceiptSearchChanged{std::move(t)});
+                 return ReportsMessages::ReceiptSearchChanged{std::move(t)};
                })})
           .align_y(ui::Align::Center)
           .width(ui::Fill),

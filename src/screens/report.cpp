@@ -163,7 +163,7 @@ View refund_dialog(const App& app, const RefundDialog& dialog) {
     PaymentMethod chosen = PaymentMethod::Cash;
     for (PaymentMethod m : kPaymentMethods)
       if (payment_method_label(m) == label) chosen = m;
-    return OutgoingMessage(OrdersMessages::RefundMethodSelected{chosen});
+    return OrdersMessages::RefundMethodSelected{chosen};
   };
   return ui::column<Message>(
              {ui::text<Message>("Refund sale #" + std::to_string(dialog.sale_id)).size(24),
@@ -172,8 +172,7 @@ View refund_dialog(const App& app, const RefundDialog& dialog) {
               labelled("Amount", ui::text_input<Message>("0.00", dialog.amount_text)
                                      .padding(10)
                                      .on_input([](std::string t) {
-                                       return OutgoingMessage(
-                                           OrdersMessages::RefundAmountChanged{std::move(t)});
+                                       return OrdersMessages::RefundAmountChanged{std::move(t)};
                                      })),
               labelled("Refund method",
                        ui::pick_list<Message>(std::move(methods),
@@ -183,8 +182,7 @@ View refund_dialog(const App& app, const RefundDialog& dialog) {
               labelled("Reason", ui::text_input<Message>("Required refund reason…", dialog.reason)
                                      .padding(10)
                                      .on_input([](std::string t) {
-                                       return OutgoingMessage(
-                                           OrdersMessages::RefundReasonChanged{std::move(t)});
+                                       return OrdersMessages::RefundReasonChanged{std::move(t)};
                                      })),
               error_line(dialog.error),
               ui::row<Message>({ui::button<Message>("Cancel").padding(10, 18).on_press(

@@ -16,7 +16,7 @@ namespace {
 
 template <class Kind>
 TextMessage sends() {
-  return [](std::string text) { return OutgoingMessage(Kind{std::move(text)}); };
+  return [](std::string text) { return Kind{std::move(text)}; };
 }
 
 View language_section(Language current) {

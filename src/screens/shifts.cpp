@@ -23,9 +23,8 @@ View no_open_shift_section(const App& app) {
               ui::text<Message>("Enter the cash drawer opening float to begin reconciliation."),
               ui::row<Message>({amount_input("Opening float", app.opening_float_input,
                                              [](std::string t) {
-                                               return OutgoingMessage(
-                                                   ReportsMessages::OpeningFloatChanged{
-                                                       std::move(t)});
+                                               return ReportsMessages::OpeningFloatChanged{
+                                                   std::move(t)};
                                              }),
                                 task_button("Open shift", "Opening…", app.busy,
                                             ReportsMessages::OpenShiftPressed{})
@@ -54,9 +53,8 @@ View open_shift_section(const App& app, const ShiftRecord& shift) {
                   .size(12),
               ui::row<Message>({amount_input("Counted cash", app.counted_cash_input,
                                              [](std::string t) {
-                                               return OutgoingMessage(
-                                                   ReportsMessages::CountedCashChanged{
-                                                       std::move(t)});
+                                               return ReportsMessages::CountedCashChanged{
+                                                   std::move(t)};
                                              }),
                                 task_button("Close shift", "Closing…", app.busy,
                                             ReportsMessages::CloseShiftPressed{})

@@ -36,7 +36,7 @@ struct SetupField {
 
 template <class Kind>
 TextMessage sends() {
-  return [](std::string text) { return OutgoingMessage(Kind{std::move(text)}); };
+  return [](std::string text) { return Kind{std::move(text)}; };
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ View sign_in_form(const App& app) {
                          sends<AuthMessages::AuthUsernameChanged>(), false, std::nullopt),
               auth_field(lao, password, password, app.password_input,
                          sends<AuthMessages::AuthPasswordChanged>(), true,
-                         OutgoingMessage(AuthMessages::SignInSubmitted{})),
+                         AuthMessages::SignInSubmitted{}),
               translate_form_error(app),
               submit_button(app, ui_text(app.language, start_text::kSignIn),
                             ui_text(app.language, start_text::kSigningIn),

@@ -14,7 +14,7 @@ namespace {
 
 template <class Kind>
 TextMessage sends() {
-  return [](std::string text) { return OutgoingMessage(Kind{std::move(text)}); };
+  return [](std::string text) { return Kind{std::move(text)}; };
 }
 
 View table_card(const DiningTable& table, bool busy) {

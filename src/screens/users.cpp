@@ -14,7 +14,7 @@ namespace {
 
 template <class Kind>
 TextMessage sends() {
-  return [](std::string text) { return OutgoingMessage(Kind{std::move(text)}); };
+  return [](std::string text) { return Kind{std::move(text)}; };
 }
 
 // "Signed in" is wider than "Edit", in both languages; one width for the row button keeps the
@@ -108,14 +108,12 @@ View user_form(const App& app) {
       app, t.words(users_text::kRole),
       {{UserRole::Staff, t.words(users_text::kStaff)},
        {UserRole::Admin, t.words(users_text::kAdmin)}},
-      form.role,
-      [](UserRole r) { return OutgoingMessage(UsersMessages::UserFormRoleSelected{r}); });
+      form.role, [](UserRole r) { return UsersMessages::UserFormRoleSelected{r}; });
   View status = choice_group<UserStatus>(
       app, t.words(users_text::kStatus),
       {{UserStatus::Active, t.words(users_text::kActive)},
        {UserStatus::Inactive, t.words(users_text::kInactive)}},
-      form.status,
-      [](UserStatus s) { return OutgoingMessage(UsersMessages::UserFormStatusSelected{s}); });
+      form.status, [](UserStatus s) { return UsersMessages::UserFormStatusSelected{s}; });
   View cancel = ui::button<Message>(ui::text<Message>(t.words(users_text::kCancel)).font(font))
                     .padding(10, 18)
                     .on_press(unless_busy(app.busy, UsersMessages::UserFormCancelled{}));
@@ -135,7 +133,7 @@ View user_form(const App& app) {
                               editing ? t.words(users_text::kLeaveBlankToKeepCurrent)
                                       : t.words(users_text::kAtLeast8Characters),
                               form.password, sends<UsersMessages::UserFormPasswordChanged>(), true,
-                              OutgoingMessage(UsersMessages::UserFormSubmitted{})),
+                              UsersMessages::UserFormSubmitted{}),
               std::move(role), std::move(status), error_line(form.error),
               ui::row<Message>({std::move(cancel), std::move(save)})
                   .spacing(10)
