@@ -79,7 +79,8 @@ struct App {
   // Sign-in state and status
   std::string db_path{};
   // Taken by the start-up load and kept until the program ends: no other copy opens the file.
-  std::shared_ptr<const DataFileLock> data_file_lock{};
+  // A restore moves it to the file it puts in place.
+  std::shared_ptr<DataFileLock> data_file_lock{};
   ui::WindowId main_window = ui::WindowId::unique();
   // The tasks started and not yet answered; update keeps `busy` true while there are any, so
   // no reply can end the work of another task.

@@ -51,34 +51,42 @@ constexpr const char* kCopyNamePattern = R"((quorvanta-v\d+-\d+|pre-restore-\d+)
 // Names tried for one copy, or one part file, before giving up.
 constexpr int kNameTries = 1000;
 
-std::string_view without_log_suffix(std::string_view name) {
-  for (std::string_view log : kLogSuffixes)
-    if (name.ends_with(log)) return name.substr(0, name.size() - log.size());
-  return name;
-}
-
 // "pre-restore-{}.db", then "pre-restore-{}-2.db"...: a copy never takes another's name.
 std::string copy_name(std::string_view base, int n) {
   return n > 1 ? fmt::format("{}-{}.db", base, n) : fmt::format("{}.db", base);
 }
 
+// The live database where a symbolic link leads, so that a file put in its place goes there
+// and the link stays; the path as given when it leads nowhere yet.
+fs::path live_file(const std::string& db_path) {
+  std::error_code ec;
+  fs::path real = fs::canonical(db_path, ec);
+  return ec ? fs::path(db_path) : real;
+}
+
+// The logs first, as a part file's own clean-up does.
+void remove_with_logs(const fs::path& part) {
+  std::error_code ignored;
+  for (const char* log : kLogSuffixes) fs::remove(fs::path(part) += log, ignored);
+  fs::remove(part, ignored);
+}
+
 // What a killed backup or restore left behind holds disk space until it is gone: the part
-// files of the live file and of the copies, by the names the program gives them, and their
-// logs. The file chosen for a restore stays, with its logs, whatever its name.
-void remove_left_parts(const std::string& db_path, std::optional<FileId> chosen) {
-  const std::string live_name = fs::path(db_path).filename().string();
+// files the program made for the live file and for the copies, and their logs. A file of
+// another's making stays whatever its name, and so does the file chosen for a restore.
+void sweep_left_parts(const std::string& db_path, std::optional<FileId> chosen) {
+  const fs::path live = live_file(db_path);
+  const std::string live_name = live.filename().string();
   const auto sweep = [&](const fs::path& folder, const auto& is_target) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
-      const std::string name = entry.path().filename().string();
-      const auto target = part_target(without_log_suffix(name));
+      const auto target = own_part_target(folder, entry.path().filename().string());
       if (!target || !is_target(*target)) continue;
-      if (chosen && file_id(folder / without_log_suffix(name)) == chosen) continue;
-      std::error_code ignored;
-      fs::remove(entry.path(), ignored);
+      if (chosen && file_id(entry.path()) == chosen) continue;
+      remove_with_logs(entry.path());
     }
   };
-  sweep(folder_of(db_path), [&](std::string_view target) { return target == live_name; });
+  sweep(folder_of(live), [&](std::string_view target) { return target == live_name; });
   const std::regex copy_name_pattern(kCopyNamePattern);
   sweep(sibling_dir(db_path, "backups"), [&](std::string_view target) {
     return std::regex_match(target.begin(), target.end(), copy_name_pattern);
@@ -91,14 +99,31 @@ PartNames copy_names(const fs::path& folder, std::string_view base) {
 }
 
 Result<PartFile> make_part(const fs::path& target, mode_t mode) {
-  return PartFile::make(part_names_beside(target), kNameTries, mode, kLogSuffixes);
+  return PartFile::make_beside(target, mode, kLogSuffixes);
 }
 
-// A byte copy under a part name beside the target, renamed over it once whole.
-Status put_copy_in_place(const fs::path& from, const fs::path& to, mode_t mode) {
-  QV_TRY(PartFile part, make_part(to, mode));
+// The part renamed over the live file. The program's lock, when given, is on the new file
+// before the file has the database's name, so that no other copy can take it in between.
+Status install(PartFile& part, const fs::path& live, DataFileLock* lock) {
+  std::optional<FileLock> next;
+  if (lock != nullptr) {
+    QV_TRY(FileLock taken, lock_file(part.path()));
+    next = std::move(taken);
+  }
+  QV_CHECK(part.rename_over(live));
+  if (next) lock->follow(std::move(*next));
+  return {};
+}
+
+// A byte copy under a part name beside the live file, synced, renamed over it once whole, and
+// the rename synced.
+Status put_copy_in_place(const fs::path& from, const fs::path& live, mode_t mode,
+                         DataFileLock* lock) {
+  QV_TRY(PartFile part, make_part(live, mode));
   QV_CHECK(part.copy_from(from));
-  return part.put_in_place(to);
+  QV_CHECK(part.sync());
+  QV_CHECK(install(part, live, lock));
+  return sync_folder_of(live);
 }
 
 // SQLite's own text for a full disk, "database or disk is full", names no cause; the
@@ -148,7 +173,7 @@ Result<std::string> take_backup(const std::string& db_path) {
   QV_TRY(auto live, db::connect(db_path));
   QV_CHECK(checkpoint(live));
   QV_TRY(fs::path folder, make_backups_folder(db_path));
-  remove_left_parts(db_path, std::nullopt);
+  sweep_left_parts(db_path, std::nullopt);
   QV_TRY(uint64_t secs, unix_now_secs());
   const std::string base = fmt::format("quorvanta-v{}-{}", kSupportedSchemaVersion, secs);
   QV_TRY(PartFile part, make_part(folder / copy_name(base, 1), kOwnerOnlyFile));
@@ -225,10 +250,11 @@ Result<fs::path> keep_safety_copy(const std::string& db_path, const fs::path& fo
 }
 
 // A journal or log left beside the live file would be played into the file put in its place.
-Status remove_leftover_logs(const std::string& db_path) {
+// SQLite keeps them beside the file a link leads to.
+Status remove_leftover_logs(const fs::path& live) {
   for (const char* suffix : kLogSuffixes) {
     std::error_code ec;
-    fs::remove(db_path + suffix, ec);
+    fs::remove(fs::path(live) += suffix, ec);
     QV_CHECK(io_error_text(ec));
   }
   return {};
@@ -236,16 +262,21 @@ Status remove_leftover_logs(const std::string& db_path) {
 
 // Once the new file is the live one, a failure brings the old one back from its safety copy,
 // in the same way the new one went in.
-Result<InitialData> put_back(const std::string& db_path, const fs::path& safety, mode_t mode,
-                             const std::string& error) {
-  auto back = remove_leftover_logs(db_path).and_then(
-      [&] { return put_copy_in_place(safety, db_path, mode); });
+Result<InitialData> put_back(const fs::path& live, const fs::path& safety, mode_t mode,
+                             DataFileLock* lock, const std::string& error) {
+  auto back = remove_leftover_logs(live).and_then(
+      [&] { return put_copy_in_place(safety, live, mode, lock); });
   if (!back)
     return fail(fmt::format(
         "{}; the database from before the restore could not be put back ({}); it is kept as {}",
         error, back.error(), lossy_utf8(safety.native())));
   return fail(error + "; the database from before the restore was put back");
 }
+
+// Every check before anything is written; then the safety copy, and the checked copy in the
+// live file's place.
+Result<InitialData> restore(const std::string& db_path, std::string_view typed_path,
+                            const InstalledLoad& load_installed, DataFileLock* lock);
 
 }  // namespace
 
@@ -257,16 +288,33 @@ Result<std::string> create_backup(const std::string& db_path) {
 }
 
 Result<InitialData> restore_backup(const std::string& db_path, std::string_view typed_path) {
-  return restore_backup(db_path, typed_path, load_initial);
+  return restore(db_path, typed_path, load_initial, nullptr);
+}
+
+Result<InitialData> restore_backup(const std::string& db_path, std::string_view typed_path,
+                                   DataFileLock& lock) {
+  return restore(db_path, typed_path, load_initial, &lock);
 }
 
 Result<InitialData> restore_backup(const std::string& db_path, std::string_view typed_path,
                                    const InstalledLoad& load_installed) {
+  return restore(db_path, typed_path, load_installed, nullptr);
+}
+
+void remove_left_parts(const std::string& db_path) {
+  sweep_left_parts(db_path, std::nullopt);
+}
+
+namespace {
+
+Result<InitialData> restore(const std::string& db_path, std::string_view typed_path,
+                            const InstalledLoad& load_installed, DataFileLock* lock) {
   const std::string chosen = trim_white_space(typed_path);
   QV_CHECK(check_chosen_path(db_path, chosen));
-  remove_left_parts(db_path, file_id(chosen));
+  sweep_left_parts(db_path, file_id(chosen));
+  const fs::path live = live_file(db_path);
   const mode_t mode = install_mode(db_path);
-  QV_TRY(PartFile copy, make_part(db_path, mode));
+  QV_TRY(PartFile copy, make_part(live, mode));
   QV_CHECK(copy_chosen(chosen, copy));
   QV_CHECK(check_restorable(copy.path()));
   // A file the program cannot load, or a screen cannot read, is refused here, while the live
@@ -278,10 +326,12 @@ Result<InitialData> restore_backup(const std::string& db_path, std::string_view 
   QV_TRY(uint64_t secs, unix_now_secs());
   QV_TRY(fs::path safety, keep_safety_copy(db_path, folder, secs));
   QV_CHECK(copy.sync());
-  QV_CHECK(remove_leftover_logs(db_path));
-  QV_CHECK(copy.rename_over(db_path));
+  QV_CHECK(remove_leftover_logs(live));
+  QV_CHECK(install(copy, live, lock));
 
-  auto loaded = sync_folder_of(db_path).and_then([&] { return load_installed(db_path); });
-  if (!loaded) return put_back(db_path, safety, mode, loaded.error());
+  auto loaded = sync_folder_of(live).and_then([&] { return load_installed(db_path); });
+  if (!loaded) return put_back(live, safety, mode, lock, loaded.error());
   return loaded;
 }
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/data_file_lock.h"
 #include "models/records.h"
 #include "util/result.h"
 
@@ -18,8 +19,19 @@ Result<std::string> create_backup(const std::string& db_path);
 // one, and any refusal leaves the old one in place.
 Result<InitialData> restore_backup(const std::string& db_path, std::string_view typed_path);
 
+// The same for the program, whose lock on the live file moves to each file put in its place
+// before that file takes the database's name. A live path that is a symbolic link stays one:
+// the new file goes where it leads.
+Result<InitialData> restore_backup(const std::string& db_path, std::string_view typed_path,
+                                   DataFileLock& lock);
+
 // The load that ends a restore, on the live path once the new file is in place.
 using InstalledLoad = std::function<Result<InitialData>(const std::string& db_path)>;
 // The same with that load given, so that a test can make it fail.
 Result<InitialData> restore_backup(const std::string& db_path, std::string_view typed_path,
                                    const InstalledLoad& load_installed);
+
+// What a killed backup or restore left beside the live file and in the backups folder: the part
+// files the program can tell it made there, and their logs. Only while the program holds the
+// data file's lock, since another copy's part files are that copy's.
+void remove_left_parts(const std::string& db_path);

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -76,27 +78,74 @@ Status close_after(int fd, Status written) {
   return written;
 }
 
-bool all_digits(std::string_view s) {
-  return !s.empty() && std::ranges::all_of(s, [](char c) { return c >= '0' && c <= '9'; });
+fs::path marked_name(const fs::path& target, ino_t inode) {
+  fs::path part = target;
+  part += fmt::format(".{}{}", inode, kPartSuffix);
+  return part;
+}
+
+// An unnamed new file in the target's folder, of exactly that mode: a crash before it has a
+// name leaves nothing. -1 with errno set, EOPNOTSUPP when the system makes no unnamed files.
+int make_unnamed(const fs::path& target, mode_t mode) {
+  const int fd = ::open(folder_of(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  if (fd < 0) {
+    // Older kernels and some file systems know no unnamed files, and say so in these ways.
+    if (errno == EISDIR || errno == EINVAL) errno = EOPNOTSUPP;
+    return -1;
+  }
+  if (::fchmod(fd, mode) == 0) return fd;
+  const int saved = errno;
+  ::close(fd);
+  errno = saved;
+  return -1;
+}
+
+// The unnamed file under its marked name; -1 with errno set, EEXIST when that name is taken,
+// EOPNOTSUPP when the system cannot give it a name.
+int mark(int fd, const fs::path& target, fs::path& made) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return -1;
+  made = marked_name(target, st.st_ino);
+  const std::string self = fmt::format("/proc/self/fd/{}", fd);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, made.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  if (errno == ENOENT && !fs::exists("/proc/self/fd")) errno = EOPNOTSUPP;
+  return -1;
+}
+
+// Where unnamed files cannot be made: under a random name first, then renamed to the marked
+// one. A crash in between leaves an empty file that no clean-up can tell is the program's.
+int make_then_mark(const fs::path& target, mode_t mode, fs::path& made) {
+  const fs::path first = marked_name(target, static_cast<ino_t>(std::random_device{}()));
+  if (make_new_file(first, mode) != 0) return -1;
+  struct stat st {};
+  if (::stat(first.c_str(), &st) == 0) {
+    made = marked_name(target, st.st_ino);
+    if (made == first || rename_no_replace(first, made) == 0) return 0;
+  }
+  const int saved = errno;
+  ::unlink(first.c_str());
+  errno = saved;
+  return -1;
 }
 
 }  // namespace
 
-PartNames part_names_beside(const fs::path& target) {
-  return [target](int n) {
-    fs::path part = target;
-    if (n > 1) part += fmt::format(".{}", n);
-    part += kPartSuffix;
-    return part;
-  };
-}
-
-std::optional<std::string_view> part_target(std::string_view name) {
+std::optional<std::string> own_part_target(const fs::path& folder, std::string_view name) {
   if (!name.ends_with(kPartSuffix)) return std::nullopt;
   name.remove_suffix(kPartSuffix.size());
   const size_t dot = name.rfind('.');
-  if (dot != std::string_view::npos && all_digits(name.substr(dot + 1))) name = name.substr(0, dot);
-  return name;
+  if (dot == std::string_view::npos) return std::nullopt;
+  const std::string_view number = name.substr(dot + 1);
+  ino_t inode = 0;
+  const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), inode);
+  if (ec != std::errc() || end != number.data() + number.size() || number != std::to_string(inode))
+    return std::nullopt;
+  struct stat st {};
+  const fs::path path = folder / fmt::format("{}{}", name, kPartSuffix);
+  if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
+  if (!S_ISREG(st.st_mode) || st.st_ino != inode || st.st_uid != ::geteuid() || st.st_nlink != 1)
+    return std::nullopt;
+  return std::string(name.substr(0, dot));
 }
 
 Result<PartFile> PartFile::make(const PartNames& names, int tries, mode_t mode,
@@ -113,11 +162,49 @@ Result<PartFile> PartFile::make(const PartNames& names, int tries, mode_t mode,
   return fail(system_error_text(EEXIST));
 }
 
+Result<PartFile> PartFile::make_beside(const fs::path& target, mode_t mode,
+                                       std::span<const char* const> companions) {
+  constexpr int kTries = 8;
+  // Files whose name another file has: kept open until the end, so that the next one made
+  // gets another number.
+  std::vector<int> taken;
+  const auto made = [&]() -> Result<fs::path> {
+    bool unnamed = true;
+    for (int n = 0; n < kTries; ++n) {
+      fs::path path;
+      int rc = -1;
+      if (unnamed) {
+        const int fd = make_unnamed(target, mode);
+        rc = fd >= 0 ? mark(fd, target, path) : -1;
+        const int error = errno;
+        if (fd >= 0 && rc != 0 && error == EEXIST) {
+          taken.push_back(fd);
+          continue;
+        }
+        if (fd >= 0) ::close(fd);
+        errno = error;
+        unnamed = rc == 0 || error != EOPNOTSUPP;
+      }
+      if (!unnamed) rc = make_then_mark(target, mode, path);
+      if (rc == 0) return path;
+      if (errno != EEXIST) return errno_status();
+    }
+    return fail(system_error_text(EEXIST));
+  }();
+  for (int fd : taken) ::close(fd);
+  QV_TRY(fs::path path, made);
+  // Logs under this name belonged to an earlier file of the same number, which a crash left;
+  // SQLite would play them into this one.
+  remove_companions(path, companions);
+  return PartFile(std::move(path), companions);
+}
+
 PartFile::~PartFile() {
   if (path_.empty() || installed_) return;
+  // The logs first: a crash in between leaves the file, which still tells what it is.
+  remove_companions(path_, companions_);
   std::error_code ignored;
   fs::remove(path_, ignored);
-  remove_companions(path_, companions_);
 }
 
 PartFile::PartFile(PartFile&& other) noexcept

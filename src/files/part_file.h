@@ -18,11 +18,12 @@
 // The name to try at the n-th attempt, from 1.
 using PartNames = std::function<std::filesystem::path(int n)>;
 
-// "T.part", then "T.2.part", "T.3.part"...: the names a part file of the target T takes.
-PartNames part_names_beside(const std::filesystem::path& target);
-
-// The name a part file so named was to take; nothing for any other name.
-std::optional<std::string_view> part_target(std::string_view name);
+// The target T that a part file beside it, "T.{inode}.part", was made for, when the file of
+// that name in the folder is the one the program made under it: the number in its name is its
+// own inode, it is a regular file of this user and it has no other name. A user's file given
+// such a name by hand fails that. Nothing for any other file.
+std::optional<std::string> own_part_target(const std::filesystem::path& folder,
+                                           std::string_view name);
 
 // A file written in place of another, made here under a name no file had: removed, with the
 // files kept beside it under its name and a suffix (a database's logs), unless it was put in
@@ -34,6 +35,10 @@ class PartFile {
   // and are removed.
   static Result<PartFile> make(const PartNames& names, int tries, mode_t mode,
                                std::span<const char* const> companions = {});
+  // Beside the target under "T.{inode}.part", the name that tells the file apart from any other
+  // after a crash (own_part_target).
+  static Result<PartFile> make_beside(const std::filesystem::path& target, mode_t mode,
+                                      std::span<const char* const> companions = {});
   ~PartFile();
   PartFile(PartFile&& other) noexcept;
   PartFile& operator=(PartFile&&) = delete;

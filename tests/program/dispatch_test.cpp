@@ -15,9 +15,11 @@
 #include "app/update.h"
 #include "app/users/update_users.h"
 #include "database/access/statement.h"
+#include "database/backup.h"
 #include "database/schema/migrations.h"
 #include "database/user_accounts.h"
 #include "driver.h"
+#include "killed_run.h"
 #include "ui/query.h"
 
 namespace {
@@ -246,6 +248,75 @@ TEST_F(DispatchTest, ASecondStartOnTheSameFileStaysOnTheLoadingCard) {
   first.reset();
   Driver again = start();
   EXPECT_EQ(again.app().auth_mode, AuthMode::SignIn) << again.app().auth_error.value_or("");
+}
+
+// A second start through a link to the file, a hard link or another spelling of its path is
+// refused with the path it was given, and so is one after the lock file beside the database
+// was deleted; the first keeps the file.
+TEST_F(DispatchTest, ASecondStartByAnyPathToTheFileStaysOnTheLoadingCard) {
+  auto first = std::make_unique<Driver>(set_up_restaurant());
+  for (const char* folder : {"linked", "hard", "sub"}) fs::create_directory(dir_ / folder);
+  fs::create_symlink(db_path(), dir_ / "linked" / "quorvanta.db");
+  fs::create_hard_link(db_path(), dir_ / "hard" / "quorvanta.db");
+  const struct {
+    const char* name;
+    fs::path path;
+  } cases[] = {
+      {"symbolic link", dir_ / "linked" / "quorvanta.db"},
+      {"hard link", dir_ / "hard" / "quorvanta.db"},
+      {"path through ..", dir_ / "sub" / ".." / "quorvanta.db"},
+      {"lock file deleted", db_path()},
+  };
+  const std::string bytes = bytes_of(db_path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.path == db_path()) fs::remove(db_path() + ".lock");
+    Driver second(loading_app_at(c.path.string()));
+    second.boot();
+    EXPECT_EQ(second.app().auth_mode, AuthMode::Loading);
+    EXPECT_EQ(second.app().auth_error,
+              "Database error: Another copy of Quorvanta is using " + c.path.string());
+  }
+  EXPECT_TRUE(bytes_of(db_path()) == bytes);
+  EXPECT_EQ(first->app().db_path, db_path());
+}
+
+// A restore killed with kill -9 leaves its part files; the next start removes them before it
+// loads, and keeps the user's own files of the names part files had before.
+TEST_F(DispatchTest, TheNextStartRemovesWhatARestoreKilledHardLeft) {
+  { Driver d = set_up_restaurant(); }
+  {
+    auto c = open();
+    ASSERT_TRUE(db::execute(c,
+                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                            "i < 2000) INSERT INTO audit_log (actor_user_id, action, entity_type, "
+                            "entity_id, details) SELECT 1, 'note', 'bulk', i, "
+                            "hex(randomblob(2500)) FROM n"));
+  }
+  const std::string chosen = (dir_ / "chosen.db").string();
+  fs::copy_file(db_path(), chosen);
+  const fs::path backups = dir_ / "quorvanta-backups";
+  fs::create_directory(backups);
+  const fs::path users[] = {dir_ / "quorvanta.db.part", backups / "pre-restore-9.db.part"};
+  for (const auto& f : users) std::ofstream(f) << "the user's";
+  const auto parts = [&] {
+    std::vector<std::string> found;
+    for (const auto& folder : {dir_, backups})
+      for (const auto& e : fs::directory_iterator(folder))
+        if (const auto name = e.path().filename().string();
+            name.find(".part") != std::string::npos &&
+            std::ranges::find(users, e.path()) == std::end(users))
+          found.push_back(name);
+    return found;
+  };
+  ASSERT_TRUE(killed_once([&] { (void)restore_backup(db_path(), chosen); },
+                          [&] { return !parts().empty(); }))
+      << "the restore ended before its part file was seen";
+
+  Driver next = start();
+  EXPECT_EQ(next.app().auth_mode, AuthMode::SignIn) << next.app().auth_error.value_or("");
+  EXPECT_EQ(parts(), std::vector<std::string>{});
+  for (const auto& f : users) EXPECT_EQ(bytes_of(f.string()), "the user's");
 }
 
 TEST_F(DispatchTest, ADatabaseFromANewerReleaseStopsTheStartOnTheLoadingCard) {

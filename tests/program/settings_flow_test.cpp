@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 #include <fmt/format.h>
@@ -18,12 +19,14 @@ namespace {
 
 using M = Message;
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
 
 class SettingsFlowTest : public TempFolderTest {
  protected:
   // A first start that creates the administrator; the driver is left signed in.
-  Driver signed_in_admin() {
-    Driver d(loading_app());
+  Driver signed_in_admin() { return signed_in_admin_at(db_path()); }
+  Driver signed_in_admin_at(const std::string& path) {
+    Driver d(loading_app_at(path));
     d.boot();
     d.send(M::SetupRestaurantNameChanged{"Lanxang Kitchen"});
     d.send(M::SetupAdminNameChanged{"Noy Admin"});
@@ -179,6 +182,35 @@ TEST_F(SettingsFlowTest, ARestoreSignsOutEmptiesTheCartAndShowsTheRestoredName) 
   d.send(M::AuthPasswordChanged{"correct horse"});
   d.send(M::SignInSubmitted{});
   EXPECT_EQ(d.app().auth_mode, AuthMode::SignedIn) << d.app().auth_error.value_or("");
+}
+
+// Started through a link to the database, the program works on the file it leads to: a
+// restore puts the restored data there and keeps the link, and the lock holds the restored
+// file, so that a second start through another link is still refused.
+TEST_F(SettingsFlowTest, ARestoreThroughALinkKeepsTheLinkAndTheLockOnTheRestoredFile) {
+  const std::string other = (dir_ / "other.db").string();
+  ASSERT_TRUE(load_initial(other));
+  ASSERT_TRUE(setup_restaurant(other, "Mekong Grill", "", "Kham", "kham", "correct horse"));
+  for (const char* folder : {"home", "second"}) fs::create_directory(dir_ / folder);
+  const fs::path link = dir_ / "home" / "quorvanta.db";
+  const fs::path second_link = dir_ / "second" / "quorvanta.db";
+  fs::create_symlink(db_path(), link);
+  fs::create_symlink(db_path(), second_link);
+  Driver d = signed_in_admin_at(link.string());
+  EXPECT_EQ(d.app().db_path, db_path());
+
+  d.send(M::RestorePathChanged{other});
+  d.send(M::RestorePressed{});
+  EXPECT_EQ(d.app().backup_status, "Restore complete. Sign in using the restored database.");
+  EXPECT_TRUE(fs::is_symlink(link));
+  auto restored = load_initial(db_path());
+  ASSERT_TRUE(restored) << restored.error();
+  EXPECT_EQ(restored->restaurant_name, "Mekong Grill");
+
+  Driver second(loading_app_at(second_link.string()));
+  second.boot();
+  EXPECT_EQ(second.app().auth_error,
+            "Database error: Another copy of Quorvanta is using " + second_link.string());
 }
 
 TEST_F(SettingsFlowTest, ABackupShowsItsPath) {

@@ -19,7 +19,9 @@
 
 #include "database/backup.h"
 #include "database/initial_load.h"
+#include "files/data_file_lock.h"
 #include "in_child.h"
+#include "killed_run.h"
 #include "store/backup_fixture.h"
 
 namespace fs = std::filesystem;
@@ -137,32 +139,98 @@ TEST_F(BackupTest, AFailureOnceTheNewFileIsInPlacePutsTheOldOneBack) {
   }
 }
 
-// What a crash left of an earlier run goes before the next backup or restore writes; the
-// copies themselves and the files of other programs stay.
-TEST_F(BackupTest, ABackupOrARestoreFirstRemovesWhatAnEarlierCrashLeft) {
+// What a crash left of an earlier run goes at the next start and before the next backup or
+// restore writes; the copies themselves, and every file the program did not make, stay, also
+// under the names its part files had before and under one of its own part files' names.
+TEST_F(BackupTest, TheCleanUpAfterACrashRemovesOnlyThePartFilesTheProgramMade) {
   const std::string chosen = other_database("chosen.db", "Chosen");
-  const std::vector<fs::path> left = {dir_ / "quorvanta.db.part",
-                                      dir_ / "quorvanta.db.part-journal",
-                                      dir_ / "quorvanta.db.2.part",
-                                      backups() / "quorvanta-v10-1700000000.db.part",
-                                      backups() / "quorvanta-v10-1700000000.db.part-journal",
-                                      backups() / "quorvanta-v10-1700000000-2.db.3.part-wal",
-                                      backups() / "pre-restore-1700000000.db.part"};
-  const std::vector<std::string> kept = {"download.part", "quorvanta-v10-1600000000.db",
-                                         "pre-restore-1600000000.db", "pre-restore-x.db.part"};
   fs::create_directory(backups());
-  for (const auto& name : kept) std::ofstream(backups() / name) << "kept";
+  const std::vector<std::string> kept = {"quorvanta.db.part",         "quorvanta.db.2.part",
+                                         "quorvanta.db.part-journal", "download.part",
+                                         "pre-restore-9.db.part",     "quorvanta-v10-1600000000.db",
+                                         "pre-restore-1600000000.db", "pre-restore-x.db.part"};
   const std::pair<const char*, std::function<Status()>> runs[] = {
+      {"start-up",
+       [&]() -> Status {
+         remove_left_parts(path_);
+         return {};
+       }},
       {"backup", [&] { return create_backup(path_).map([](auto&&) {}); }},
       {"restore", [&] { return restore_backup(path_, chosen).map([](auto&&) {}); }},
   };
   for (const auto& [name, run] : runs) {
     SCOPED_TRACE(name);
-    for (const auto& f : left) std::ofstream(f) << std::string(4096, 'x');
+    for (const auto& k : kept)
+      for (const auto& folder : {dir_, backups()}) std::ofstream(folder / k) << "kept";
+    const std::vector<fs::path> left =
+        parts_of_a_killed_run({path_, backups() / "quorvanta-v10-1700000000.db",
+                               backups() / "pre-restore-1700000000.db"});
+    ASSERT_EQ(left.size(), 6u) << "three part files, each with its journal";
+    // A user's copy of a part file under the name of another: not the file made under it.
+    const fs::path named_like = fs::path(path_ + ".1.part");
+    fs::copy_file(left.front(), named_like);
     auto done = run();
     ASSERT_TRUE(done) << done.error();
-    EXPECT_EQ(temp_files(), (std::vector<std::string>{"download.part", "pre-restore-x.db.part"}));
-    for (const auto& k : kept) EXPECT_TRUE(bytes_of(backups() / k) == "kept") << k;
+    for (const auto& f : left) EXPECT_FALSE(fs::exists(f)) << f;
+    EXPECT_TRUE(bytes_of(named_like) == std::string(4096, 'x'));
+    for (const auto& k : kept)
+      for (const auto& folder : {dir_, backups()})
+        EXPECT_TRUE(bytes_of(folder / k) == "kept") << folder / k;
+    fs::remove(named_like);
+  }
+}
+
+// A restore of a large file killed with kill -9 while its copy is a part file: the next
+// clean-up leaves no part file and the live file whole.
+TEST_F(BackupTest, ARestoreKilledHardLeavesNoPartFileAfterTheNextCleanUp) {
+  const std::string chosen = other_database("chosen.db", "Chosen");
+  add_bulk(chosen, 2000);
+  const bool seen = killed_once([&] { (void)restore_backup(path_, chosen); },
+                                [&] { return !temp_files().empty(); });
+  ASSERT_TRUE(seen) << "the restore ended before its part file was seen";
+  ASSERT_FALSE(temp_files().empty());
+  remove_left_parts(path_);
+  EXPECT_EQ(temp_files(), std::vector<std::string>{});
+  EXPECT_EQ(integrity_of(path_), "ok");
+  EXPECT_EQ(restaurant_of(path_), "Live");
+}
+
+// A live database reached through a symbolic link, as a data folder moved elsewhere can be:
+// the restored file goes where the link leads and the link stays. With the program's lock, the
+// lock holds the restored file, so that no other path lets a second copy in.
+TEST_F(BackupTest, ARestoreThroughALinkWritesWhereItLeadsAndKeepsTheLink) {
+  const std::string chosen = other_database("chosen.db", "Chosen");
+  fs::create_directories(dir_ / "home" / "other");
+  const fs::path link = dir_ / "home" / "quorvanta.db";
+  const fs::path other_link = dir_ / "home" / "other" / "quorvanta.db";
+  fs::create_symlink(path_, link);
+  fs::create_symlink(path_, other_link);
+  const auto second = [&] {
+    return text_from_child([&]() -> std::optional<std::string> {
+      auto l = lock_data_file(other_link.string());
+      return l ? "locked" : l.error();
+    });
+  };
+  for (const bool locked : {false, true}) {
+    SCOPED_TRACE(locked ? "the program's restore" : "a restore without the lock");
+    exec("UPDATE restaurant SET name = 'Live'");
+    std::optional<Result<DataFileLock>> lock;
+    if (locked) {
+      lock = lock_data_file(link.string());
+      ASSERT_TRUE(*lock) << (*lock).error();
+    }
+    auto r = locked ? restore_backup(link.string(), chosen, **lock)
+                    : restore_backup(link.string(), chosen);
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), path_);
+    EXPECT_EQ(restaurant_of(path_), "Chosen");
+    EXPECT_EQ(temp_files(), std::vector<std::string>{});
+    std::vector<std::string> beside_link = {"other", "quorvanta-backups", "quorvanta.db"};
+    if (locked) beside_link.push_back("quorvanta.db.lock");
+    EXPECT_EQ(names_in(dir_ / "home"), beside_link);
+    EXPECT_EQ(second(),
+              locked ? "Another copy of Quorvanta is using " + other_link.string() : "locked");
   }
 }
 

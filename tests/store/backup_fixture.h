@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "database/schema/migrations.h"
+#include "folder_names.h"
 #include "store/store_fixture.h"
 
 // Files as bytes and databases as their few telling values, for backup and restore tests.
@@ -28,16 +29,6 @@ inline std::map<std::string, std::string> folder_contents(const std::filesystem:
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(folder, ec))
     out[e.path().filename().string()] = bytes_of(e.path());
-  return out;
-}
-
-// The names in a folder, sorted; empty when there is no folder.
-inline std::vector<std::string> names_in(const std::filesystem::path& folder) {
-  std::vector<std::string> out;
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(folder, ec))
-    out.push_back(e.path().filename().string());
-  std::sort(out.begin(), out.end());
   return out;
 }
 

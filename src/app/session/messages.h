@@ -16,7 +16,7 @@ struct SessionMessages {
   struct InitialDataLoaded {
     Result<InitialData> result{};
     // The data file's lock, once taken; none when another copy holds it.
-    std::shared_ptr<const DataFileLock> lock{};
+    std::shared_ptr<DataFileLock> lock{};
     bool operator==(const InitialDataLoaded&) const = default;
   };
   struct LanguageSelected {

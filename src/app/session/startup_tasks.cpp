@@ -5,21 +5,25 @@
 
 #include "app/job_task.h"
 #include "app/windows.h"
+#include "database/backup.h"
 #include "database/initial_load.h"
 #include "files/data_file_lock.h"
 
 namespace {
 
-// The lock comes first: a copy refused by it opens no connection and writes nothing.
+// The lock comes first: a copy refused by it opens no connection and writes nothing. From
+// then on the program works on the file the lock holds, by the name the system gives it, so
+// that a link changed later leads nowhere else.
 struct StartUp {
-  std::shared_ptr<const DataFileLock> lock;
+  std::shared_ptr<DataFileLock> lock;
   Result<InitialData> data;
 };
 
 Result<StartUp> start_up(const std::string& db_path) {
   QV_TRY(DataFileLock lock, lock_data_file(db_path));
-  return StartUp{std::make_shared<const DataFileLock>(std::move(lock)),
-                 load_at_start_up(db_path)};
+  const std::string file = lock.database_file();
+  remove_left_parts(file);
+  return StartUp{std::make_shared<DataFileLock>(std::move(lock)), load_at_start_up(file)};
 }
 
 }  // namespace

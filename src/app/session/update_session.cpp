@@ -15,7 +15,10 @@ namespace {
 using Task = ui::Task<Message>;
 
 Task on(App& app, Message::InitialDataLoaded m) {
-  if (m.lock) app.data_file_lock = std::move(m.lock);
+  if (m.lock) {
+    app.db_path = m.lock->database_file();
+    app.data_file_lock = std::move(m.lock);
+  }
   if (!m.result) {
     app.auth_error = "Database error: " + m.result.error();
     app.status = *app.auth_error;

@@ -15,10 +15,13 @@ Task create_backup_task(std::string db_path) {
                   [](Result<std::string> r) { return Message::BackupDone{std::move(r)}; });
 }
 
-Task restore_backup_task(std::string db_path, std::string typed_path) {
-  return job_task([db_path = std::move(db_path),
-                   typed = std::move(typed_path)] { return restore_backup(db_path, typed); },
-                  [](Result<InitialData> r) { return Message::RestoreDone{std::move(r)}; });
+Task restore_backup_task(std::string db_path, std::string typed_path,
+                         std::shared_ptr<DataFileLock> lock) {
+  return job_task(
+      [db_path = std::move(db_path), typed = std::move(typed_path), lock = std::move(lock)] {
+        return lock ? restore_backup(db_path, typed, *lock) : restore_backup(db_path, typed);
+      },
+      [](Result<InitialData> r) { return Message::RestoreDone{std::move(r)}; });
 }
 
 Task save_financial_settings_task(std::string db_path, FinancialSettings settings) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/message.h"
+#include "files/data_file_lock.h"
 #include "models/records.h"
 #include "ui/task.h"
 
@@ -17,6 +19,8 @@ struct GeneralSettingsInput {
 };
 
 ui::Task<Message> create_backup_task(std::string db_path);
-ui::Task<Message> restore_backup_task(std::string db_path, std::string typed_path);
+// With the program's lock on the live file, when it holds one, moved to the restored file.
+ui::Task<Message> restore_backup_task(std::string db_path, std::string typed_path,
+                                      std::shared_ptr<DataFileLock> lock);
 ui::Task<Message> save_financial_settings_task(std::string db_path, FinancialSettings settings);
 ui::Task<Message> save_general_settings_task(std::string db_path, GeneralSettingsInput input);

@@ -57,7 +57,7 @@ Task on(App& app, Message::RestorePressed) {
     return Task::none();
   }
   app.backup_status = "Validating backup and creating a safety snapshot…";
-  return restore_backup_task(app.db_path, app.restore_path_input);
+  return restore_backup_task(app.db_path, app.restore_path_input, app.data_file_lock);
 }
 Task on(App& app, Message::RestoreDone m) {
   if (!m.result)
