@@ -1,8 +1,11 @@
 #include "database/reports.h"
 
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "database/access/statement.h"
+#include "database/report_groups.h"
 #include "database/sale_record.h"
 #include "models/enums.h"
 
@@ -57,12 +60,13 @@ constexpr std::string_view kBestSellersSql =
     "quantity, SUM(quantity * unit_price_cents) AS revenue_cents FROM sale_items GROUP BY "
     "menu_item_id) g JOIN menu_items m ON m.id = g.menu_item_id ORDER BY g.quantity DESC, "
     "g.revenue_cents DESC LIMIT 10";
+// Each of the 50 sales' refunds summed through the index on their sale, not every refund
+// grouped: a sale has one group or none, so the rows are those of the join with the groups.
 constexpr std::string_view kRecentSalesSql =
     "SELECT s.id, s.total_cents, s.service_type, s.table_number, COALESCE(u.name, 'Historical / "
-    "unknown') AS cashier, s.payment_method, COALESCE(r.refunded,0) AS refunded_cents, "
-    "s.created_at FROM sales s LEFT JOIN users u ON u.id = s.cashier_user_id LEFT JOIN (SELECT "
-    "sale_id, SUM(amount_cents) refunded FROM refunds GROUP BY sale_id) r ON r.sale_id=s.id ORDER "
-    "BY s.id DESC LIMIT 50";
+    "unknown') AS cashier, s.payment_method, COALESCE((SELECT SUM(amount_cents) FROM refunds "
+    "WHERE sale_id=s.id),0) AS refunded_cents, s.created_at FROM sales s LEFT JOIN users u ON "
+    "u.id = s.cashier_user_id ORDER BY s.id DESC LIMIT 50";
 constexpr std::string_view kAuditLogSql =
     "SELECT COALESCE(u.name, 'Unknown') actor, a.action, a.entity_type, a.entity_id, a.details, "
     "a.created_at FROM audit_log a LEFT JOIN users u ON u.id=a.actor_user_id ORDER BY a.id DESC "
@@ -146,14 +150,38 @@ Result<ReportSummary> report_summary(db::Connection& conn, bool today) {
   return s;
 }
 
+namespace {
+
+// Each figure by its own statement: a pass over the sales for each.
+Result<AllTimeGroups> all_time_by_statements(db::Connection& conn) {
+  AllTimeGroups g;
+  QV_TRY(g.summary, report_summary(conn, false));
+  QV_TRY(g.by_service_type, db::query_all(conn, kByServiceTypeSql, {}, read_report_row<false>));
+  QV_TRY(g.by_payment_method, db::query_all(conn, kByPaymentMethodSql, {}, read_report_row<true>));
+  QV_TRY(g.by_cashier, db::query_all(conn, kByCashierSql, {}, read_report_row<false>));
+  return g;
+}
+
+// The all-time figures in one pass; a file the pass cannot read as the program writes it goes
+// through the statements one by one.
+Result<AllTimeGroups> all_time(db::Connection& conn) {
+  QV_TRY(std::optional<AllTimeGroups> g, all_time_in_one_pass(conn));
+  if (!g) return all_time_by_statements(conn);
+  QV_TRY(g->summary.refunds_cents, db::query_value<int64_t>(conn, kRefundsSummarySql));
+  return std::move(*g);
+}
+
+}  // namespace
+
 Result<ReportData> load_report_data(const std::string& db_path) {
   QV_TRY(auto conn, db::connect(db_path));
   ReportData d;
-  QV_TRY(d.all_time, report_summary(conn, false));
+  QV_TRY(AllTimeGroups all, all_time(conn));
+  d.all_time = all.summary;
   QV_TRY(d.today, report_summary(conn, true));
-  QV_TRY(d.by_service_type, db::query_all(conn, kByServiceTypeSql, {}, read_report_row<false>));
-  QV_TRY(d.by_payment_method, db::query_all(conn, kByPaymentMethodSql, {}, read_report_row<true>));
-  QV_TRY(d.by_cashier, db::query_all(conn, kByCashierSql, {}, read_report_row<false>));
+  d.by_service_type = std::move(all.by_service_type);
+  d.by_payment_method = std::move(all.by_payment_method);
+  d.by_cashier = std::move(all.by_cashier);
   QV_TRY(d.best_sellers, db::query_all(conn, kBestSellersSql, {}, read_best_seller));
   QV_TRY(d.recent_sales, db::query_all(conn, kRecentSalesSql, {}, read_recent_sale));
   QV_TRY(d.audit_log, db::query_all(conn, kAuditLogSql, {}, read_audit_entry));

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,13 +29,25 @@ class StepCounter {
 
   int64_t steps_of(const std::function<void()>& work) {
     total() = 0;
+    by_statement().clear();
     work();
     return total();
+  }
+  // The steps of the last work's runs of the statements whose text holds `part`.
+  int64_t steps_of_statements_with(const std::string& part) const {
+    int64_t steps = 0;
+    for (const auto& [sql, n] : by_statement())
+      if (sql.find(part) != std::string::npos) steps += n;
+    return steps;
   }
 
  private:
   static int64_t& total() {
     static int64_t steps = 0;
+    return steps;
+  }
+  static std::map<std::string, int64_t>& by_statement() {
+    static std::map<std::string, int64_t> steps;
     return steps;
   }
   static int on_open(sqlite3* db, const char**, const struct sqlite3_api_routines*) {
@@ -43,7 +56,10 @@ class StepCounter {
   }
   // Each run of a statement, its counter set back for the next.
   static int on_finished(unsigned, void*, void* stmt, void*) {
-    total() += sqlite3_stmt_status(static_cast<sqlite3_stmt*>(stmt), SQLITE_STMTSTATUS_VM_STEP, 1);
+    auto* s = static_cast<sqlite3_stmt*>(stmt);
+    const int steps = sqlite3_stmt_status(s, SQLITE_STMTSTATUS_VM_STEP, 1);
+    total() += steps;
+    by_statement()[sqlite3_sql(s)] += steps;
     return 0;
   }
 };
@@ -223,4 +239,28 @@ TEST_F(HistoryCostTest, CashierOperationsAndTodaysFiguresCostTheSameWhateverTheH
     EXPECT_GT(small[i], 0) << ops[i].name;
     EXPECT_EQ(large[i], small[i]) << ops[i].name;
   }
+}
+
+// The report on a file with ten times the history: every added sale read a bounded number of
+// times, not once per figure, and the 50 newest sales' refunds found through their own index
+// entries, whatever the history holds.
+TEST_F(HistoryCostTest, TheReportReadsEachSaleOnceAndTheNewestThroughTheIndex) {
+  const auto report_steps = [this](int64_t& recent) {
+    StepCounter counter;
+    bool ok = false;
+    const int64_t total = counter.steps_of([&] { ok = load_report_data(path_).has_value(); });
+    EXPECT_TRUE(ok);
+    recent = counter.steps_of_statements_with("LIMIT 50");
+    EXPECT_GT(recent, 0) << "the recent sales' statement was not run";
+    return total;
+  };
+  add_history(300);
+  int64_t small_recent = 0, large_recent = 0;
+  const int64_t small = report_steps(small_recent);
+  add_history(2700);
+  const int64_t large = report_steps(large_recent);
+  EXPECT_EQ(large_recent, small_recent);
+  // A sale of the history with its three lines costs 56 steps, read once for the figures and
+  // once for the best sellers; a pass per figure cost 142, and one pass more costs about 25.
+  EXPECT_LE((large - small) / 2700, 70) << small << " steps, then " << large;
 }

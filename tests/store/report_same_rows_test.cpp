@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "database/access/statement.h"
 #include "database/reports.h"
+#include "models/enums.h"
 #include "store/sales_fixture.h"
 #include "store/sql_dump.h"
 #include "store/stopped_clock.h"
@@ -204,6 +206,24 @@ class ReportGroupsTest : public SalesTest {
     ASSERT_TRUE(db::execute(c, "PRAGMA foreign_keys = OFF"));
     ASSERT_TRUE(db::execute_batch(c, sql));
   }
+
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+  };
+  // Each arrangement on a file emptied of sales, its report checked against the file.
+  template <class Check>
+  void check_each(const std::vector<Case>& cases, Check check) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      clear();
+      c.arrange();
+      auto conn = open();
+      auto report = load_report_data(path_);
+      ASSERT_TRUE(report) << report.error();
+      check(*report, conn);
+    }
+  }
 };
 
 }  // namespace
@@ -211,11 +231,7 @@ class ReportGroupsTest : public SalesTest {
 // Each arrangement: the program's breakdown by cashier and best sellers list the rows of the
 // statements grouping after the join, in the same order, ties included.
 TEST_F(ReportGroupsTest, GroupingBeforeTheJoinGivesTheSameRowsInTheSameOrder) {
-  struct Case {
-    const char* what;
-    std::function<void()> arrange;
-  };
-  const Case cases[] = {
+  const std::vector<Case> cases = {
       {"no sales", [] {}},
       {"cashiers with refunds, one removed and sales of none",
        [&] {
@@ -271,14 +287,170 @@ TEST_F(ReportGroupsTest, GroupingBeforeTheJoinGivesTheSameRowsInTheSameOrder) {
          for (int i = 0; i < 30; ++i) add_line(add_sale({}), 1 + i % 4, 1 + i % 3, 100 + 10 * i);
        }},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    clear();
-    c.arrange();
-    auto conn = open();
-    auto report = load_report_data(path_);
-    ASSERT_TRUE(report) << report.error();
-    EXPECT_EQ(rows_of(report->by_cashier), rows_of(conn, kByCashierAfterJoin));
-    EXPECT_EQ(rows_of(report->best_sellers), rows_of(conn, kBestSellersAfterJoin));
+  check_each(cases, [](const ReportData& report, db::Connection& conn) {
+    EXPECT_EQ(rows_of(report.by_cashier), rows_of(conn, kByCashierAfterJoin));
+    EXPECT_EQ(rows_of(report.best_sellers), rows_of(conn, kBestSellersAfterJoin));
+  });
+}
+
+namespace {
+
+// The all-time figures and the recent sales as first written: each breakdown a pass of its own
+// over the sales joined to every sale's refunds, grouped.
+constexpr const char* kByServiceGrouped =
+    "SELECT s.service_type AS label, COUNT(*) AS orders, COALESCE(SUM(s.total_cents - "
+    "COALESCE(r.refunded,0)), 0) AS revenue_cents FROM sales s LEFT JOIN (SELECT sale_id, "
+    "SUM(amount_cents) refunded FROM refunds GROUP BY sale_id) r ON r.sale_id=s.id GROUP BY "
+    "s.service_type ORDER BY revenue_cents DESC";
+constexpr const char* kByPaymentGrouped =
+    "SELECT s.payment_method AS label, COUNT(*) AS orders, COALESCE(SUM(s.total_cents - "
+    "COALESCE(r.refunded,0)), 0) AS revenue_cents FROM sales s LEFT JOIN (SELECT sale_id, "
+    "SUM(amount_cents) refunded FROM refunds GROUP BY sale_id) r ON r.sale_id=s.id GROUP BY "
+    "s.payment_method ORDER BY revenue_cents DESC";
+constexpr const char* kAllTimeSales =
+    "SELECT COUNT(*) || '|' || COALESCE(SUM(total_cents),0) || '|' || COALESCE(SUM(subtotal_cents),"
+    "0) || '|' || COALESCE(SUM(discount_cents),0) || '|' || COALESCE(SUM(service_charge_cents),0) "
+    "|| '|' || COALESCE(SUM(tax_cents),0) || '|' || COALESCE(SUM(tip_cents),0) FROM sales";
+constexpr const char* kAllTimeRefunds = "SELECT COALESCE(SUM(amount_cents),0) FROM refunds";
+constexpr const char* kAllTimeItems =
+    "SELECT COALESCE(SUM(si.quantity), 0) FROM sale_items si JOIN sales s ON s.id = si.sale_id";
+constexpr const char* kRecentGrouped =
+    "SELECT s.id, s.total_cents, s.service_type, s.table_number, COALESCE(u.name, 'Historical / "
+    "unknown') AS cashier, s.payment_method, COALESCE(r.refunded,0) AS refunded_cents, "
+    "s.created_at FROM sales s LEFT JOIN users u ON u.id = s.cashier_user_id LEFT JOIN (SELECT "
+    "sale_id, SUM(amount_cents) refunded FROM refunds GROUP BY sale_id) r ON r.sale_id=s.id ORDER "
+    "BY s.id DESC LIMIT 50";
+
+Rows with_display_labels(Rows rows) {
+  for (auto& row : rows) {
+    const auto bar = row.find('|');
+    row = payment_method_display(row.substr(0, bar)) + row.substr(bar);
   }
+  return rows;
+}
+
+Rows recent_rows(db::Connection& conn) {
+  auto rows = db::query_all(conn, kRecentGrouped, {}, [](const db::Row& r) -> Result<std::string> {
+    QV_TRY(int64_t id, r.get<int64_t>("id"));
+    QV_TRY(int64_t total, r.get<int64_t>("total_cents"));
+    QV_TRY(auto service, r.get<std::string>("service_type"));
+    QV_TRY(auto table, r.get<std::optional<int64_t>>("table_number"));
+    QV_TRY(auto cashier, r.get<std::string>("cashier"));
+    QV_TRY(auto method, r.get<std::string>("payment_method"));
+    QV_TRY(int64_t refunded, r.get<int64_t>("refunded_cents"));
+    QV_TRY(auto at, r.get<std::string>("created_at"));
+    return std::to_string(id) + "|" + std::to_string(total) + "|" + service + "|" +
+           (table ? std::to_string(*table) : "-") + "|" + cashier + "|" +
+           payment_method_display(method) + "|" + std::to_string(refunded) + "|" + at;
+  });
+  return rows ? *rows : Rows{"error: " + rows.error()};
+}
+
+Rows recent_rows(const std::vector<RecentSale>& sales) {
+  Rows out;
+  for (const auto& s : sales)
+    out.push_back(std::to_string(s.id) + "|" + std::to_string(s.total_cents) + "|" +
+                  s.service_type + "|" + (s.table_number ? std::to_string(*s.table_number) : "-") +
+                  "|" + s.cashier + "|" + s.payment_method + "|" +
+                  std::to_string(s.refunded_cents) + "|" + s.created_at);
+  return out;
+}
+
+std::string all_time_by_statements(db::Connection& conn) {
+  return sql_dump::texts(conn, kAllTimeSales)[0] + "|" + sql_dump::texts(conn, kAllTimeRefunds)[0] +
+         "|" + sql_dump::texts(conn, kAllTimeItems)[0];
+}
+
+}  // namespace
+
+// Each arrangement: the all-time summary, the three breakdowns and the recent sales are the
+// rows of the statements that group every sale's refunds on a pass of their own, in the same
+// order, ties included.
+TEST_F(ReportGroupsTest, OnePassGivesTheRowsOfAPassPerBreakdown) {
+  const auto many = [&](int count) {
+    const char* services[] = {"Dine in", "Takeaway", "Delivery"};
+    const char* methods[] = {"cash", "card", "bank_transfer", "other", "voucher"};
+    const std::optional<int64_t> cashiers[] = {staff_, admin_, std::nullopt, former_admin_, 999};
+    for (int i = 0; i < count; ++i) {
+      const int64_t sale =
+          add_sale({.total_cents = 500 + (i * 37) % 900,
+                    .payment_method = methods[i % 5],
+                    .cashier_user_id = cashiers[i % 5],
+                    .service_type = services[i % 3],
+                    .table_number = i % 3 == 0 ? std::optional<int64_t>(1 + i % 8) : std::nullopt,
+                    .subtotal_cents = 400 + i,
+                    .discount_cents = i % 4,
+                    .service_charge_cents = i % 5,
+                    .tax_cents = i % 6,
+                    .tip_cents = i % 7});
+      add_line(sale, 1 + i % 11, 1 + i % 3, 250);
+      if (i % 4 == 0) add_refund(sale, 1 + i % 50);
+      if (i % 8 == 0) add_refund(sale, 7, "card");
+    }
+  };
+  const std::vector<Case> cases = {
+      {"no sales", [] {}},
+      {"refunds only", [&] { add_refund(add_sale({.total_cents = 300}), 300); }},
+      {"sales of every service, method and cashier, refunded now and then, more than 50",
+       [&] { many(70); }},
+      {"every breakdown tied, once by the refunds",
+       [&] {
+         // Each service, method and cashier nets 1000; Delivery only once 200 of 1200 is back.
+         add_sale({.total_cents = 1000,
+                   .payment_method = "card",
+                   .cashier_user_id = staff_,
+                   .service_type = "Takeaway"});
+         add_refund(add_sale({.total_cents = 1200,
+                              .payment_method = "cash",
+                              .cashier_user_id = admin_,
+                              .service_type = "Delivery"}),
+                    200);
+         add_sale({.total_cents = 1000, .payment_method = "other", .service_type = "Dine in"});
+         add_sale({.total_cents = 1000,
+                   .payment_method = "bank_transfer",
+                   .cashier_user_id = former_admin_,
+                   .service_type = "Dine in"});
+         add_sale({.total_cents = 0,
+                   .payment_method = "Cash",
+                   .cashier_user_id = 999,
+                   .service_type = "Takeaway"});
+       }},
+      {"refunds and lines of sales that are gone, and lines of items that are gone",
+       [&] {
+         const int64_t kept = add_sale({.total_cents = 900, .cashier_user_id = staff_});
+         add_line(kept, 2, 3, 300);
+         const int64_t gone = add_sale({.total_cents = 500});
+         add_line(gone, 1, 4, 100);
+         add_refund(gone, 100);
+         add_refund(kept, 50);
+         exec_without_keys("DELETE FROM sales WHERE id = " + std::to_string(gone) +
+                           "; INSERT INTO sale_items (sale_id, menu_item_id, quantity, "
+                           "unit_price_cents) VALUES (" +
+                           std::to_string(kept) + ", 77, 5, 100), ('x', 1, 9, 100)");
+       }},
+      {"sales whose ids lie far apart, and lines of sales between them that are gone",
+       [&] {
+         many(3);
+         exec(
+             "INSERT INTO sales (id, total_cents, service_type) VALUES (1000000000000, 700, "
+             "'Delivery')");
+         add_line(1000000000000, 3, 2, 320);
+         exec_without_keys(
+             "INSERT INTO sale_items (sale_id, menu_item_id, quantity, unit_price_cents) VALUES "
+             "(999999999999, 1, 4, 100), (-5, 1, 6, 100)");
+       }},
+      {"a cashier stored as a text and a sale of no cashier",
+       [&] {
+         many(12);
+         exec_without_keys("UPDATE sales SET cashier_user_id = 'till 2' WHERE id % 3 = 0");
+       }},
+  };
+  check_each(cases, [](const ReportData& report, db::Connection& conn) {
+    EXPECT_EQ(joined(report.all_time), all_time_by_statements(conn));
+    EXPECT_EQ(rows_of(report.by_service_type), rows_of(conn, kByServiceGrouped));
+    EXPECT_EQ(rows_of(report.by_payment_method),
+              with_display_labels(rows_of(conn, kByPaymentGrouped)));
+    EXPECT_EQ(rows_of(report.by_cashier), rows_of(conn, kByCashierAfterJoin));
+    EXPECT_EQ(recent_rows(report.recent_sales), recent_rows(conn));
+  });
 }
