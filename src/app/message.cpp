@@ -31,6 +31,17 @@ bool is_task_reply(const Message& message) {
   return kReplyTags[message.index()];
 }
 
+bool ends_busy_work(const Message& message) {
+  return std::visit(
+      []<class Kind>(const Kind& kind) {
+        if constexpr (BackgroundReply<Kind>)
+          return !kind.background;
+        else
+          return TaskReply<Kind>;
+      },
+      message.as_variant());
+}
+
 namespace {
 
 template <class... Kinds>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <type_traits>
 #include <variant>
@@ -97,8 +98,16 @@ concept TaskReply = requires(const Kind& kind) {
   kind.result;
 };
 
+// A reply that says whether its work ran in the background, without holding `busy`.
+template <class Kind>
+concept BackgroundReply = TaskReply<Kind> && requires(const Kind& kind) {
+  { kind.background } -> std::convertible_to<bool>;
+};
+
 // Whether the message is a task's reply.
 bool is_task_reply(const Message& message);
+// Whether it is the reply of work that held `busy`: every reply but a background one's.
+bool ends_busy_work(const Message& message);
 
 // The tag of a kind: its place in the catalogue, as Message::index() reports it.
 template <class Kind>

@@ -145,6 +145,10 @@ struct App {
   // Report and receipts
   std::optional<ReportData> report{};
   std::optional<std::string> report_error{};
+  // Report loads started, numbered; the one whose answer is shown. A load answered after a
+  // later one has read older figures and is dropped.
+  uint64_t report_loads = 0;
+  uint64_t report_shown = 0;
   std::optional<std::string> export_status{};
   std::optional<RefundDialog> refund_dialog{};
   std::vector<SaleSummary> receipts{};

@@ -44,9 +44,10 @@ constexpr Router kRouter{Route{&update_session}, Route{&update_auth},     Route{
 
 // The only visit over the whole catalogue: each kind is rewrapped as its area's message, so a
 // handler is never given another area's kind. `busy` follows the count of tasks in flight: a
-// reply settles one and each job started adds one, so no reply ends another task's work.
+// reply settles one and each job started adds one, so no reply ends another task's work. Work
+// started in the background is not counted, and neither is its reply.
 ui::Task<Message> update(App& app, Message message) {
-  const bool reply = is_task_reply(message);
+  const bool reply = ends_busy_work(message);
   if (reply) {
     if (app.tasks_in_flight > 0) --app.tasks_in_flight;
     app.busy = app.tasks_in_flight > 0;
@@ -58,7 +59,8 @@ ui::Task<Message> update(App& app, Message message) {
       },
       std::move(message.as_variant()));
   const auto started = std::ranges::count_if(task.operations(), [](const ui::Operation& o) {
-    return std::holds_alternative<ui::op::Perform>(o);
+    const auto* perform = std::get_if<ui::op::Perform>(&o);
+    return perform != nullptr && !perform->background;
   });
   if (reply || started > 0) {
     app.tasks_in_flight += static_cast<uint32_t>(started);

@@ -20,6 +20,8 @@ struct Perform {
   std::function<ErasedMessage()> job;  // runs on a pool thread; ends in exactly one message
   // The task's one message when the job throws, from the exception's text.
   std::function<ErasedMessage(std::string)> on_throw;
+  // Work the application goes on without waiting for.
+  bool background = false;
 };
 struct OpenWindow {
   WindowId id;
@@ -64,6 +66,12 @@ class Task {
     for (auto& t : tasks)
       for (auto& o : t.ops_) out.ops_.push_back(std::move(o));
     return out;
+  }
+  // The same jobs, marked as work the application goes on without waiting for.
+  static Task in_background(Task t) {
+    for (auto& o : t.ops_)
+      if (auto* p = std::get_if<op::Perform>(&o)) p->background = true;
+    return t;
   }
   static Task from(Operation o) {
     Task t;

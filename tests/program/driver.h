@@ -93,6 +93,11 @@ class Driver {
   void hold_replies(bool hold = true) { holding_ = hold; }
   // The jobs waiting, oldest first.
   size_t held() const { return held_.size(); }
+  // Those of them the application waits for: all but background work.
+  size_t held_waited_for() const {
+    return static_cast<size_t>(
+        std::ranges::count_if(held_, [](const Held& h) { return !h.job.background; }));
+  }
   // The place among the waiting jobs of the first one started by a message of that kind, or
   // held() when there is none.
   template <class Kind>

@@ -360,4 +360,56 @@ TEST_F(LateRepliesTest, OneUsersDataStartedBeforeARestoreIsDropped) {
   }
 }
 
+// After a refund the figures are read again without holding the register: a sale rings up
+// while they load. The exports wait for them, so that none writes the figures from before the
+// refund, and a load that answers after a later one is dropped.
+TEST_F(LateRepliesTest, TheRegisterGoesOnWhileTheReportReloadsAfterARefund) {
+  Driver d = set_up_restaurant();
+  add(d, "Espresso");
+  d.send(M::PayPressed{});
+  const int64_t sale = count("SELECT max(id) FROM sales");
+  const int64_t total = count("SELECT total_cents FROM sales");
+  d.send(M::ScreenSelected{Screen::Report});
+  ASSERT_TRUE(d.app().report);
+  const ReportData before = *d.app().report;
+
+  d.hold_replies();
+  d.send(M::RefundPressed{sale, total, 0});
+  d.send(M::RefundAmountChanged{"1.00"});
+  d.send(M::RefundReasonChanged{"cold"});
+  d.send(M::RefundConfirmed{});
+  EXPECT_TRUE(d.app().busy);
+  d.deliver_from<M::RefundConfirmed>();
+  EXPECT_EQ(d.app().status, "Refund recorded");
+  ASSERT_LT(d.held_from<M::RefundDone>(), d.held());
+  EXPECT_FALSE(d.app().busy);
+
+  d.send(M::ExportCsvPressed{});
+  EXPECT_FALSE(d.app().export_status);
+
+  d.send(M::ScreenSelected{Screen::Pos});
+  add(d, "Espresso");
+  EXPECT_EQ(d.app().cart.size(), 1u);
+  d.send(M::PayPressed{});
+  EXPECT_EQ(d.app().status, "Saving sale locally…");
+  d.deliver_from<M::RefundDone>();
+  ASSERT_TRUE(d.app().report);
+  ASSERT_FALSE(d.app().report->recent_sales.empty());
+  EXPECT_EQ(d.app().report->recent_sales.front().refunded_cents, 100);
+  EXPECT_TRUE(d.app().busy) << "the sale under way holds the register";
+  d.deliver_all();
+  EXPECT_FALSE(d.app().busy);
+  EXPECT_EQ(count("SELECT count(*) FROM sales"), 2);
+  EXPECT_TRUE(d.app().cart.empty());
+
+  const ReportData reloaded = *d.app().report;
+  d.send(M::ReportLoaded{before, d.app().session, 1, true});
+  EXPECT_EQ(*d.app().report, reloaded);
+  d.send(M::ScreenSelected{Screen::Report});
+  d.deliver_all();
+  d.send(M::ExportCsvPressed{});
+  EXPECT_EQ(d.app().export_status, "Writing CSV export…");
+  d.deliver_all();
+}
+
 }  // namespace

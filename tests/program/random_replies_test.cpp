@@ -200,8 +200,8 @@ class RandomRepliesTest : public OrdersTest {
                   ") s ON s.id = i.sale_id WHERE i.modifiers LIKE 'cart %' GROUP BY "
                   "i.modifiers HAVING count(DISTINCT s.id) > 1)"))
       broken.push_back(fmt::format("{} carts paid twice", n));
-    if (d.held() == 0 && a.busy) broken.push_back("busy with every task answered");
-    if (d.held() > 0 && !a.busy) broken.push_back("idle while a task runs");
+    if (d.held_waited_for() == 0 && a.busy) broken.push_back("busy with every task answered");
+    if (d.held_waited_for() > 0 && !a.busy) broken.push_back("idle while a task runs");
     return broken;
   }
 

@@ -77,7 +77,7 @@ Task on(App& app, Message::RefundDone m) {
   }
   app.refund_dialog.reset();
   app.status = "Refund recorded";
-  return reload_report(app);
+  return reload_report_in_background(app);
 }
 
 }  // namespace refund

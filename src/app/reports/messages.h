@@ -20,6 +20,8 @@ struct ReportsMessages {
   struct ReportLoaded {
     Result<ReportData> result{};
     uint64_t session{};  // the sign-in it was started in
+    uint64_t load{};     // which of the session's report loads it answers
+    bool background{};   // a reload the register did not wait for
     bool operator==(const ReportLoaded&) const = default;
   };
   struct ExportCsvPressed {

@@ -44,11 +44,12 @@ Task shift_change_task(ShiftChange change, std::string db_path, int64_t cashier_
 
 }  // namespace
 
-Task load_report_task(std::string db_path, uint64_t session) {
-  return job_task([db_path = std::move(db_path)] { return load_report_data(db_path); },
-                  [session](Result<ReportData> r) {
-                    return Message::ReportLoaded{std::move(r), session};
-                  });
+Task load_report_task(std::string db_path, uint64_t session, uint64_t load, bool background) {
+  Task task = job_task([db_path = std::move(db_path)] { return load_report_data(db_path); },
+                       [session, load, background](Result<ReportData> r) {
+                         return Message::ReportLoaded{std::move(r), session, load, background};
+                       });
+  return background ? Task::in_background(std::move(task)) : task;
 }
 
 Task export_csv_task(std::string db_path, std::vector<RecentSale> sales) {

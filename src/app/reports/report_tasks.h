@@ -15,7 +15,9 @@
 // ends in exactly one message. Those that bring one user's data carry the session they were
 // started in.
 
-ui::Task<Message> load_report_task(std::string db_path, uint64_t session);
+// `load` numbers the load among the session's; a background load does not hold the register.
+ui::Task<Message> load_report_task(std::string db_path, uint64_t session, uint64_t load = 0,
+                                   bool background = false);
 // The recent sales written to the export folder beside the database; each ends in
 // Message::ExportDone with the written path or the error.
 ui::Task<Message> export_csv_task(std::string db_path, std::vector<RecentSale> sales);

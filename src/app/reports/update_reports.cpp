@@ -34,9 +34,15 @@ void take_loaded(Result<Value> result, Shown& shown, std::optional<std::string>&
 }
 
 Task on(App& app, Message::ReportLoaded m) {
-  if (stale(app, m)) return Task::none();
+  if (stale(app, m) || m.load < app.report_shown) return Task::none();
+  app.report_shown = m.load;
   take_loaded(std::move(m.result), app.report, app.report_error);
   return Task::none();
+}
+
+// A later load has not answered yet: what is shown may lack the latest refund.
+bool report_reloading(const App& app) {
+  return app.report_shown < app.report_loads;
 }
 
 template <class StartExport>
@@ -46,7 +52,7 @@ Task start_export(App& app, const char* writing, StartExport&& export_task) {
     app.export_status = "Load the report before exporting";
     return Task::none();
   }
-  if (app.busy) return Task::none();
+  if (app.busy || report_reloading(app)) return Task::none();
   app.export_status = writing;
   return export_task(app.db_path, app.report->recent_sales);
 }
@@ -187,10 +193,22 @@ ui::Task<Message> start_report_load(App& app) {
   return reload_report(app);
 }
 
-ui::Task<Message> reload_report(App& app) {
+namespace {
+
+Task load_report(App& app, bool background) {
   if (!signed_in_admin(app)) return Task::none();
   app.report_error.reset();
-  return load_report_task(app.db_path, app.session);
+  return load_report_task(app.db_path, app.session, ++app.report_loads, background);
+}
+
+}  // namespace
+
+ui::Task<Message> reload_report(App& app) {
+  return load_report(app, false);
+}
+
+ui::Task<Message> reload_report_in_background(App& app) {
+  return load_report(app, true);
 }
 
 // No busy test: opening the screen always loads; busy holds until every task has answered.

@@ -12,9 +12,12 @@ ui::Task<Message> update_reports(App& app, ReportsMessage message);
 
 // The loads that opening a back-office screen starts.
 ui::Task<Message> start_report_load(App& app);
-// The report loaded again for a signed-in administrator, also while tasks run: the refund
-// whose result asks for it keeps the register busy until it comes.
+// The report loaded again for a signed-in administrator, also while tasks run; the register
+// stays busy until it comes.
 ui::Task<Message> reload_report(App& app);
+// The same without holding the register: the cashier goes on while the figures are read. The
+// exports wait for it, so that they never write the figures from before.
+ui::Task<Message> reload_report_in_background(App& app);
 ui::Task<Message> start_receipts_load(App& app);
 ui::Task<Message> start_shifts_load(App& app);
 
