@@ -36,6 +36,12 @@ constexpr std::string_view kCheckpointSql = "PRAGMA wal_checkpoint(FULL)";
 constexpr std::string_view kRollbackJournalSql = "PRAGMA journal_mode=DELETE";
 constexpr std::string_view kIntegrityCheckSql = "PRAGMA integrity_check";
 constexpr std::string_view kIntegrityOk = "ok";
+// A backup's copy is checked for damage the live file passed on to it: every page read and its
+// b-tree structure checked, in a time that grows with the file as the copy's own does. Whether
+// each index agrees with its table is left to the integrity check of a restore, which reads
+// every row again for each of its indexes and would hold the register several times as long
+// as the copy.
+constexpr std::string_view kBackupCheckSql = "PRAGMA quick_check";
 constexpr std::string_view kTableExistsSql =
     "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE type='table' AND name=?)";
 constexpr std::string_view kRecordBackupSql =
@@ -169,6 +175,12 @@ Status check_integrity(db::Connection& conn) {
   return {};
 }
 
+Status check_backup_copy(db::Connection& copy) {
+  QV_TRY(auto first, db::query_value<std::string>(copy, kBackupCheckSql));
+  if (first != kIntegrityOk) return fail("Backup integrity check failed: " + first);
+  return {};
+}
+
 Result<std::string> take_backup(const std::string& db_path) {
   QV_TRY(auto live, db::connect(db_path));
   QV_CHECK(checkpoint(live));
@@ -181,7 +193,7 @@ Result<std::string> take_backup(const std::string& db_path) {
   QV_CHECK(live.close());
   {
     QV_TRY(auto copy, db::connect_read_only(part.path().string()));
-    QV_CHECK(check_integrity(copy));
+    QV_CHECK(check_backup_copy(copy));
     QV_CHECK(copy.close());
   }
   QV_TRY(fs::path target, part.put_under_free_name(copy_names(folder, base), kNameTries));
