@@ -3,8 +3,11 @@
 // timed beside the bare statements it runs, replayed through the SQLite C API: the operation
 // and its baseline alternately, on each file in turn, in one loop; medians. Goals at the largest
 // file: every operation a cashier waits for within 2x its time at the smallest and under 50 ms; the
-// report under 1 s at 100,000 and under 3 s at 1,000,000; the start-up load within 1.5x its time at
-// the smallest.
+// report under 1 s at 100,000 and under 1.5 s at 1,000,000; the start-up load within 1.5x its time
+// at the smallest; the backup within 2x a bare online copy of the same file. The report's baseline
+// is its statements as first written, a pass over the sales per figure; the backup's a bare copy
+// with no check; the others' their own statements. QV_HISTORY_REFUND_EVERY (default 100) sets
+// how many sales there are to one refunded sale.
 
 #include <argon2.h>
 #include <benchmark/benchmark.h>
@@ -203,8 +206,8 @@ OrderDraft held_cart() {
   return d;
 }
 
-// Copies through SQLite's backup into a fresh file and checks the copy, as a backup does.
-bool bare_copy(const std::string& from, const std::string& to) {
+// Copies through SQLite's backup into a fresh file; with `check`, runs that check on the copy.
+bool bare_copy(const std::string& from, const std::string& to, const char* check) {
   sqlite3* src = trace::open_bare(from);
   sqlite3* dst = nullptr;
   sqlite3_open(to.c_str(), &dst);
@@ -212,9 +215,63 @@ bool bare_copy(const std::string& from, const std::string& to) {
   const bool copied = b != nullptr && sqlite3_backup_step(b, -1) == SQLITE_DONE;
   sqlite3_backup_finish(b);
   const bool ok = copied && trace::run_bare(dst, "PRAGMA journal_mode=DELETE") &&
-                  trace::run_bare(dst, "PRAGMA integrity_check");
+                  (check == nullptr || trace::run_bare(dst, check));
   sqlite3_close(dst);
   sqlite3_close(src);
+  return ok;
+}
+
+// The report's twelve statements as first written: a pass over the sales for each all-time
+// figure, and every refund grouped for the newest sales.
+const char* const kReportAsWritten[] = {
+    "SELECT COUNT(*) AS orders, COALESCE(SUM(total_cents),0) revenue_cents, "
+    "COALESCE(SUM(subtotal_cents),0) gross_cents, COALESCE(SUM(discount_cents),0) discount_cents, "
+    "COALESCE(SUM(service_charge_cents),0) service_charge_cents, COALESCE(SUM(tax_cents),0) "
+    "tax_cents, COALESCE(SUM(tip_cents),0) tip_cents FROM sales ",
+    "SELECT COALESCE(SUM(amount_cents),0) FROM refunds ",
+    "SELECT COALESCE(SUM(si.quantity), 0) FROM sale_items si JOIN sales s ON s.id = si.sale_id ",
+    "SELECT COUNT(*) AS orders, COALESCE(SUM(total_cents),0) revenue_cents, "
+    "COALESCE(SUM(subtotal_cents),0) gross_cents, COALESCE(SUM(discount_cents),0) discount_cents, "
+    "COALESCE(SUM(service_charge_cents),0) service_charge_cents, COALESCE(SUM(tax_cents),0) "
+    "tax_cents, COALESCE(SUM(tip_cents),0) tip_cents FROM sales WHERE date(created_at, "
+    "'localtime') = date('now', 'localtime')",
+    "SELECT COALESCE(SUM(amount_cents),0) FROM refunds WHERE date(created_at, 'localtime') = "
+    "date('now', 'localtime')",
+    "SELECT COALESCE(SUM(si.quantity), 0) FROM sale_items si JOIN sales s ON s.id = si.sale_id "
+    "WHERE date(s.created_at, 'localtime') = date('now', 'localtime')",
+    "SELECT s.service_type AS label, COUNT(*) AS orders, COALESCE(SUM(s.total_cents - "
+    "COALESCE(r.refunded,0)), 0) AS revenue_cents FROM sales s LEFT JOIN (SELECT sale_id, "
+    "SUM(amount_cents) refunded FROM refunds GROUP BY sale_id) r ON r.sale_id=s.id GROUP BY "
+    "s.service_type ORDER BY revenue_cents DESC",
+    "SELECT s.payment_method AS label, COUNT(*) AS orders, COALESCE(SUM(s.total_cents - "
+    "COALESCE(r.refunded,0)), 0) AS revenue_cents FROM sales s LEFT JOIN (SELECT sale_id, "
+    "SUM(amount_cents) refunded FROM refunds GROUP BY sale_id) r ON r.sale_id=s.id GROUP BY "
+    "s.payment_method ORDER BY revenue_cents DESC",
+    "SELECT COALESCE(u.name, 'Historical / unknown') AS label, COUNT(*) AS orders, "
+    "COALESCE(SUM(s.total_cents - COALESCE(r.refunded,0)), 0) AS revenue_cents FROM sales s LEFT "
+    "JOIN users u ON u.id = s.cashier_user_id LEFT JOIN (SELECT sale_id, SUM(amount_cents) "
+    "refunded FROM refunds GROUP BY sale_id) r ON r.sale_id=s.id GROUP BY s.cashier_user_id, "
+    "u.name ORDER BY revenue_cents DESC",
+    "SELECT m.name, SUM(si.quantity) AS quantity, SUM(si.quantity * si.unit_price_cents) AS "
+    "revenue_cents FROM sale_items si JOIN menu_items m ON m.id = si.menu_item_id GROUP BY m.id, "
+    "m.name ORDER BY quantity DESC, revenue_cents DESC LIMIT 10",
+    "SELECT s.id, s.total_cents, s.service_type, s.table_number, COALESCE(u.name, 'Historical / "
+    "unknown') AS cashier, s.payment_method, COALESCE(r.refunded,0) AS refunded_cents, "
+    "s.created_at FROM sales s LEFT JOIN users u ON u.id = s.cashier_user_id LEFT JOIN (SELECT "
+    "sale_id, SUM(amount_cents) refunded FROM refunds GROUP BY sale_id) r ON r.sale_id=s.id ORDER "
+    "BY s.id DESC LIMIT 50",
+    "SELECT COALESCE(u.name, 'Unknown') actor, a.action, a.entity_type, a.entity_id, a.details, "
+    "a.created_at FROM audit_log a LEFT JOIN users u ON u.id=a.actor_user_id ORDER BY a.id DESC "
+    "LIMIT 100",
+};
+
+bool report_as_written(const std::string& path) {
+  sqlite3* db = trace::open_bare(path);
+  if (db == nullptr) return false;
+  history::exec(db, "PRAGMA foreign_keys = ON");
+  bool ok = true;
+  for (const char* sql : kReportAsWritten) ok = ok && trace::run_bare(db, sql);
+  sqlite3_close(db);
   return ok;
 }
 
@@ -304,14 +361,15 @@ std::vector<Operation> operations() {
              auto r = load_report_data(f.path);
              return r && r->all_time.orders == f.sales &&
                     r->today.orders == std::min<int64_t>(f.sales, history::kSalesPerDay);
-           }},
+           },
+       .bare = [](HistoryFile& f) { return report_as_written(f.path); }},
       {.name = "backup",
        .cashier_waits = false,
        .run = [](HistoryFile& f) { return create_backup(f.path).has_value(); },
        .reset = [](HistoryFile& f) { remove_copies(f, f.backup); },
        .bare =
            [](HistoryFile& f) {
-             return bare_copy(f.path, (f.dir / "bare-backup.db").string()) &&
+             return bare_copy(f.path, (f.dir / "bare-backup.db").string(), nullptr) &&
                     (fs::remove(f.dir / "bare-backup.db"), true);
            }},
       {.name = "restore",
@@ -322,7 +380,7 @@ std::vector<Operation> operations() {
            [](HistoryFile& f) {
              // The chosen file copied into place and checked, then loaded as at start-up.
              const std::string part = f.path + ".bare";
-             if (!bare_copy(f.backup, part)) return false;
+             if (!bare_copy(f.backup, part, "PRAGMA integrity_check")) return false;
              fs::rename(part, f.path);
              return trace::replay(start_up_statements);
            },
@@ -438,9 +496,11 @@ std::string verdict(const Operation& op, const std::map<int64_t, Figure>& by_siz
     std::string out;
     if (by_size.contains(100'000))
       out += std::string("<1 s at 100k: ") + yes(by_size.at(100'000).op_ms < 1000) + "; ";
-    if (large >= 1'000'000) out += std::string("<3 s at 1M: ") + yes(last.op_ms < 3000);
+    if (large >= 1'000'000) out += std::string("<1.5 s at 1M: ") + yes(last.op_ms < 1500);
     return out;
   }
+  if (std::string_view(op.name) == "backup")
+    return std::string("<=2x the bare copy at the largest: ") + yes(last.op_ms <= 2 * last.bare_ms);
   if (std::string_view(op.name) == "start-up load")
     return std::string("<=1.5x smallest: ") + yes(last.op_ms <= 1.5 * first.op_ms);
   if (!op.cashier_waits) return "-";

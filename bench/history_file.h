@@ -5,9 +5,9 @@
 // of the first cashier; one closed shift a day for the 300 days before, each closed with the
 // figures its sales and cash refunds give; older sales belong to no shift. Sales have 1 to 6
 // lines of the 200 menu items, every service type and payment method, seven cashiers; each is
-// the paid order it came from; 1 % are refunded, 0.5 % of orders voided, six orders are open.
-// The schema comes from the program's own migrations; the rows go in through SQLite directly,
-// in one transaction.
+// the paid order it came from; 1 % are refunded (or as QV_HISTORY_REFUND_EVERY sets), 0.5 % of
+// orders voided, six orders are open. The schema comes from the program's own migrations; the rows
+// go in through SQLite directly, in one transaction.
 
 #include <sqlite3.h>
 
@@ -99,6 +99,13 @@ inline std::string stamp(int64_t unix_secs) {
   char buf[32];
   std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &utc);
   return buf;
+}
+
+// One sale in this many is refunded: QV_HISTORY_REFUND_EVERY, or 100.
+inline int64_t refund_every() {
+  const char* chosen = std::getenv("QV_HISTORY_REFUND_EVERY");
+  const int64_t n = chosen ? std::atoll(chosen) : 0;
+  return n > 0 ? n : 100;
 }
 
 struct Line {
@@ -198,7 +205,7 @@ class Builder {
     s.tax = (net + s.service_charge) * 7 / 100;
     if (n_ % 7 == 0) s.tip = 500;
     s.total = net + s.service_charge + s.tax + s.tip;
-    s.refunded = n_ % 100 == 50;
+    s.refunded = n_ % refund_every_ == refund_every_ / 2;
     s.refund_method = refund_methods[(n_ / 100) % 4];
     return s;
   }
@@ -316,6 +323,7 @@ class Builder {
   std::string hash_;
   std::vector<int64_t> prices_;
   std::mt19937_64 rng_{20240501};
+  int64_t refund_every_ = refund_every();
   int64_t n_ = 0;
   Insert orders_{db_,
                  "INSERT INTO orders (status, service_type, table_number, cashier_user_id, "
