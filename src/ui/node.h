@@ -101,10 +101,16 @@ struct Node {
   // Given less room than its lines need, a text takes what it is given, down to one line, and
   // shows the lines that fit, the last ending in "…".
   bool elide = false;
+  // The end of the text that stays whole when an eliding text is cut short: the cut and its "…"
+  // fall before it.
+  std::string kept_end;
   // A row that flows: children that do not fit its width go on to further lines.
   bool flow = false;
   // Brought into view in the scrolling areas around it when it appears or its text changes.
   bool reveal = false;
+  // A vertical scrollable whose content fills its view and scrolls only once the view is less
+  // than the content's least height.
+  bool fill_view = false;
   std::vector<std::string> options;
   std::optional<std::string> selected;
 

@@ -258,6 +258,7 @@ bool apply_properties(QWidget* w, const Node* old, const Node& n) {
       }
       if (changed(&Node::wrap)) l->setWordWrap(n.wrap);
       if (changed(&Node::elide)) static_cast<Label*>(l)->set_elide(n.elide);
+      if (changed(&Node::kept_end)) static_cast<Label*>(l)->set_kept_end(qs(n.kept_end));
       if (changed(&Node::align_x) || changed(&Node::align_y))
         l->setAlignment(h_align(n.align_x) | v_align(n.align_y));
       apply_font(w, old, n);
@@ -321,6 +322,8 @@ bool apply_properties(QWidget* w, const Node* old, const Node& n) {
     case Kind::LazyGrid:
       return false;
     case Kind::Scrollable:
+      static_cast<ScrollArea*>(w)->set_fill_view(n.fill_view);
+      break;
     case Kind::Grid:
       break;
     default: {
