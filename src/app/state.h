@@ -117,6 +117,8 @@ struct App {
   std::optional<size_t> modifiers_line{};
   std::string modifiers_input{};
   std::vector<Order> open_orders{};  // newest first; never paid or cancelled ones
+  // From sign-in until the first list of open orders arrives: an empty list then is no news.
+  bool open_orders_loading = false;
   std::optional<int64_t> merge_source_order_id{};
   std::optional<int64_t> move_source_order_id{};
   std::optional<int64_t> void_dialog_order_id{};

@@ -53,6 +53,31 @@ class OpenOrdersTest : public OrdersTest {
   }
 };
 
+// Until the list arrives the strip says it is coming, not that there is none; the menu answers
+// meanwhile.
+TEST_F(OpenOrdersTest, WhileTheOpenOrdersLoadTheStripSaysTheyAreLoading) {
+  {
+    Driver first = set_up_restaurant();
+    hold_on_table(first, 2, {"Espresso"});
+  }
+  Driver d = start();
+  d.send(M::AuthUsernameChanged{"admin"});
+  d.send(M::AuthPasswordChanged{kPassword});
+  d.hold_replies();
+  d.send(M::SignInSubmitted{});
+  d.deliver_from<M::SignInSubmitted>();
+  ASSERT_TRUE(d.app().current_user) << d.app().auth_error.value_or("");
+  EXPECT_TRUE(ui::find_by_text(d.main_view(), "Loading orders…"));
+  EXPECT_FALSE(ui::find_by_text(d.main_view(), "No held or active orders"));
+  add(d, "Croissant");
+  EXPECT_EQ(d.app().cart.size(), 1u);
+
+  d.deliver_from<M::SignInDone>();
+  EXPECT_FALSE(ui::find_by_text(d.main_view(), "Loading orders…"));
+  ASSERT_EQ(d.app().open_orders.size(), 1u);
+  EXPECT_TRUE(ui::find_by_text(d.main_view(), "Active orders:"));
+}
+
 TEST_F(OpenOrdersTest, MergeAndMoveAreRefusedWithACartOrWhileBusy) {
   Driver d = set_up_restaurant();
   const int64_t first = hold_on_table(d, 1, {"Espresso"});

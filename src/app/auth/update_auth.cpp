@@ -58,6 +58,7 @@ Task signed_in(App& app, Result<User> result) {
   app.screen = Screen::Pos;
   app.status = "Ready — select a menu item";
 
+  app.open_orders_loading = true;
   std::vector<Task> tasks{load_open_orders_task(app.db_path)};
   if (!app.customer_display_window) {
     auto [id, open] = open_display_window(kCustomerDisplayWidth, kCustomerDisplayHeight);
@@ -110,6 +111,7 @@ void end_session(App& app) {
   app.active_order_id.reset();
   app.active_order_status = OrderStatus::Open;
   app.open_orders.clear();
+  app.open_orders_loading = false;
   app.merge_source_order_id.reset();
   app.menu_item_form.reset();
   app.users.clear();

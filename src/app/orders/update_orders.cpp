@@ -77,6 +77,7 @@ void leave_cart(App& app, std::optional<int64_t> order_id, std::string status_te
 
 // The fresh list of open orders, whatever changed it; the tables follow either way.
 Task take_open_orders(App& app, Result<std::vector<Order>> result) {
+  app.open_orders_loading = false;
   if (!result) {
     app.status = "Order error: " + result.error();
   } else {

@@ -38,11 +38,6 @@ void refresh_size_hints(QWidget* row) {
     if (w->layout()) w->updateGeometry();
 }
 
-bool holds_focus(QWidget* cell) {
-  QWidget* f = cell->window()->focusWidget();
-  return f && (f == cell || cell->isAncestorOf(f));
-}
-
 }  // namespace
 
 LazyRows::LazyRows(Reconciler* reconciler) : reconciler_(reconciler), canvas_(new QWidget) {
