@@ -316,6 +316,13 @@ Status add_column_if_missing(db::Connection& conn, std::string_view table, std::
   return {};
 }
 
+std::vector<std::pair<std::string_view, std::string_view>> legacy_column_names() {
+  std::vector<std::pair<std::string_view, std::string_view>> out;
+  for (const auto& step : kSteps)
+    if (step.kind == StepKind::RenameColumn) out.emplace_back(step.a, step.b);
+  return out;
+}
+
 Status run_migrations(db::Connection& conn) {
   for (const auto& step : kSteps) QV_CHECK(run_step(conn, step));
   for (std::string_view index : kHistoryIndexes) QV_CHECK(db::execute(conn, index));
