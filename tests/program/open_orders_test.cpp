@@ -133,6 +133,66 @@ TEST_F(OpenOrdersTest, MergeThenMoveChangeTheOrdersAndReloadTheTables) {
   EXPECT_FALSE(d.app().busy);
 }
 
+// A merge or move choice names an open order; once that order is paid, split to nothing or
+// voided, no card may offer it any more.
+TEST_F(OpenOrdersTest, AChoiceGoesWithItsSourceOrder) {
+  struct Ending {
+    const char* name;
+    void (*end)(Driver&, int64_t source);
+    const char* status;
+  };
+  const Ending endings[] = {
+      {"paid",
+       [](Driver& d, int64_t source) {
+         d.send(M::ResumeOrderPressed{source});
+         d.send(M::PayPressed{});
+       },
+       "paid"},
+      {"split to nothing",
+       [](Driver& d, int64_t source) {
+         d.send(M::ResumeOrderPressed{source});
+         d.send(M::SplitBillPressed{});
+         d.send(M::SplitQuantityChanged{0, 1});
+         d.send(M::SplitChargePressed{});
+       },
+       "paid"},
+      {"voided",
+       [](Driver& d, int64_t source) {
+         d.send(M::VoidOrderPressed{source});
+         d.send(M::VoidReasonChanged{"walked out"});
+         d.send(M::VoidConfirmed{});
+       },
+       "cancelled"},
+  };
+  Driver d = set_up_restaurant();
+  for (const Ending& e : endings) {
+    for (const bool merge : {true, false}) {
+      SCOPED_TRACE(std::string(e.name) + (merge ? ", merge" : ", move"));
+      d.send(M::ServiceTypeSelected{ServiceType::Takeaway});
+      for (const char* name : {"Espresso", "Lemon Soda"}) {
+        add(d, name);
+        d.send(M::HoldOrderPressed{});
+      }
+      const int64_t source = hold_on_table(d, 3, {"Croissant"});
+      const size_t others = d.app().open_orders.size() - 1;
+      if (merge)
+        d.send(M::MergeSourceSelected{source});
+      else
+        d.send(M::MoveOrderPressed{source});
+      ASSERT_TRUE(d.app().merge_source_order_id || d.app().move_source_order_id);
+
+      e.end(d, source);
+      EXPECT_EQ(order_status(source), e.status);
+      EXPECT_EQ(d.app().open_orders.size(), others);
+      EXPECT_FALSE(d.app().merge_source_order_id);
+      EXPECT_FALSE(d.app().move_source_order_id);
+      const auto view = d.main_view();
+      EXPECT_FALSE(ui::find_button(view, fmt::format("Merge #{} · Merge here", source)));
+      EXPECT_FALSE(ui::find_by_text(view, fmt::format("Move #{} Move order to table:", source)));
+    }
+  }
+}
+
 TEST_F(OpenOrdersTest, NobodySignedInMayNotMergeOrMove) {
   Driver d = set_up_restaurant();
   const int64_t first = hold_on_table(d, 1, {"Espresso"});

@@ -234,6 +234,7 @@ ui::Task<Message> update_orders(App& app, OrdersMessage message) {
   Task task =
       std::visit([&app](auto&& kind) { return on(app, std::move(kind)); }, std::move(message));
   close_stale_line_editors(app, editors);
+  forget_choices_of_gone_orders(app);
   return task;
 }
 
