@@ -11,6 +11,7 @@
 #include "database/order_record.h"
 #include "database/sale_writing.h"
 #include "database/shared_checks.h"
+#include "models/line_match.h"
 #include "util/money.h"
 
 namespace {
@@ -40,6 +41,13 @@ Result<OrderPlace> read_place(const db::Row& r) {
   QV_TRY(p.service_type, r.get<std::string>("service_type"));
   QV_TRY(p.table_number, r.get<std::optional<TableNumber>>("table_number"));
   return p;
+}
+
+Status require_cart_as_stored(db::Connection& conn, const SplitCheckoutRequest& req) {
+  QV_TRY(auto stored, fetch_stored_lines(conn, req.order_id));
+  if (!same_lines(std::move(stored), req.cart_lines))
+    return fail(std::string(kUnsavedCartSplitRefusal));
+  return {};
 }
 
 Status take_off_order(db::Connection& conn, int64_t order_id, const SaleItem& line) {
@@ -87,6 +95,7 @@ Result<int64_t> split_in_file(const std::string& db_path, const SplitCheckoutReq
   QV_TRY(auto tx, db::Transaction::begin_immediate(conn));
   QV_TRY(auto place, db::query_optional(conn, kOpenOrderSql, {req.order_id}, read_place));
   if (!place) return fail("Order is no longer active");
+  QV_CHECK(require_cart_as_stored(conn, req));
   QV_CHECK(check_totals_and_discount(conn, req.cashier_user_id, req.totals));
   for (const auto& line : req.lines) QV_CHECK(take_off_order(conn, req.order_id, line));
   QV_TRY(int64_t sale_id, insert_split_sale(conn, req, *place));
