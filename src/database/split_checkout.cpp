@@ -25,6 +25,8 @@ constexpr std::string_view kDeleteLineSql =
     "DELETE FROM order_items WHERE order_id=? AND menu_item_id=?";
 constexpr std::string_view kReduceLineSql =
     "UPDATE order_items SET quantity = quantity - ? WHERE order_id=? AND menu_item_id=?";
+constexpr std::string_view kAnyLineLeftSql =
+    "SELECT EXISTS(SELECT 1 FROM order_items WHERE order_id=?)";
 constexpr std::string_view kCloseAsPaidSql =
     "UPDATE orders SET status='paid', subtotal_cents=0, discount_cents=0, "
     "service_charge_cents=0, tax_cents=0, tip_cents=0, total_cents=0, "
@@ -79,14 +81,15 @@ Result<int64_t> insert_split_sale(db::Connection& conn, const SplitCheckoutReque
                      req.lines);
 }
 
-// What is left keeps the order open with no discount and no tip; nothing of value left
-// closes it as paid.
+// What is left keeps the order open with no discount and no tip, even a line given away at no
+// price: it was rung up and is not in any sale. No line left closes the order as paid.
 Status settle_remainder(db::Connection& conn, int64_t order_id) {
-  QV_TRY(int64_t subtotal, fetch_lines_subtotal(conn, order_id));
-  if (subtotal == 0) {
+  QV_TRY(bool any_left, db::query_value<bool>(conn, kAnyLineLeftSql, {order_id}));
+  if (!any_left) {
     QV_CHECK(db::execute(conn, kCloseAsPaidSql, {order_id}));
     return {};
   }
+  QV_TRY(int64_t subtotal, fetch_lines_subtotal(conn, order_id));
   return write_order_totals(conn, order_id, subtotal, 0, 0);
 }
 

@@ -25,8 +25,8 @@ struct SplitCheckoutRequest {
 };
 
 // The split quantities leave the order and are sold; the rest stays open with fresh totals,
-// or the order is closed as paid when nothing of value is left. Refused while the stored order is
-// not the one the cashier's cart shows. Gives the new sale's id and the open orders read after the
-// commit.
+// or the order is closed as paid when no line is left. Refused while the stored order is not
+// the one the cashier's cart shows. Gives the new sale's id and the open orders read after
+// the commit.
 Result<std::pair<int64_t, std::vector<Order>>> split_checkout(const std::string& db_path,
                                                               const SplitCheckoutRequest& request);

@@ -177,3 +177,17 @@ TEST_F(SplitCheckoutTest, ACartThatIsNotTheStoredOrderIsRefused) {
   ASSERT_TRUE(split_checkout(path_, req));
   EXPECT_EQ(lines_of(order_), Lines{"1x3@250 oat milk"});
 }
+
+// A line given away at no price was rung up and is in no sale: the order stays open with it.
+TEST_F(SplitCheckoutTest, ALineLeftAtNoPriceKeepsTheOrderOpen) {
+  exec(
+      "INSERT INTO order_items (order_id, menu_item_id, quantity, unit_price_cents) VALUES (?, 2, "
+      "1, 0)",
+      {order_});
+  auto r = split_checkout(path_,
+                          request({sale_item(3, 1, 320), sale_item(1, 3, 250, "oat milk")}, 1070));
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(lines_of(order_), Lines{"2x1@0 "});
+  EXPECT_EQ(order_row(order_), Lines{"billing|3|0|0|0|0|0|0|NULL|NULL"});
+  EXPECT_EQ(ids_of(r->second), std::vector<int64_t>{order_});
+}
