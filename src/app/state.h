@@ -109,6 +109,9 @@ struct App {
   std::vector<OrderLine> cart{};
   std::optional<int64_t> active_order_id{};
   OrderStatus active_order_status = OrderStatus::Open;
+  // The active order's lines as last loaded from the store: the cart differs from them while
+  // the cashier's changes are unsaved.
+  std::vector<OrderLine> active_order_lines{};
   ServiceType service_type = ServiceType::DineIn;
   TableNumber selected_table = 1;
   PaymentMethod payment_method = PaymentMethod::Cash;

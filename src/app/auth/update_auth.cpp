@@ -109,6 +109,7 @@ void end_session(App& app) {
   app.split_dialog.reset();
   app.active_order_id.reset();
   app.active_order_status = OrderStatus::Open;
+  app.active_order_lines.clear();
   app.open_orders.clear();
   app.merge_source_order_id.reset();
   app.menu_item_form.reset();
