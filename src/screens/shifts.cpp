@@ -64,6 +64,18 @@ View open_shift_section(const App& app, const ShiftRecord& shift) {
       .width(ui::Fill);
 }
 
+// Until the load answers, the drawer's state is unknown: neither half may show, or an open
+// shift would read "No open shift" with a button to open another.
+View loading_section() {
+  return ui::text<Message>("Loading shifts…").size(22).width(ui::Fill);
+}
+
+View current_shift_section(const App& app) {
+  const ShiftData& data = app.shift_data;
+  if (app.shift_data_loading) return loading_section();
+  return data.open_shift ? open_shift_section(app, *data.open_shift) : no_open_shift_section(app);
+}
+
 View closed_shift(const ShiftRecord& shift) {
   const std::string closed = shift.closed_at ? format_timestamp(*shift.closed_at) : "Open";
   return ui::row<Message>(
@@ -103,10 +115,7 @@ View shifts_view(const App& app) {
       ui::text<Message>("Shift Reconciliation").size(28),
       ui::text<Message>(
           "Opening float, shift sales, refunds, expected cash, counted cash, and variance."),
-      ui::container<Message>(data.open_shift ? open_shift_section(app, *data.open_shift)
-                                             : no_open_shift_section(app))
-          .padding(16)
-          .width(ui::Fill),
+      ui::container<Message>(current_shift_section(app)).padding(16).width(ui::Fill),
       ui::text<Message>("Closed shifts").size(21),
       ui::scrollable<Message>(ui::column<Message>(std::move(closed)).spacing(8).width(ui::Fill))
           .height(ui::Fill)};
