@@ -91,7 +91,8 @@ View closed_shift(const ShiftRecord& shift) {
                   .width(170)})
       .spacing(10)
       .align_y(ui::Align::Center)
-      .width(ui::Fill);
+      .width(ui::Fill)
+      .id("shift-" + std::to_string(shift.id));
 }
 
 }  // namespace
@@ -117,8 +118,7 @@ View shifts_view(const App& app) {
           "Opening float, shift sales, refunds, expected cash, counted cash, and variance."),
       ui::container<Message>(current_shift_section(app)).padding(16).width(ui::Fill),
       ui::text<Message>("Closed shifts").size(21),
-      ui::scrollable<Message>(ui::column<Message>(std::move(closed)).spacing(8).width(ui::Fill))
-          .height(ui::Fill)};
+      ui::lazy_column<Message>(std::move(closed)).spacing(8)};
   if (app.shift_error) page.push_back(error_text(*app.shift_error));
   return ui::column<Message>(std::move(page))
       .spacing(14)

@@ -95,6 +95,24 @@ App report(int rows) {
   return app;
 }
 
+// The open drawer over its closed shifts.
+App shifts(int rows) {
+  App app = signed_in_admin(Screen::Shifts);
+  ShiftRecord open;
+  open.id = rows + 1;
+  open.cashier = "Ann Vongsa";
+  open.opened_at = "2024-05-02 08:00:00";
+  app.shift_data.open_shift = open;
+  for (int i = rows; i >= 1; --i) {
+    ShiftRecord s = open;
+    s.id = i;
+    s.closed_at = "2024-05-01 20:00:00";
+    s.closing_cash_cents = s.variance_cents = 0;
+    app.shift_data.closed_shifts.push_back(s);
+  }
+  return app;
+}
+
 struct Screenful {
   const char* name;
   std::function<App(int)> state;
@@ -123,6 +141,7 @@ TEST(BackOfficeLists, TenThousandRowsMakeAboutTheWidgetsOfTenAndTheLastIsThereTo
       {"tables", tables, [](int n) { return QString("Table %1").arg(n); }},
       {"users", users, [](int n) { return QString("Cashier %1").arg(n); }},
       {"report", report, [](int) { return QString("#1"); }},
+      {"shifts", shifts, [](int) { return QString("Shift #1 · Ann Vongsa"); }},
   };
   for (const Screenful& s : screens) {
     SCOPED_TRACE(s.name);
