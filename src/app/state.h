@@ -157,6 +157,8 @@ struct App {
 
   // Shifts
   ShiftData shift_data{};
+  // From the start of a load until its reply: what shift_data holds may not be the drawer's.
+  bool shift_data_loading = false;
   std::string opening_float_input{};
   std::string counted_cash_input{};
   std::optional<std::string> shift_error{};

@@ -29,6 +29,7 @@ const Strings kIndexesAndTriggers = {"trigger audit_log_no_delete",
                                      "index sales_by_shift",
                                      "index sales_by_time",
                                      "index sales_without_amounts",
+                                     "index shift_sales_by_method",
                                      "index shifts_by_cashier"};
 
 Strings indexes_and_triggers(db::Connection& conn) {

@@ -120,6 +120,7 @@ void end_session(App& app) {
   app.report_error.reset();
   // One cashier's drawer is not the next one's to see while their own shifts load.
   app.shift_data = ShiftData{};
+  app.shift_data_loading = false;
   app.void_dialog_order_id.reset();
   app.void_reason_input.clear();
   app.void_error.reset();

@@ -143,6 +143,10 @@ constexpr std::string_view kHistoryIndexes[] = {
     "CREATE INDEX IF NOT EXISTS sale_items_by_menu_item ON sale_items(menu_item_id, quantity, "
     "unit_price_cents)",
     "CREATE INDEX IF NOT EXISTS sales_by_shift ON sales(shift_id)",
+    // A shift's cash and other sums read from the index alone, not from every sale's row;
+    // sales of no shift, years of them on an old file, stay out of it.
+    "CREATE INDEX IF NOT EXISTS shift_sales_by_method ON sales(shift_id, payment_method, "
+    "total_cents) WHERE shift_id IS NOT NULL",
     "CREATE INDEX IF NOT EXISTS sales_by_time ON sales(created_at)",
     "CREATE INDEX IF NOT EXISTS sales_without_amounts ON sales(id) WHERE subtotal_cents=0 AND "
     "discount_cents=0 AND service_charge_cents=0 AND tax_cents=0 AND tip_cents=0",
