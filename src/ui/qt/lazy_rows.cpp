@@ -59,6 +59,12 @@ LazyRows::~LazyRows() {
   node_ = nullptr;
 }
 
+QSize LazyRows::sizeHint() const {
+  QSize hint = QScrollArea::sizeHint();
+  if (minimumHeight() > 0) hint.setHeight(minimumHeight());
+  return hint;
+}
+
 void LazyRows::show_rows(NodePtr node) {
   node_ = std::move(node);
   keyed_ = distinct_ids(node_->children);
