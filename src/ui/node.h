@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,6 +29,7 @@ enum class Kind {
   Grid,
   LazyColumn,
   LazyGrid,
+  LazyRow,
 };
 
 // Width or height: a fixed number of logical pixels, a share of the free space, or the
@@ -86,6 +88,15 @@ enum class ContainerStyle { Plain, RoundedBox, BorderedBox, Backdrop };
 
 enum class Direction { Vertical, Horizontal };
 
+struct Node;
+
+// The rows of a lazy row, made only when asked for: a list of tens of thousands would
+// otherwise cost a node per row on every redraw. A made row's id is its key.
+struct RowSource {
+  std::size_t count = 0;
+  std::function<std::shared_ptr<const Node>(std::size_t)> make;
+};
+
 // One node of a view, with its messages type-erased so that the toolkit side needs no
 // template. Element<Msg> is the typed face of it.
 struct Node {
@@ -137,6 +148,7 @@ struct Node {
   std::shared_ptr<const std::vector<unsigned char>> png;
 
   std::vector<std::shared_ptr<const Node>> children;
+  std::shared_ptr<const RowSource> rows;  // a lazy row's, instead of children
 
   ErasedMessage on_press;  // empty: no press message
   std::function<ErasedMessage(std::string)> on_input;
