@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -79,6 +80,20 @@ class Drawn {
       host_.reconciler.patch(*tree_, drawn());
       Host::settle();
     });
+  }
+  // `m` handled as the runtime handles a press: every message updates the state and redraws,
+  // and every job it starts runs here and its reply is handled in turn, until none is left.
+  void press(Message m) {
+    std::deque<Message> waiting{std::move(m)};
+    while (!waiting.empty()) {
+      auto task = update(app_, std::move(waiting.front()));
+      waiting.pop_front();
+      host_.reconciler.patch(*tree_, drawn());
+      Host::settle();
+      for (const ui::Operation& o : task.operations())
+        if (const auto* job = std::get_if<ui::op::Perform>(&o))
+          if (auto reply = ui::decode<Message>(ui::run_job(*job))) waiting.push_back(*reply);
+    }
   }
   // Building the state's widgets from nothing.
   double rebuild() {

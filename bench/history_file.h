@@ -127,8 +127,8 @@ struct Sale {
 
 class Builder {
  public:
-  Builder(sqlite3* db, int64_t sales, std::string hash)
-      : db_(db), sales_(sales), hash_(std::move(hash)) {}
+  Builder(sqlite3* db, int64_t sales, std::string hash, int64_t active_orders)
+      : db_(db), sales_(sales), hash_(std::move(hash)), active_orders_(active_orders) {}
 
   void build() {
     users();
@@ -149,6 +149,7 @@ class Builder {
     }
     day(today_start, today, true, kCashier, false);
     open_orders(today_start);
+    left_open(today_start);
   }
 
  private:
@@ -318,9 +319,23 @@ class Builder {
     }
   }
 
+  // Orders nobody closed, piled up over the years beyond the six of today: takeaway and delivery
+  // (no table), a minute apart before today, in every open status.
+  void left_open(int64_t today_start) {
+    const char* statuses[] = {"open", "sent_to_kitchen", "ready", "billing"};
+    const char* services[] = {"Takeaway", "Delivery"};
+    for (int64_t i = 0; i + 6 < active_orders_; ++i) {
+      Sale s = make_sale(today_start - 60 * (i + 1), 1 + i % kCashiers);
+      s.table = 0;
+      s.service = services[i % 2];
+      order(s, statuses[i % 4]);
+    }
+  }
+
   sqlite3* db_;
   int64_t sales_;
   std::string hash_;
+  int64_t active_orders_;
   std::vector<int64_t> prices_;
   std::mt19937_64 rng_{20240501};
   int64_t refund_every_ = refund_every();
@@ -352,8 +367,9 @@ class Builder {
                 "created_at) VALUES (?,?,?,?,?,?)"};
 };
 
-// Builds the file at `path` (which must not exist) with `sales` sales.
-inline void build(const std::string& path, int64_t sales) {
+// Builds the file at `path` (which must not exist) with `sales` sales and `active_orders` orders
+// held or in the kitchen (at least the six of today).
+inline void build(const std::string& path, int64_t sales, int64_t active_orders = 6) {
   if (auto loaded = load_initial(path); !loaded) {
     std::fprintf(stderr, "building the history file: %s\n", loaded.error().c_str());
     std::abort();
@@ -380,7 +396,7 @@ inline void build(const std::string& path, int64_t sales) {
   }
   for (const auto& index : indexes) exec(db, "DROP INDEX " + index.first);
   {
-    Builder b(db, sales, *hash);
+    Builder b(db, sales, *hash, active_orders);
     b.build();
   }
   for (const auto& index : indexes) exec(db, index.second);

@@ -1,6 +1,7 @@
-// A restore checks, migrates and reads the chosen file through every screen's queries before
-// it keeps a safety copy and puts the file in place; this sets its cost for a file of 100,000
-// sales beside a bare SQLite online backup of the same file, timed alternately in one loop.
+// A restore checks, migrates and reads the chosen file through every screen's queries, and
+// compares its tables with the program's, before it keeps a safety copy and puts the file in
+// place; this sets its cost for a file of 100,000 sales beside a bare SQLite online backup of
+// the same file, timed alternately in one loop, with the comparison of tables by itself.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -12,6 +13,7 @@
 #include "database/access/statement.h"
 #include "database/backup.h"
 #include "database/initial_load.h"
+#include "database/restore_checks.h"
 #include "side_by_side.h"
 
 namespace fs = std::filesystem;
@@ -20,11 +22,13 @@ namespace {
 
 constexpr int kSales = 100'000;
 
-// The sales of a few years: two lines each, cashiers, shifts, some refunds.
+// The sales of a few years: two lines each, cashiers, shifts, some refunds. The stored
+// passwords are of the program's form, as a restore requires of an administrator's.
 constexpr const char* kFillSql = R"(
   INSERT INTO restaurant (id, name) VALUES (1, 'Bench Grill');
-  INSERT INTO users (name, username, password_hash, role) VALUES
-    ('Ann', 'ann', 'x', 'admin'), ('Sam', 'sam', 'x', 'staff'), ('Noy', 'noy', 'x', 'staff');
+  INSERT INTO users (name, username, password_hash, role) SELECT column1, column2,
+    '$argon2id$v=19$m=19456,t=2,p=1$c29tZXNhbHRzb21lc2FsdA$' || 'AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA',
+    column3 FROM (VALUES ('Ann', 'ann', 'admin'), ('Sam', 'sam', 'staff'), ('Noy', 'noy', 'staff'));
   WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)
     INSERT INTO shifts (cashier_user_id, opening_float_cents, closing_cash_cents,
                         expected_cash_cents, variance_cents, opened_at, closed_at)
@@ -96,22 +100,32 @@ bool bare_backup(const std::string& from, const std::string& to) {
   return ok;
 }
 
+// The comparison of the chosen file's tables with what the migrations make of an empty file.
+bool tables_compared(const std::string& file) {
+  auto conn = db::connect_read_only(file);
+  return conn && check_table_definitions(*conn).has_value();
+}
+
 void BM_RestoreBesideBareBackup(benchmark::State& state) {
   BenchFiles files;
-  double restore_ms = 0, bare_ms = 0;
+  double restore_ms = 0, bare_ms = 0, tables_ms = 0;
   for (auto _ : state) {
-    bool restored = false, copied = false;
+    bool restored = false, copied = false, compared = false;
     restore_ms += millis([&] { restored = restore_backup(files.live, files.chosen).has_value(); });
     bare_ms += millis([&] { copied = bare_backup(files.chosen, files.bare_copy); });
+    tables_ms += millis([&] { compared = tables_compared(files.chosen); });
     files.drop_copies();
-    if (!restored || !copied) {
-      state.SkipWithError(restored ? "bare backup failed" : "restore failed");
+    if (!restored || !copied || !compared) {
+      state.SkipWithError(!restored ? "restore failed"
+                          : !copied ? "bare backup failed"
+                                    : "tables differ");
       return;
     }
   }
   const auto n = static_cast<double>(state.iterations());
   state.counters["restore_ms"] = restore_ms / n;
   state.counters["bare_backup_ms"] = bare_ms / n;
+  state.counters["table_checks_ms"] = tables_ms / n;
   state.counters["ratio"] = restore_ms / bare_ms;
   state.counters["file_MB"] = static_cast<double>(fs::file_size(files.chosen)) / 1e6;
 }

@@ -50,5 +50,5 @@ int main(int, char** argv) {
   ui::Task<Message> boot = boot_task(app);
   return ui::qt::run<App, Message>(argc, args, ui::qt::Settings{}, std::move(app), update, view,
                                    title, subscription, std::move(boot), main_window,
-                                   window_settings(kMainWindowWidth, kMainWindowHeight));
+                                   main_window_settings());
 }

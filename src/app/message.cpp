@@ -44,12 +44,13 @@ bool ends_busy_work(const Message& message) {
 
 namespace {
 
-template <class... Kinds>
-std::optional<Message> decode_bare(const ui::ErasedMessage& m, std::variant<Kinds...>*) {
+// Copies out of a const value, moves out of one given to take.
+template <class Erased, class... Kinds>
+std::optional<Message> decode_bare(Erased& m, std::variant<Kinds...>*) {
   std::optional<Message> out;
   auto try_kind = [&]<class Kind>(std::type_identity<Kind>) {
-    const Kind* kind = std::any_cast<Kind>(&m);
-    if (kind) out.emplace(std::in_place_type<Kind>, *kind);
+    auto* kind = std::any_cast<Kind>(&m);
+    if (kind) out.emplace(std::in_place_type<Kind>, std::move(*kind));
     return kind != nullptr;
   };
   (try_kind(std::type_identity<Kinds>{}) || ...);
@@ -60,5 +61,10 @@ std::optional<Message> decode_bare(const ui::ErasedMessage& m, std::variant<Kind
 
 std::optional<Message> ui::MessageCodec<Message>::decode(const ui::ErasedMessage& m) {
   if (const Message* p = std::any_cast<Message>(&m)) return *p;
+  return decode_bare(m, static_cast<Message::Variant*>(nullptr));
+}
+
+std::optional<Message> ui::MessageCodec<Message>::take(ui::ErasedMessage&& m) {
+  if (Message* p = std::any_cast<Message>(&m)) return std::move(*p);
   return decode_bare(m, static_cast<Message::Variant*>(nullptr));
 }

@@ -19,4 +19,5 @@ struct ui::MessageCodec<Message> {
   static constexpr bool sends_bare = is_message_kind<Kind>;
   // The Message an erased value carries, whether as a Message or as a bare kind.
   static std::optional<Message> decode(const ui::ErasedMessage& m);
+  static std::optional<Message> take(ui::ErasedMessage&& m);
 };

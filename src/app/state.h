@@ -109,6 +109,9 @@ struct App {
   std::vector<OrderLine> cart{};
   std::optional<int64_t> active_order_id{};
   OrderStatus active_order_status = OrderStatus::Open;
+  // The active order's lines as last loaded from the store: the cart differs from them while
+  // the cashier's changes are unsaved.
+  std::vector<OrderLine> active_order_lines{};
   ServiceType service_type = ServiceType::DineIn;
   TableNumber selected_table = 1;
   PaymentMethod payment_method = PaymentMethod::Cash;
@@ -117,6 +120,8 @@ struct App {
   std::optional<size_t> modifiers_line{};
   std::string modifiers_input{};
   std::vector<Order> open_orders{};  // newest first; never paid or cancelled ones
+  // From sign-in until the first list of open orders arrives: an empty list then is no news.
+  bool open_orders_loading = false;
   std::optional<int64_t> merge_source_order_id{};
   std::optional<int64_t> move_source_order_id{};
   std::optional<int64_t> void_dialog_order_id{};
@@ -158,6 +163,8 @@ struct App {
 
   // Shifts
   ShiftData shift_data{};
+  // From the start of a load until its reply: what shift_data holds may not be the drawer's.
+  bool shift_data_loading = false;
   std::string opening_float_input{};
   std::string counted_cash_input{};
   std::optional<std::string> shift_error{};

@@ -18,13 +18,19 @@ ui::WindowSettings window_settings(int width, int height) {
                             .icon_png = std::vector<unsigned char>(logo.begin(), logo.end())};
 }
 
+ui::WindowSettings main_window_settings() {
+  ui::WindowSettings settings = window_settings(kMainWindowWidth, kMainWindowHeight);
+  settings.min_width = kMainWindowMinWidth;
+  settings.min_height = kMainWindowMinHeight;
+  return settings;
+}
+
 std::pair<ui::WindowId, ui::Task<Message>> open_display_window(int width, int height) {
   return ui::open_window<Message>(window_settings(width, height), window_opened);
 }
 
 ui::Task<Message> open_main_window(ui::WindowId id) {
-  return ui::open_window<Message>(id, window_settings(kMainWindowWidth, kMainWindowHeight),
-                                  window_opened);
+  return ui::open_window<Message>(id, main_window_settings(), window_opened);
 }
 
 std::string title(const App& app, ui::WindowId window) {

@@ -139,10 +139,13 @@ std::string copy_error_text(int rc) {
   return db::db_error_text(rc, sqlite3_errstr(rc));
 }
 
+using CopyErrorText = std::function<std::string(int rc)>;
+
 // Through SQLite's online backup, which reads a write-ahead log with its file and gives one
 // consistent state even while others write, into an empty part file in rollback-journal mode:
 // the copy holds everything by itself, whatever mode the source was in.
-Status copy_database(db::Connection& from, const PartFile& to) {
+Status copy_database(db::Connection& from, const PartFile& to,
+                     const CopyErrorText& error_text = copy_error_text) {
   QV_TRY(auto dest, db::connect(to.path().string()));
   sqlite3_backup* b = sqlite3_backup_init(dest.handle(), "main", from.handle(), "main");
   if (b == nullptr) return fail(db::db_error_text(dest.handle()));
@@ -153,7 +156,7 @@ Status copy_database(db::Connection& from, const PartFile& to) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   sqlite3_backup_finish(b);
-  if (rc != SQLITE_DONE) return fail(copy_error_text(rc));
+  if (rc != SQLITE_DONE) return fail(error_text(rc));
   QV_CHECK(db::execute(dest, kRollbackJournalSql));
   return dest.close();
 }
@@ -212,15 +215,26 @@ Status check_chosen_path(const std::string& db_path, const std::string& chosen) 
   return {};
 }
 
+// A journal that a crash left beside the chosen file would have to be played back into it,
+// which a read never does; SQLite then names only its own read-only connection.
+std::string chosen_copy_error_text(const std::string& chosen, int rc) {
+  if (rc == SQLITE_READONLY_ROLLBACK)
+    return fmt::format(
+        "The selected file cannot be read: its journal {} holds a write that was never finished",
+        lossy_utf8(fs::path(chosen + "-journal").native()));
+  return copy_error_text(rc);
+}
+
 // The chosen file is only ever read: its copy is what gets checked and installed.
 Status copy_chosen(const std::string& chosen, const PartFile& to) {
   auto opened = db::connect_read_only(chosen);
   if (!opened) return fail("The selected file is not a readable SQLite database");
-  QV_CHECK(copy_database(*opened, to));
+  QV_CHECK(copy_database(*opened, to, [&](int rc) { return chosen_copy_error_text(chosen, rc); }));
   return opened->close();
 }
 
-Status check_restorable(const fs::path& copy) {
+// Before the migrations, whose own writes would meet a full counter first.
+Status check_restorable(const fs::path& copy, const std::string& chosen) {
   QV_TRY(auto conn, db::connect_read_only(copy.string()));
   QV_CHECK(check_integrity(conn));
   for (const char* table : kRequiredTables) {
@@ -232,7 +246,23 @@ Status check_restorable(const fs::path& copy) {
     return fail(fmt::format("Backup schema v{} is newer than this app supports (v{})", version,
                             kSupportedSchemaVersion));
   QV_CHECK(check_schema_objects(conn));
+  QV_CHECK(check_sequences(conn, lossy_utf8(fs::path(chosen).native())));
   return conn.close();
+}
+
+// The migrated copy's tables against the program's.
+Status check_migrated_tables(const fs::path& copy) {
+  QV_TRY(auto conn, db::connect_read_only(copy.string()));
+  QV_CHECK(check_table_definitions(conn));
+  return conn.close();
+}
+
+// The folder's own path with the system's text: "Not a directory" alone names no file.
+Result<fs::path> make_safety_copy_folder(const std::string& db_path) {
+  return make_backups_folder(db_path).map_error([&](const std::string& error) {
+    return fmt::format("Cannot create the backups folder {}: {}",
+                       lossy_utf8(sibling_dir(db_path, "backups").native()), error);
+  });
 }
 
 // The live file's own permissions, never the chosen file's; and always its owner's right to
@@ -328,13 +358,14 @@ Result<InitialData> restore(const std::string& db_path, std::string_view typed_p
   const mode_t mode = install_mode(db_path);
   QV_TRY(PartFile copy, make_part(live, mode));
   QV_CHECK(copy_chosen(chosen, copy));
-  QV_CHECK(check_restorable(copy.path()));
-  // A file the program cannot load, or a screen cannot read, is refused here, while the live
-  // file is still in place.
+  QV_CHECK(check_restorable(copy.path(), chosen));
+  // A file the program cannot load, whose tables are not the program's, or that a screen
+  // cannot read, is refused here, while the live file is still in place.
   QV_CHECK(load_initial(copy.path().string()));
+  QV_CHECK(check_migrated_tables(copy.path()));
   QV_CHECK(check_screens_read(copy.path().string()));
 
-  QV_TRY(fs::path folder, make_backups_folder(db_path));
+  QV_TRY(fs::path folder, make_safety_copy_folder(db_path));
   QV_TRY(uint64_t secs, unix_now_secs());
   QV_TRY(fs::path safety, keep_safety_copy(db_path, folder, secs));
   QV_CHECK(copy.sync());

@@ -17,9 +17,6 @@ namespace {
 
 constexpr std::string_view kOrderIsOpenSql =
     "SELECT EXISTS(SELECT 1 FROM orders WHERE id = ? AND status NOT IN ('paid','cancelled'))";
-constexpr std::string_view kSourceLinesSql =
-    "SELECT menu_item_id, quantity, unit_price_cents, modifiers FROM order_items WHERE order_id "
-    "= ?";
 constexpr std::string_view kMergeLineSql =
     "INSERT INTO order_items (order_id, menu_item_id, quantity, unit_price_cents, modifiers) "
     "VALUES (?, ?, ?, ?, ?) ON CONFLICT(order_id, menu_item_id) DO UPDATE SET quantity = "
@@ -37,15 +34,6 @@ constexpr std::string_view kVoidSql =
     "UPDATE orders SET status='cancelled', cancellation_reason=?, cancelled_by=?, "
     "updated_at=CURRENT_TIMESTAMP WHERE id=? AND status NOT IN ('paid','cancelled')";
 
-Result<SaleItem> read_stored_line(const db::Row& r) {
-  SaleItem l;
-  QV_TRY(l.menu_item_id, r.get<int64_t>("menu_item_id"));
-  QV_TRY(l.quantity, r.get<int64_t>("quantity"));
-  QV_TRY(l.unit_price_cents, r.get<int64_t>("unit_price_cents"));
-  QV_TRY(l.modifiers, r.get<std::string>("modifiers"));
-  return l;
-}
-
 Status require_open(db::Connection& conn, int64_t order_id) {
   QV_TRY(bool open, db::query_value<bool>(conn, kOrderIsOpenSql, {order_id}));
   if (!open) return fail(fmt::format("Order #{} is no longer active", order_id));
@@ -53,7 +41,7 @@ Status require_open(db::Connection& conn, int64_t order_id) {
 }
 
 Status move_lines(db::Connection& conn, int64_t source_order_id, int64_t target_order_id) {
-  QV_TRY(auto lines, db::query_all(conn, kSourceLinesSql, {source_order_id}, read_stored_line));
+  QV_TRY(auto lines, fetch_stored_lines(conn, source_order_id));
   return insert_lines(conn, kMergeLineSql, target_order_id, lines);
 }
 

@@ -18,6 +18,9 @@ constexpr std::string_view kOrderLinesSql =
     "oi.quantity, oi.modifiers FROM order_items oi JOIN menu_items m ON m.id = oi.menu_item_id "
     "JOIN menu_categories c ON c.id = m.category_id WHERE oi.order_id = ? ORDER BY m.name";
 
+constexpr std::string_view kStoredLinesSql =
+    "SELECT menu_item_id, quantity, unit_price_cents, modifiers FROM order_items WHERE order_id "
+    "= ?";
 constexpr std::string_view kLinesSubtotalSql =
     "SELECT COALESCE(SUM(quantity*unit_price_cents),0) FROM order_items WHERE order_id=?";
 constexpr std::string_view kUpdateOpenOrderSql =
@@ -85,6 +88,15 @@ Result<Order> order_from_row(OrderRow row, std::vector<OrderLine> lines) {
   return o;
 }
 
+Result<SaleItem> read_stored_line(const db::Row& r) {
+  SaleItem l;
+  QV_TRY(l.menu_item_id, r.get<int64_t>("menu_item_id"));
+  QV_TRY(l.quantity, r.get<int64_t>("quantity"));
+  QV_TRY(l.unit_price_cents, r.get<int64_t>("unit_price_cents"));
+  QV_TRY(l.modifiers, r.get<std::string>("modifiers"));
+  return l;
+}
+
 }  // namespace
 
 Result<OrderLine> read_order_line(const db::Row& r) {
@@ -107,6 +119,10 @@ Result<Order> fetch_order(db::Connection& conn, int64_t order_id) {
   if (!found) return fail("Order was not found");
   QV_TRY(auto lines, db::query_all(conn, kOrderLinesSql, {order_id}, read_order_line));
   return order_from_row(std::move(*found), std::move(lines));
+}
+
+Result<std::vector<SaleItem>> fetch_stored_lines(db::Connection& conn, int64_t order_id) {
+  return db::query_all(conn, kStoredLinesSql, {order_id}, read_stored_line);
 }
 
 Result<int64_t> fetch_lines_subtotal(db::Connection& conn, int64_t order_id) {

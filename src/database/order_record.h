@@ -19,6 +19,9 @@ Result<Order> fetch_order(db::Connection& conn, int64_t order_id);
 // unit_price_cents, status, quantity, modifiers).
 Result<OrderLine> read_order_line(const db::Row& r);
 
+// An order's lines as stored, in no particular order.
+Result<std::vector<SaleItem>> fetch_stored_lines(db::Connection& conn, int64_t order_id);
+
 // What an order's stored lines add up to (quantity times their own unit price).
 Result<int64_t> fetch_lines_subtotal(db::Connection& conn, int64_t order_id);
 

@@ -11,6 +11,7 @@
 #include "database/order_record.h"
 #include "database/sale_writing.h"
 #include "database/shared_checks.h"
+#include "models/line_match.h"
 #include "util/money.h"
 
 namespace {
@@ -24,6 +25,8 @@ constexpr std::string_view kDeleteLineSql =
     "DELETE FROM order_items WHERE order_id=? AND menu_item_id=?";
 constexpr std::string_view kReduceLineSql =
     "UPDATE order_items SET quantity = quantity - ? WHERE order_id=? AND menu_item_id=?";
+constexpr std::string_view kAnyLineLeftSql =
+    "SELECT EXISTS(SELECT 1 FROM order_items WHERE order_id=?)";
 constexpr std::string_view kCloseAsPaidSql =
     "UPDATE orders SET status='paid', subtotal_cents=0, discount_cents=0, "
     "service_charge_cents=0, tax_cents=0, tip_cents=0, total_cents=0, "
@@ -40,6 +43,13 @@ Result<OrderPlace> read_place(const db::Row& r) {
   QV_TRY(p.service_type, r.get<std::string>("service_type"));
   QV_TRY(p.table_number, r.get<std::optional<TableNumber>>("table_number"));
   return p;
+}
+
+Status require_cart_as_stored(db::Connection& conn, const SplitCheckoutRequest& req) {
+  QV_TRY(auto stored, fetch_stored_lines(conn, req.order_id));
+  if (!same_lines(std::move(stored), req.cart_lines))
+    return fail(std::string(kUnsavedCartSplitRefusal));
+  return {};
 }
 
 Status take_off_order(db::Connection& conn, int64_t order_id, const SaleItem& line) {
@@ -71,14 +81,15 @@ Result<int64_t> insert_split_sale(db::Connection& conn, const SplitCheckoutReque
                      req.lines);
 }
 
-// What is left keeps the order open with no discount and no tip; nothing of value left
-// closes it as paid.
+// What is left keeps the order open with no discount and no tip, even a line given away at no
+// price: it was rung up and is not in any sale. No line left closes the order as paid.
 Status settle_remainder(db::Connection& conn, int64_t order_id) {
-  QV_TRY(int64_t subtotal, fetch_lines_subtotal(conn, order_id));
-  if (subtotal == 0) {
+  QV_TRY(bool any_left, db::query_value<bool>(conn, kAnyLineLeftSql, {order_id}));
+  if (!any_left) {
     QV_CHECK(db::execute(conn, kCloseAsPaidSql, {order_id}));
     return {};
   }
+  QV_TRY(int64_t subtotal, fetch_lines_subtotal(conn, order_id));
   return write_order_totals(conn, order_id, subtotal, 0, 0);
 }
 
@@ -87,6 +98,7 @@ Result<int64_t> split_in_file(const std::string& db_path, const SplitCheckoutReq
   QV_TRY(auto tx, db::Transaction::begin_immediate(conn));
   QV_TRY(auto place, db::query_optional(conn, kOpenOrderSql, {req.order_id}, read_place));
   if (!place) return fail("Order is no longer active");
+  QV_CHECK(require_cart_as_stored(conn, req));
   QV_CHECK(check_totals_and_discount(conn, req.cashier_user_id, req.totals));
   for (const auto& line : req.lines) QV_CHECK(take_off_order(conn, req.order_id, line));
   QV_TRY(int64_t sale_id, insert_split_sale(conn, req, *place));

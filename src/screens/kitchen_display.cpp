@@ -1,6 +1,7 @@
 #include "screens/kitchen_display.h"
 
-#include <ranges>
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,13 +59,23 @@ View ticket(const Order& order, bool busy) {
 }  // namespace
 
 View kitchen_display_view(const App& app) {
-  auto tickets = app.open_orders | std::views::filter(on_ticket);
-  const auto count = std::ranges::distance(tickets);
+  // Positions in open_orders, so that only the tickets in view are made as the row scrolls.
+  auto tickets = std::make_shared<std::vector<std::size_t>>();
+  for (std::size_t i = 0; i < app.open_orders.size(); ++i)
+    if (on_ticket(app.open_orders[i])) tickets->push_back(i);
+  const std::size_t count = tickets->size();
   View header = ui::row<Message>(
                     {ui::text<Message>("KITCHEN DISPLAY").size(text_size::headline).width(ui::Fill),
                      ui::text<Message>(fmt::format("{} active ticket(s)", count))})
                     .align_y(ui::Align::Center)
                     .width(ui::Fill);
+  auto item = [&app, tickets](std::size_t i) -> View {
+    // Made only while this view stands, from the list it was drawn from.
+    const std::size_t at = (*tickets)[i];
+    if (at >= app.open_orders.size()) return ui::space<Message>();
+    const Order& order = app.open_orders[at];
+    return ticket(order, app.busy).id(fmt::format("ticket-{}", order.id));
+  };
   View body =
       count == 0
           ? ui::centred(
@@ -73,11 +84,7 @@ View kitchen_display_view(const App& app) {
                      ui::text<Message>("New tickets appear when the cashier sends an order.")})
                     .spacing(10)
                     .align_x(ui::Align::Center))
-          : ui::scrollable<Message>(
-                ui::row_of(tickets, [&](const Order& order) { return ticket(order, app.busy); })
-                    .spacing(14)
-                    .height(ui::Fill))
-                .direction(ui::Direction::Horizontal);
+          : ui::lazy_row<Message>(count, std::move(item)).spacing(14).height(ui::Fill);
   return ui::column<Message>({std::move(header), std::move(body)})
       .spacing(16)
       .padding(20)

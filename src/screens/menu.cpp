@@ -114,6 +114,8 @@ View page(const Sheet& s) {
       .height(ui::Fill);
 }
 
+constexpr float kCategoryPickWidth = 190;
+
 View category_pick(const Sheet& s, const MenuItemForm& form) {
   std::vector<std::string> names;
   names.reserve(s.app.categories.size());
@@ -130,9 +132,11 @@ View category_pick(const Sheet& s, const MenuItemForm& form) {
                   .padding(10)
                   .font(s.font)
                   .width(ui::Fill);
+  // Beside the Name box, which keeps the rest of the row for a usual name; a long category is
+  // cut short in the list.
   return ui::column<Message>({s.text(menu_text::kCategory).size(12), std::move(pick)})
       .spacing(5)
-      .width(ui::Fill);
+      .width(kCategoryPickWidth);
 }
 
 View new_category_row(const Sheet& s) {

@@ -70,32 +70,40 @@ View order_type_block(const App& app, const Wording& l) {
     choices.push_back(
         ui::button<Message>(label(text, l)).padding(8, 14).on_press(std::move(press)));
   }
+  // In a narrow window the choices go on to further lines rather than push the order column out.
   return ui::column<Message>(
-             {ui::row<Message>(std::move(choices)).spacing(8), table_picker(app, l)})
+             {ui::row<Message>(std::move(choices)).spacing(8).flow(true), table_picker(app, l)})
       .spacing(8);
 }
 
 View menu_tile(const MenuItem& item, bool busy, const Wording& l) {
   const bool inactive = item.status == MenuItemStatus::Inactive;
-  // A 5:3 cell at most 200 wide holds the bottom lines and, at 1024 wide, two lines of an
-  // English name only with no spacing or padding in height: the fonts' own line gaps part the
-  // lines, and the free space parts the name from the bottom lines when there is any. The name
-  // takes what room is left and a long one is cut short with "…" rather than drawn over them.
-  View bottom = ui::column<Message>(
-      {label(item.category, l).size(12).wrap(false).elide(true),
-       ui::row<Message>({label(format_money(item.price_cents), l).size(20).width(ui::Fill),
-                         label(inactive ? l(UiText::Inactive) : "", l).size(11)})
-           .align_y(ui::Align::Center)});
-  View content = ui::column<Message>({label(item.name, l).size(17).elide(true),
-                                      ui::vertical_space<Message>(), std::move(bottom)})
-                     .padding(0, 12)
-                     .height(ui::Fill);
+  // A 5:3 cell at most 200 wide holds two lines of a name over one bottom line only with no
+  // spacing or padding in height: the fonts' own line gaps part the lines, and the free space
+  // parts the name from the bottom line when there is any. The category shares the bottom line
+  // with the price, which is drawn in the default font, whose line is lower than the Lao font's,
+  // and the inactive label stands beside the name: so a Lao name gets two lines too, and a long
+  // price keeps its width. A longer name is cut short with "…", and the tooltip shows it whole.
+  View top = ui::row<Message>({label(item.name, l).size(17).elide(true).width(ui::Fill),
+                               label(inactive ? l(UiText::Inactive) : "", l).size(11)})
+                 .spacing(6);
+  View bottom =
+      ui::row<Message>({label(item.category, l).size(12).wrap(false).elide(true).width(ui::Fill),
+                        ui::text<Message>(format_money(item.price_cents)).size(20).wrap(false)})
+          .spacing(6)
+          .align_y(ui::Align::Center);
+  View content =
+      ui::column<Message>({std::move(top), ui::vertical_space<Message>(), std::move(bottom)})
+          .padding(0, 12)
+          .height(ui::Fill);
   return ui::button<Message>(std::move(content))
       .padding(5, 10)
       .width(ui::Fill)
       .height(ui::Fill)
       // A tile keeps its widgets while the search narrows.
       .id(fmt::format("menu-tile-{}", item.id))
+      // A name cut short shows whole here.
+      .tooltip(item.name)
       .on_press(inactive ? std::nullopt : unless_busy(busy, OrdersMessages::AddItemPressed{item}));
 }
 
@@ -108,29 +116,40 @@ std::vector<View> menu_grid(const App& app, const Wording& l) {
   return tiles;
 }
 
+constexpr float kTileMaxWidth = 200;
+
 View menu_column(const App& app, const Wording& l) {
   std::vector<View> chips{
       segment_button(app.category_filter, "All", std::string(l(UiText::All)), l.font)};
   for (std::string& name : category_chip_names(app.menu_items))
     chips.push_back(segment_button(app.category_filter, name, name, l.font));
+  // The title stands beside the search box, the parts stand closer and the status line has less
+  // padding: on a screen 768 high, with the strip and the move picker, that height is what gives
+  // the grid a whole row of tiles in Lao.
   return ui::column<Message>(
-             {label(l(UiText::Menu), l).size(24),
-              ui::text_input<Message>(std::string(l(UiText::SearchMenu)), app.menu_search)
-                  .padding(12)
-                  .font(l.font)
-                  .id("menu-search-input")
-                  .on_input([](std::string text) { return MenuMessages::MenuSearchChanged{text}; }),
+             {ui::row<Message>(
+                  {label(l(UiText::Menu), l).size(24).wrap(false),
+                   ui::text_input<Message>(std::string(l(UiText::SearchMenu)), app.menu_search)
+                       .padding(12)
+                       .font(l.font)
+                       .id("menu-search-input")
+                       .width(ui::Fill)
+                       .on_input(
+                           [](std::string text) { return MenuMessages::MenuSearchChanged{text}; })})
+                  .spacing(12)
+                  .align_y(ui::Align::Center),
               ui::scrollable<Message>(ui::row<Message>(std::move(chips)).spacing(8))
                   .direction(ui::Direction::Horizontal)
                   .width(ui::Fill)
                   .height(ui::Shrink),
               ui::container<Message>(ui::text<Message>(app.status).size(13).elide(true))
-                  .padding(8, 12),
+                  .padding(4, 12),
               ui::lazy_grid<Message>(menu_grid(app, l))
-                  .max_cell_width(200)
+                  .max_cell_width(kTileMaxWidth)
                   .spacing(10)
-                  .aspect_ratio(5, 3)})
-      .spacing(12)
+                  .aspect_ratio(5, 3)
+                  .min_height(kTileMaxWidth * 3 / 5)})
+      .spacing(8)
       .width(ui::Fill)
       .height(ui::Fill);
 }
@@ -316,7 +335,7 @@ View pos_view(const App& app) {
   // and all but 10 px of the padding above and below.
   View left =
       ui::column<Message>({order_type_block(app, l), active_orders_strip(app), menu_column(app, l)})
-          .spacing(18)
+          .spacing(12)
           .width(ui::Fill)
           .height(ui::Fill);
   View screen = ui::row<Message>({std::move(left), order_column(app, l)})
@@ -324,5 +343,8 @@ View pos_view(const App& app) {
                     .padding(10, 20)
                     .width(ui::Fill)
                     .height(ui::Fill);
-  return with_pos_dialog(app, std::move(screen));
+  // A window lower than the register needs scrolls it whole, a row of tiles and the cart's
+  // least height included, instead of cutting off what lies below.
+  View page = ui::scrollable<Message>(std::move(screen)).fill_view(true);
+  return with_pos_dialog(app, std::move(page));
 }

@@ -1,7 +1,9 @@
 #include "screens/pos_orders.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -142,32 +144,42 @@ View move_picker(const App& app, int64_t source_id, const Wording& w) {
   auto sources_own = [&](TableNumber number) {
     return source != app.open_orders.end() && source->table_number == number;
   };
-  std::vector<View> items{strip_text(w, fmt::format("{} #{} {}", w(pos_text::kMove), source_id,
-                                                    w(pos_text::kMoveOrderToTable)))
-                              .size(13)};
-  for (const DiningTable& table : app.tables) {
-    if (table.status != TableStatus::Vacant || sources_own(table.number)) continue;
-    items.push_back(ui::button<Message>(std::to_string(table.number))
-                        .padding(6, 10)
-                        .on_press(unless_busy(app.busy, OrdersMessages::MoveToTableSelected{
-                                                            source_id, table.number})));
-  }
-  return ui::scrollable<Message>(
-             ui::row<Message>(std::move(items)).spacing(8).align_y(ui::Align::Center))
-      .direction(ui::Direction::Horizontal)
-      .width(ui::Fill)
-      .height(ui::Shrink);
+  auto targets = std::make_shared<std::vector<TableNumber>>();
+  for (const DiningTable& table : app.tables)
+    if (table.status == TableStatus::Vacant && !sources_own(table.number))
+      targets->push_back(table.number);
+  auto item = [&app, w, source_id, targets](std::size_t i) -> View {
+    if (i == 0)
+      return strip_text(w, fmt::format("{} #{} {}", w(pos_text::kMove), source_id,
+                                       w(pos_text::kMoveOrderToTable)))
+          .size(13);
+    const TableNumber number = (*targets)[i - 1];
+    return ui::button<Message>(std::to_string(number))
+        .padding(6, 10)
+        .on_press(unless_busy(app.busy, OrdersMessages::MoveToTableSelected{source_id, number}))
+        .id(fmt::format("table-{}", number));
+  };
+  return ui::lazy_row<Message>(targets->size() + 1, std::move(item))
+      .spacing(8)
+      .align_y(ui::Align::Center);
 }
 
+// Only the cards in view are made, as the strip scrolls: the register may hold thousands.
 View strip(const App& app, const Wording& w) {
-  if (app.open_orders.empty())
-    return w.text(std::string(w(pos_text::kNoHeldOrActiveOrders))).size(13);
-  std::vector<View> items{strip_text(w, std::string(w(pos_text::kActiveOrders))).size(14)};
-  for (const Order& order : app.open_orders) items.push_back(order_card(app, order, w));
-  return ui::scrollable<Message>(ui::row<Message>(std::move(items)).spacing(8))
-      .direction(ui::Direction::Horizontal)
-      .width(ui::Fill)
-      .height(ui::Shrink);
+  if (app.open_orders.empty()) {
+    const Bilingual words =
+        app.open_orders_loading ? pos_text::kLoadingOrders : pos_text::kNoHeldOrActiveOrders;
+    return w.text(w.words(words)).size(13);
+  }
+  // The label leads the strip and scrolls with the cards.
+  auto item = [&app, w](std::size_t i) -> View {
+    if (i == 0) return strip_text(w, w.words(pos_text::kActiveOrders)).size(14);
+    // Made only while this view stands, from the list it was drawn from.
+    if (i > app.open_orders.size()) return ui::space<Message>();
+    const Order& order = app.open_orders[i - 1];
+    return order_card(app, order, w).id(fmt::format("order-{}", order.id));
+  };
+  return ui::lazy_row<Message>(app.open_orders.size() + 1, std::move(item)).spacing(8);
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ View receipt_entry(const App& app, const SaleSummary& sale) {
                  .align_y(ui::Align::Center)
                  .width(ui::Fill))
       .padding(12)
-      .width(ui::Fill);
+      .width(ui::Fill)
+      .id("receipt-" + std::to_string(sale.id));  // keeps its widgets while the search narrows
 }
 
 // The paper's 420 and the scroll bar beside it; without a width of its own the panel took
@@ -154,8 +155,7 @@ View receipts_page(const App& app) {
                })})
           .align_y(ui::Align::Center)
           .width(ui::Fill),
-      ui::scrollable<Message>(ui::column<Message>(std::move(entries)).spacing(8).width(ui::Fill))
-          .height(ui::Fill)};
+      ui::lazy_column<Message>(std::move(entries)).spacing(8)};
   if (app.receipts_error) page.push_back(error_text(*app.receipts_error));
   return ui::column<Message>(std::move(page))
       .spacing(14)

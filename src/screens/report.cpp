@@ -83,15 +83,19 @@ View refund_button(const RecentSale& sale) {
 View recent_sales_table(const std::vector<RecentSale>& sales) {
   std::vector<View> rows{sale_cells(ui::text<Message>("Sale"), ui::text<Message>("Date"),
                                     ui::text<Message>("Service"), ui::text<Message>("Cashier"),
-                                    ui::text<Message>("Total"), ui::text<Message>("Action"))};
+                                    ui::text<Message>("Total"), ui::text<Message>("Action"))
+                             .id("recent-sales-heading")};
+  // By id, a refund that changes one sale's row patches that row alone.
   for (const RecentSale& s : sales)
     rows.push_back(
         sale_cells(ui::text<Message>(fmt::format("#{}", s.id)),
                    ui::text<Message>(format_timestamp(s.created_at)),
                    ui::text<Message>(service_with_table(s.service_type, s.table_number, " · ")),
                    ui::text<Message>(s.cashier), ui::text<Message>(recent_sale_total_text(s)),
-                   refund_button(s)));
-  return ui::scrollable<Message>(ui::column<Message>(std::move(rows)).spacing(6).width(ui::Fill))
+                   refund_button(s))
+            .id(fmt::format("recent-sale-{}", s.id)));
+  return ui::lazy_column<Message>(std::move(rows))
+      .spacing(6)
       .height(ui::Length::fill_portion(2))
       .min_height(kRecentSalesMinHeight);
 }
@@ -108,7 +112,8 @@ View audit_table(const std::vector<AuditEntry>& entries) {
              ui::text<Message>(e.actor).width(130), ui::text<Message>(e.details).width(ui::Fill)})
             .spacing(8)
             .width(ui::Fill));
-  return ui::scrollable<Message>(ui::column<Message>(std::move(rows)).spacing(6).width(ui::Fill))
+  return ui::lazy_column<Message>(std::move(rows))
+      .spacing(6)
       .height(ui::Fill)
       .min_height(kRecentSalesMinHeight / 2);
 }

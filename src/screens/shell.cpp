@@ -30,11 +30,16 @@ View screen_button(Screen screen, Screen current) {
 
 View brand_and_user(const User& user) {
   // One line each: the bar is full for an administrator. A long name gives way to the buttons,
-  // down to the brand's width, and shows whole in its tooltip.
-  std::string who = user.name + " · " + std::string(stored_text(user.role));
+  // down to the brand's width, keeping the role in view, and shows whole in its tooltip.
+  const std::string role = " · " + std::string(stored_text(user.role));
+  std::string who = user.name + role;
   return ui::column<Message>(
-             {ui::text<Message>("Quorvanta").size(22).wrap(false),
-              ui::text<Message>(who).size(text_size::label).wrap(false).elide(true).tooltip(who)})
+             {ui::text<Message>("Quorvanta").size(22).wrap(false), ui::text<Message>(who)
+                                                                       .size(text_size::label)
+                                                                       .wrap(false)
+                                                                       .elide(true)
+                                                                       .keep_end(role)
+                                                                       .tooltip(who)})
       .spacing(1);
 }
 

@@ -64,6 +64,18 @@ View open_shift_section(const App& app, const ShiftRecord& shift) {
       .width(ui::Fill);
 }
 
+// Until the load answers, the drawer's state is unknown: neither half may show, or an open
+// shift would read "No open shift" with a button to open another.
+View loading_section() {
+  return ui::text<Message>("Loading shifts…").size(22).width(ui::Fill);
+}
+
+View current_shift_section(const App& app) {
+  const ShiftData& data = app.shift_data;
+  if (app.shift_data_loading) return loading_section();
+  return data.open_shift ? open_shift_section(app, *data.open_shift) : no_open_shift_section(app);
+}
+
 View closed_shift(const ShiftRecord& shift) {
   const std::string closed = shift.closed_at ? format_timestamp(*shift.closed_at) : "Open";
   return ui::row<Message>(
@@ -79,7 +91,8 @@ View closed_shift(const ShiftRecord& shift) {
                   .width(170)})
       .spacing(10)
       .align_y(ui::Align::Center)
-      .width(ui::Fill);
+      .width(ui::Fill)
+      .id("shift-" + std::to_string(shift.id));
 }
 
 }  // namespace
@@ -103,13 +116,9 @@ View shifts_view(const App& app) {
       ui::text<Message>("Shift Reconciliation").size(28),
       ui::text<Message>(
           "Opening float, shift sales, refunds, expected cash, counted cash, and variance."),
-      ui::container<Message>(data.open_shift ? open_shift_section(app, *data.open_shift)
-                                             : no_open_shift_section(app))
-          .padding(16)
-          .width(ui::Fill),
+      ui::container<Message>(current_shift_section(app)).padding(16).width(ui::Fill),
       ui::text<Message>("Closed shifts").size(21),
-      ui::scrollable<Message>(ui::column<Message>(std::move(closed)).spacing(8).width(ui::Fill))
-          .height(ui::Fill)};
+      ui::lazy_column<Message>(std::move(closed)).spacing(8)};
   if (app.shift_error) page.push_back(error_text(*app.shift_error));
   return ui::column<Message>(std::move(page))
       .spacing(14)

@@ -35,7 +35,8 @@ View table_card(const DiningTable& table, bool busy) {
                       unless_busy(busy, TablesMessages::EditTablePressed{table}))})
                  .align_y(ui::Align::Center))
       .padding(12)
-      .width(ui::Fill);
+      .width(ui::Fill)
+      .id(fmt::format("table-{}", table.id));  // keeps its widgets when another card changes
 }
 
 View tables_page(const App& app) {
@@ -56,9 +57,8 @@ View tables_page(const App& app) {
   std::vector<View> cards;
   cards.reserve(app.tables.size());
   for (const DiningTable& t : app.tables) cards.push_back(table_card(t, app.busy));
-  return ui::column<Message>(
-             {std::move(header), ui::row<Message>(std::move(badges)).spacing(10),
-              ui::scrollable<Message>(ui::column<Message>(std::move(cards)).spacing(8))})
+  return ui::column<Message>({std::move(header), ui::row<Message>(std::move(badges)).spacing(10),
+                              ui::lazy_column<Message>(std::move(cards)).spacing(8)})
       .spacing(14)
       .padding(20)
       .width(ui::Fill)

@@ -45,7 +45,8 @@ View user_row(const App& app, const User& user) {
                                ui::text<Message>(status).width(90), std::move(button)})
                  .align_y(ui::Align::Center))
       .padding(12)
-      .width(ui::Fill);
+      .width(ui::Fill)
+      .id("user-" + std::to_string(user.id));  // keeps its widgets when another row changes
 }
 
 View users_page(const App& app) {
@@ -65,7 +66,7 @@ View users_page(const App& app) {
   std::vector<View> rows;
   rows.reserve(app.users.size());
   for (const User& user : app.users) rows.push_back(user_row(app, user));
-  View list = ui::scrollable<Message>(ui::column<Message>(std::move(rows)).spacing(8));
+  View list = ui::lazy_column<Message>(std::move(rows)).spacing(8);
   return ui::column<Message>({std::move(header), std::move(list)})
       .spacing(14)
       .padding(20)

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -113,28 +114,53 @@ Result<std::string> hash_password(std::string_view password) {
                      encode_phc_base64(salt), encode_phc_base64(out));
 }
 
-bool verify_password(const PhcString& stored, std::string_view password) {
+namespace {
+
+// What a stored string gives the check, read once for verify_password and can_verify alike.
+struct CheckInputs {
+  argon2_type variant;
+  Cost cost;
+  std::string salt;
+  std::string expected;
+};
+
+std::optional<CheckInputs> check_inputs(const PhcString& stored) {
   const auto variant = argon2_variant(stored.algorithm);
-  if (!variant) return false;
+  if (!variant) return std::nullopt;
   const uint32_t version = stored.version.value_or(19);
-  if (version != 16 && version != 19) return false;
+  if (version != 16 && version != 19) return std::nullopt;
 
   std::optional<uint32_t> m, t, p;
   for (const auto& [key, value] : stored.params) {
     auto* slot = key == "m" ? &m : key == "t" ? &t : key == "p" ? &p : nullptr;
-    if (slot == nullptr || *slot) return false;
+    if (slot == nullptr || *slot) return std::nullopt;
     *slot = read_phc_decimal(value);
-    if (!*slot) return false;
+    if (!*slot) return std::nullopt;
   }
-  if (!m || !t || !p || !stored.salt || !stored.hash) return false;
+  if (!m || !t || !p || !stored.salt || !stored.hash) return std::nullopt;
+  // Argon2 refuses these before it hashes anything.
+  if (*t < ARGON2_MIN_TIME || *p < ARGON2_MIN_LANES || *p > ARGON2_MAX_LANES ||
+      *m < uint64_t{8} * *p)
+    return std::nullopt;
   auto salt = decode_phc_base64(*stored.salt);
-  if (!salt) return false;
-  std::string expected = *stored.hash;
-  if (expected.size() < kMinHashBytes || expected.size() > kMaxHashBytes) return false;
+  if (!salt || salt->size() < ARGON2_MIN_SALT_LENGTH) return std::nullopt;
+  const std::string& expected = *stored.hash;
+  if (expected.size() < kMinHashBytes || expected.size() > kMaxHashBytes) return std::nullopt;
+  return CheckInputs{*variant, {*t, *m, *p, version}, std::move(*salt), expected};
+}
 
+}  // namespace
+
+bool verify_password(const PhcString& stored, std::string_view password) {
+  auto inputs = check_inputs(stored);
+  if (!inputs) return false;
   std::string pwd(password);
-  std::string out(expected.size(), '\0');
-  argon2_context ctx = context_for(pwd, *salt, out, {*t, *m, *p, version});
+  std::string out(inputs->expected.size(), '\0');
+  argon2_context ctx = context_for(pwd, inputs->salt, out, inputs->cost);
   // The library compares in constant time.
-  return argon2_verify_ctx(&ctx, expected.data(), *variant) == ARGON2_OK;
+  return argon2_verify_ctx(&ctx, inputs->expected.data(), inputs->variant) == ARGON2_OK;
+}
+
+bool can_verify(const PhcString& stored) {
+  return check_inputs(stored).has_value();
 }

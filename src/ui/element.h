@@ -95,8 +95,10 @@ class Element {
   QV_UI_SETTER(secure, (bool on), n.secure = on)
   QV_UI_SETTER(wrap, (bool on), n.wrap = on)
   QV_UI_SETTER(elide, (bool on), n.elide = on)
+  QV_UI_SETTER(keep_end, (std::string end), n.kept_end = std::move(end))
   QV_UI_SETTER(flow, (bool on), n.flow = on)
   QV_UI_SETTER(reveal, (bool on), n.reveal = on)
+  QV_UI_SETTER(fill_view, (bool on), n.fill_view = on)
   QV_UI_SETTER(placeholder, (std::string p), n.placeholder = std::move(p))
   QV_UI_SETTER(value, (std::string t), n.text = std::move(t))
   QV_UI_SETTER(options, (std::vector<std::string> o), n.options = std::move(o))
@@ -104,6 +106,8 @@ class Element {
   QV_UI_SETTER(png, (std::shared_ptr<const std::vector<unsigned char>> bytes),
                n.png = std::move(bytes))
   QV_UI_SETTER(direction, (Direction d), n.direction = d)
+  QV_UI_SETTER(rows, (std::shared_ptr<const RowSource> r), n.rows = std::move(r);
+               if (n.font_set || !n.font.is_default()) pass_font_down(n))
   QV_UI_SETTER(max_cell_width, (float w), n.max_cell_width = w)
   QV_UI_SETTER(aspect_ratio, (float w, float h), n.aspect_ratio = h > 0 ? w / h : 1)
   // A repeated id is a fault of the view, caught in debug builds.
@@ -225,6 +229,22 @@ Element<Msg> scrollable(Element<Msg> child) {
 template <class Msg>
 Element<Msg> lazy_column(std::vector<Element<Msg>> rows) {
   return detail::with_children(Kind::LazyColumn, std::move(rows)).width(Fill).height(Fill);
+}
+// A row that scrolls sideways over `count` rows made by `make(i)` only while they are in
+// view, for lists that grow with the data: a redraw costs what the strip shows, not what it
+// holds. A row that carries an id keeps its widget by it, so a change patches only that row.
+// `make` is called while the view is drawn and as the strip scrolls; whatever it reads must
+// outlive the view.
+template <class Msg, class Make>
+requires std::convertible_to<std::invoke_result_t<Make&, std::size_t>, Element<Msg>> Element<Msg>
+lazy_row(std::size_t count, Make make) {
+  Element<Msg> e(Kind::LazyRow);
+  auto source = std::make_shared<RowSource>();
+  source->count = count;
+  source->make = [make = std::move(make)](std::size_t i) mutable {
+    return Element<Msg>(make(i)).share();
+  };
+  return std::move(e).rows(std::move(source)).width(Fill);
 }
 // Presses on the content of an opaque layer stop there; presses on its empty space reach
 // the layer underneath.

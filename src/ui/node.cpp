@@ -16,6 +16,19 @@ int grid_columns(float width, float max_cell_width, float spacing) {
 }
 
 void pass_font_down(Node& n) {
+  if (n.rows) {
+    // Rows made later take the font when they are made.
+    auto source = std::make_shared<RowSource>(*n.rows);
+    source->make = [make = n.rows->make, font = n.font](std::size_t i) -> NodePtr {
+      NodePtr row = make(i);
+      if (!row || row->font_set || row->font == font) return row;
+      auto copy = std::make_shared<Node>(*row);
+      copy->font = font;
+      pass_font_down(*copy);
+      return copy;
+    };
+    n.rows = std::move(source);
+  }
   for (NodePtr& child : n.children) {
     // An unset child that already draws this font got it, with its subtree, from here.
     if (!child || child->font_set || child->font == n.font) continue;
@@ -43,6 +56,8 @@ bool walk(const NodePtr& n, const Visit& visit) {
   if (visit(n)) return true;
   for (const NodePtr& c : n->children)
     if (walk(c, visit)) return true;
+  for (std::size_t i = 0; n->rows && i < n->rows->count; ++i)
+    if (walk(n->rows->make(i), visit)) return true;
   return false;
 }
 }  // namespace
@@ -69,10 +84,12 @@ std::vector<NodePtr> find_nodes(const NodePtr& root, const std::function<bool(co
 std::vector<std::string> texts_of(const Node& root) {
   std::vector<std::string> out;
   if (root.kind == Kind::Text) out.push_back(root.text);
-  for (const NodePtr& c : root.children) {
-    auto sub = texts_of(*c);
+  auto add = [&](const Node& c) {
+    auto sub = texts_of(c);
     out.insert(out.end(), sub.begin(), sub.end());
-  }
+  };
+  for (const NodePtr& c : root.children) add(*c);
+  for (std::size_t i = 0; root.rows && i < root.rows->count; ++i) add(*root.rows->make(i));
   return out;
 }
 

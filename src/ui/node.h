@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,6 +29,7 @@ enum class Kind {
   Grid,
   LazyColumn,
   LazyGrid,
+  LazyRow,
 };
 
 // Width or height: a fixed number of logical pixels, a share of the free space, or the
@@ -86,6 +88,15 @@ enum class ContainerStyle { Plain, RoundedBox, BorderedBox, Backdrop };
 
 enum class Direction { Vertical, Horizontal };
 
+struct Node;
+
+// The rows of a lazy row, made only when asked for: a list of tens of thousands would
+// otherwise cost a node per row on every redraw. A made row's id is its key.
+struct RowSource {
+  std::size_t count = 0;
+  std::function<std::shared_ptr<const Node>(std::size_t)> make;
+};
+
 // One node of a view, with its messages type-erased so that the toolkit side needs no
 // template. Element<Msg> is the typed face of it.
 struct Node {
@@ -101,10 +112,16 @@ struct Node {
   // Given less room than its lines need, a text takes what it is given, down to one line, and
   // shows the lines that fit, the last ending in "…".
   bool elide = false;
+  // The end of the text that stays whole when an eliding text is cut short: the cut and its "…"
+  // fall before it.
+  std::string kept_end;
   // A row that flows: children that do not fit its width go on to further lines.
   bool flow = false;
   // Brought into view in the scrolling areas around it when it appears or its text changes.
   bool reveal = false;
+  // A vertical scrollable whose content fills its view and scrolls only once the view is less
+  // than the content's least height.
+  bool fill_view = false;
   std::vector<std::string> options;
   std::optional<std::string> selected;
 
@@ -131,6 +148,7 @@ struct Node {
   std::shared_ptr<const std::vector<unsigned char>> png;
 
   std::vector<std::shared_ptr<const Node>> children;
+  std::shared_ptr<const RowSource> rows;  // a lazy row's, instead of children
 
   ErasedMessage on_press;  // empty: no press message
   std::function<ErasedMessage(std::string)> on_input;

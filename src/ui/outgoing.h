@@ -21,12 +21,21 @@ struct MessageCodec {
     if (const Msg* p = std::any_cast<Msg>(&m)) return *p;
     return std::nullopt;
   }
+  static std::optional<Msg> take(ErasedMessage&& m) {
+    if (Msg* p = std::any_cast<Msg>(&m)) return std::move(*p);
+    return std::nullopt;
+  }
 };
 
 // The message an erased value carries, or none.
 template <class Msg>
 std::optional<Msg> decode(const ErasedMessage& m) {
   return MessageCodec<Msg>::decode(m);
+}
+// The same, moved out: a reply with thousands of rows is not copied on its way to update.
+template <class Msg>
+std::optional<Msg> take(ErasedMessage&& m) {
+  return MessageCodec<Msg>::take(std::move(m));
 }
 
 // A message a control sends, erased, or none. The constructors are templates held to exact

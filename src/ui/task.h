@@ -37,10 +37,12 @@ struct FocusPrevious {};
 struct FocusId {
   std::string id;
 };
+// No widget keeps the focus: keys go to the window itself.
+struct ClearFocus {};
 }  // namespace op
 
 using Operation = std::variant<op::Perform, op::OpenWindow, op::GainFocus, op::Exit, op::FocusNext,
-                               op::FocusPrevious, op::FocusId>;
+                               op::FocusPrevious, op::FocusId, op::ClearFocus>;
 
 template <class Msg>
 class Task {
@@ -123,6 +125,10 @@ Task<Msg> focus_previous() {
 template <class Msg>
 Task<Msg> focus(std::string id) {
   return Task<Msg>::from(op::FocusId{std::move(id)});
+}
+template <class Msg>
+Task<Msg> clear_focus() {
+  return Task<Msg>::from(op::ClearFocus{});
 }
 
 // The job's message, or when it throws the one its task makes of the exception's text

@@ -24,6 +24,9 @@ struct WindowSettings {
   int height = 768;
   // PNG bytes; empty, or bytes that do not decode, give a window without an icon.
   std::vector<unsigned char> icon_png;
+  // The least size the window can be made; none when 0.
+  int min_width = 0;
+  int min_height = 0;
 };
 
 struct WindowSize {

@@ -24,6 +24,7 @@ App cart_of(UserRole role, int64_t unit_cents, uint32_t quantity, std::string di
   line.quantity = quantity;
   app.cart = {line};
   app.active_order_id = 7;
+  app.active_order_lines = app.cart;
   app.discount_input = discount;
   app.split_dialog = SplitDialog{};
   app.split_dialog->quantities = {quantity};

@@ -57,6 +57,7 @@ TEST(PointOfSaleKeys, EachKeyAsItsRuleSays) {
     std::function<void(App&)> expected;  // the change to the state
     bool checkout = false;               // the checkout task starts
     bool focuses_search = false;
+    bool clears_focus = false;  // the keys go back to the register
   };
   const std::vector<Case> cases = {
       {"Enter pays", Editor::None, [](const App& a) { return key(a, ui::Key::Enter); },
@@ -87,7 +88,7 @@ TEST(PointOfSaleKeys, EachKeyAsItsRuleSays) {
        [](const App& a) { return key(a, ui::Key::Escape); },
        [](App& a) { a.split_dialog.reset(); }},
       {"Escape with nothing open", Editor::None,
-       [](const App& a) { return key(a, ui::Key::Escape); }, [](App&) {}},
+       [](const App& a) { return key(a, ui::Key::Escape); }, [](App&) {}, false, false, true},
       {"+ adds one of the last line's item", Editor::None,
        [](const App& a) { return character(a, "+"); },
        [](App& a) {
@@ -112,6 +113,7 @@ TEST(PointOfSaleKeys, EachKeyAsItsRuleSays) {
   };
   for (const Case& c : cases) {
     App app = point_of_sale();
+    app.menu_search = "ric";
     open(app, c.editor);
     App expected = app;
     c.expected(expected);
@@ -121,7 +123,9 @@ TEST(PointOfSaleKeys, EachKeyAsItsRuleSays) {
     const bool focused = ops.size() == 1 && std::holds_alternative<ui::op::FocusId>(ops[0]) &&
                          std::get<ui::op::FocusId>(ops[0]).id == "menu-search-input";
     EXPECT_EQ(focused, c.focuses_search) << c.name;
-    EXPECT_EQ(!task.is_none() && !focused, c.checkout) << c.name;
+    const bool cleared = ops.size() == 1 && std::holds_alternative<ui::op::ClearFocus>(ops[0]);
+    EXPECT_EQ(cleared, c.clears_focus) << c.name;
+    EXPECT_EQ(!task.is_none() && !focused && !cleared, c.checkout) << c.name;
   }
 }
 

@@ -181,12 +181,7 @@ void check_window(QWidget* main, const std::string& where) {
     }
   }
 
-  std::vector<QWidget*> checked = controls(bar);
-  for (QWidget* w : controls(layers.back())) checked.push_back(w);
-  for (QWidget* w : checked)
-    EXPECT_TRUE(reachable(w)) << where << ": " << named(w) << " at " << in_window(w).x() << ","
-                              << in_window(w).y() << " " << w->width() << "×" << w->height()
-                              << " cannot be brought into view";
+  expect_every_control_reachable(bar, layers.back(), where);
 }
 
 }  // namespace
@@ -330,7 +325,8 @@ TEST(MainWindowLayout, TheSplitDialogsLinesLineUpWithALongName) {
 
 // A name of forty characters gives way to the buttons: at the program's width an administrator's
 // bar shows every button whole on every screen with nothing to scroll, and the name and role
-// line, cut short where it must be, carries the whole of it as its tooltip.
+// line, its name cut short where it must be and its role kept, carries the whole of it as its
+// tooltip.
 TEST(MainWindowLayout, TheBarLiesWholeAt1280ForAFortyCharacterName) {
   const std::string name = "Phouthasinh Vongphachanh Keomanivongsack";
   ASSERT_EQ(QString::fromStdString(name).size(), 40);
@@ -356,7 +352,8 @@ TEST(MainWindowLayout, TheBarLiesWholeAt1280ForAFortyCharacterName) {
       ASSERT_NE(drawn, nullptr) << where;
       const QStringList lines = drawn->shown_lines();
       ASSERT_EQ(lines.size(), 1) << where;
-      EXPECT_TRUE(lines.front() == line || lines.front().endsWith(QChar(0x2026))) << where;
+      EXPECT_TRUE(lines.front() == line || lines.front().endsWith(QString::fromUtf8("… · admin")))
+          << where;
       EXPECT_LE(QFontMetrics(who->font()).horizontalAdvance(lines.front()), who->width()) << where;
     }
 }

@@ -35,7 +35,7 @@ inline void let_it_paint(std::chrono::milliseconds time = std::chrono::milliseco
 // The main window open on a state, with no database behind it.
 struct Shown {
   explicit Shown(const App& app) : program((application(), app)) {
-    program.show(window_settings(kMainWindowWidth, kMainWindowHeight));
+    program.show(main_window_settings());
     main = program.runtime().window(app.main_window);
     let_it_paint();
   }

@@ -40,7 +40,7 @@ struct Running {
     });
     main_id = initial.main_window;
     program = std::make_unique<MainProgram>(std::move(initial));
-    program->start(window_settings(kMainWindowWidth, kMainWindowHeight));
+    program->start(main_window_settings());
     main = program->runtime().window(main_id);
   }
   ~Running() {

@@ -25,6 +25,9 @@ struct Case {
   App app;
   QSize size;
   std::string far;  // a button or text at the strip's far end
+  // A text the strip shows at first, for a strip that makes its far end only when it scrolls
+  // there; none when the far end is made at once.
+  std::string near{};
 };
 
 std::vector<Case> every_strip() {
@@ -48,8 +51,8 @@ std::vector<Case> every_strip() {
       {"table strip", tables, {1280, 800}, "9 · Vacant"},
       {"register's category strip", chips, {1280, 800}, "House category 14"},
       {"menu screen's category strip", menu, {1280, 800}, "House category 14"},
-      {"order strip", orders, {1280, 800}, "#30 · Table 2"},
-      {"table picker of a move", move, {1280, 800}, "40"},
+      {"order strip", orders, {1280, 800}, "#30 · Table 2", "Active orders:"},
+      {"table picker of a move", move, {1280, 800}, "40", "Move #41 Move order to table:"},
   };
 }
 
@@ -75,21 +78,26 @@ TEST(SidewaysWheel, EveryStripScrollsSidewaysUnderTheWheel) {
     Opened window(c.app, c.size);
     ASSERT_TRUE(window.main) << c.strip;
     QWidget* far = shown(window.main, c.far);
-    ASSERT_NE(far, nullptr) << c.strip << ": no " << c.far;
-    std::vector<QScrollArea*> around = scrollers_around(far);
+    QWidget* start = c.near.empty() ? far : shown(window.main, c.near);
+    ASSERT_NE(start, nullptr) << c.strip << ": no " << (c.near.empty() ? c.far : c.near);
+    std::vector<QScrollArea*> around = scrollers_around(start);
     ASSERT_FALSE(around.empty()) << c.strip;
     QScrollArea* strip = around.front();
     QScrollBar* sideways = strip->horizontalScrollBar();
     ASSERT_GT(sideways->maximum(), 0) << c.strip << ": everything fits, nothing to scroll";
-    ASSERT_FALSE(seen_whole(far)) << c.strip;
+    auto far_seen = [&] {
+      far = shown(window.main, c.far);
+      return far && seen_whole(far);
+    };
+    ASSERT_FALSE(far_seen()) << c.strip;
 
     int notches = 0;
-    for (; notches < 100 && !seen_whole(far); ++notches) {
+    for (; notches < 100 && !far_seen(); ++notches) {
       const int before = sideways->value();
       wheel_over(strip, -120);
       ASSERT_GT(sideways->value(), before) << c.strip << " after " << notches << " notches";
     }
-    EXPECT_TRUE(seen_whole(far)) << c.strip;
+    EXPECT_TRUE(far_seen()) << c.strip;
     for (int i = 0; i < notches + 5; ++i) wheel_over(strip, 120);
     EXPECT_EQ(sideways->value(), 0) << c.strip;
   }

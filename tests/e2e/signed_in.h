@@ -117,16 +117,17 @@ inline OrderLine sample_line(int64_t id, std::string name, std::string modifiers
                    .quantity = 2};
 }
 
-// The crowded register: six lines in the cart ("Cart dish 1" to 6, every other one with
-// modifiers), the saved order 41 among four in the strip, forty dishes and eight tables.
-inline App crowded_register(Language language = Language::English) {
+// The register with `lines` cart lines ("Cart dish 1" on, every other one with modifiers) and
+// the saved order 41 among `orders` held on tables 5, 4 and on in the strip, with forty dishes
+// and `tables` tables.
+inline App register_with_orders(Language language, int64_t lines, int64_t orders, int tables) {
   App app = signed_in_admin(Screen::Pos, language);
-  app.status = "Added Cart dish 6";
+  app.status = "Added Cart dish " + std::to_string(lines);
   app.menu_items = sample_menu(40);
-  app.tables = sample_tables(8);
-  for (int64_t i = 1; i <= 6; ++i)
+  app.tables = sample_tables(tables);
+  for (int64_t i = 1; i <= lines; ++i)
     app.cart.push_back(sample_line(i, "Cart dish " + std::to_string(i), i % 2 ? "no onion" : ""));
-  for (int64_t id = 41; id > 37; --id)
+  for (int64_t id = 41; id > 41 - orders; --id)
     app.open_orders.push_back(Order{.id = id,
                                     .status = OrderStatus::Open,
                                     .service_type = ServiceType::DineIn,
@@ -137,4 +138,10 @@ inline App crowded_register(Language language = Language::English) {
   app.active_order_id = 41;
   app.selected_table = 5;
   return app;
+}
+
+// The crowded register: six lines in the cart, the saved order 41 among four in the strip,
+// forty dishes and eight tables.
+inline App crowded_register(Language language = Language::English) {
+  return register_with_orders(language, 6, 4, 8);
 }

@@ -30,8 +30,16 @@ void retype(QWidget* window, const std::string& placeholder, const std::string& 
   EXPECT_EQ(e->text().toStdString(), text);
 }
 
-bool form_closed_showing(const Running& app, const std::string& text) {
-  return app.idle() && !app.state().table_form && label(app.main, text);
+// The list makes widgets for the cards in view only: a card below them is scrolled to.
+bool form_closed_scrolling_to(const Running& app, const std::string& text) {
+  return pump_until([&] { return app.idle() && !app.state().table_form; }) &&
+         scroll_down_until(app.main, [&] { return label(app.main, text); });
+}
+
+void scroll_to_top(QWidget* window) {
+  for (QScrollArea* area : window->findChildren<QScrollArea*>())
+    area->verticalScrollBar()->setValue(0);
+  pump_until([] { return false; }, std::chrono::milliseconds(100));
 }
 
 }  // namespace
@@ -61,9 +69,10 @@ TEST_F(TablesFlow, AnAddedTableAndARenumberedOneWhoseHeldOrderMovesWithIt) {
   fill(app.main, "1", "12");
   retype(app.main, "2", "6");
   press(app.main, "Save table");
-  ASSERT_TRUE(pump_until([&] { return form_closed_showing(app, "Table 12"); }))
+  ASSERT_TRUE(form_closed_scrolling_to(app, "Table 12"))
       << app.state().table_form->error.value_or("");
   EXPECT_EQ(count_in(app, "SELECT seats FROM restaurant_tables WHERE number = 12"), 6);
+  scroll_to_top(app.main);
 
   QPushButton* edit = button_beside(app.main, "Table 3", "Edit");
   ASSERT_NE(edit, nullptr);
@@ -71,7 +80,7 @@ TEST_F(TablesFlow, AnAddedTableAndARenumberedOneWhoseHeldOrderMovesWithIt) {
   ASSERT_TRUE(pump_until([&] { return label(app.main, "Edit table"); }));
   retype(app.main, "1", "30");
   press(app.main, "Save table");
-  ASSERT_TRUE(pump_until([&] { return form_closed_showing(app, "Table 30"); }))
+  ASSERT_TRUE(form_closed_scrolling_to(app, "Table 30"))
       << app.state().table_form->error.value_or("");
   EXPECT_FALSE(label(app.main, "Table 3"));
   EXPECT_TRUE(label(app.main, fmt::format("4 seats · Order #{}", order)));

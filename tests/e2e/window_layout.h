@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -127,6 +129,18 @@ inline std::string named(QWidget* w) {
   if (auto* c = qobject_cast<QComboBox*>(w)) return "pick list " + c->currentText().toStdString();
   if (auto* l = qobject_cast<QLabel*>(w)) return "text " + l->text().toStdString();
   return w->metaObject()->className();
+}
+
+// Every control and text of the bar and of the screen's top layer is in the window or can be
+// brought into view by the scroll bars that show.
+inline void expect_every_control_reachable(QWidget* bar, QWidget* top_layer,
+                                           const std::string& where) {
+  std::vector<QWidget*> checked = controls(bar);
+  for (QWidget* w : controls(top_layer)) checked.push_back(w);
+  for (QWidget* w : checked)
+    EXPECT_TRUE(reachable(w)) << where << ": " << named(w) << " at " << in_window(w).x() << ","
+                              << in_window(w).y() << " " << w->width() << "×" << w->height()
+                              << " cannot be brought into view";
 }
 
 // The navigation bar: the sideways scroller that holds "Sign out".

@@ -289,6 +289,30 @@ TEST_F(LateRepliesTest, TheNextUsersShiftsScreenShowsNothingOfTheOneBeforeWhileI
   EXPECT_TRUE(ui::find_by_text(d.main_view(), "No open shift"));
 }
 
+// Coming back to an open drawer: until its load answers the screen says it is loading, and
+// never offers to open a shift the cashier already has.
+TEST_F(LateRepliesTest, AnOpenShiftIsNeverShownAsNoShiftWhileItsDataLoads) {
+  Driver d = admin_with_an_open_shift();
+  ASSERT_TRUE(d.app().shift_data.open_shift);
+  d.send(M::SignOutPressed{});
+  d.send(M::AuthUsernameChanged{"admin"});
+  d.send(M::AuthPasswordChanged{kPassword});
+  d.send(M::SignInSubmitted{});
+  ASSERT_TRUE(d.app().current_user);
+
+  d.hold_replies();
+  d.send(M::ScreenSelected{Screen::Shifts});
+  const auto loading = d.main_view();
+  EXPECT_TRUE(ui::find_by_text(loading, "Loading shifts…"));
+  for (const char* absent : {"No open shift", "Open shift", "Opening…", "Close shift"})
+    EXPECT_FALSE(ui::find_by_text(loading, absent)) << absent;
+  d.deliver_all();
+  const auto loaded = d.main_view();
+  EXPECT_FALSE(ui::find_by_text(loaded, "Loading shifts…"));
+  EXPECT_FALSE(ui::find_by_text(loaded, "No open shift"));
+  EXPECT_TRUE(ui::find_by_text(loaded, "Close shift"));
+}
+
 // A restore signs the user out also while loads run; what they bring of that user is dropped.
 TEST_F(LateRepliesTest, OneUsersDataStartedBeforeARestoreIsDropped) {
   Driver d = set_up_restaurant();

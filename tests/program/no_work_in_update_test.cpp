@@ -85,6 +85,7 @@ class NoWorkInUpdate : public TempFolderTest {
     app.menu_items = {rice};
     app.cart = {OrderLine{rice, "", 2}};
     app.active_order_id = 7;
+    app.active_order_lines = app.cart;
     Order held;
     held.id = 7;
     held.lines = app.cart;

@@ -51,7 +51,53 @@ class OpenOrdersTest : public OrdersTest {
   static bool last_handled_is_tables(const Driver& d) {
     return std::holds_alternative<M::TablesLoaded>(d.handled().back());
   }
+
+  using Lines = std::vector<std::string>;
+  // Every item rung up on the order, in its sales and still on it: "name xquantity" by name.
+  Lines accounted(int64_t order_id) {
+    auto c = open();
+    auto lines = db::query_all(
+        c,
+        "SELECT m.name || ' x' || SUM(q) AS line FROM (SELECT menu_item_id AS item, quantity AS "
+        "q FROM order_items WHERE order_id = ? UNION ALL SELECT si.menu_item_id, si.quantity "
+        "FROM sale_items si JOIN sales s ON s.id = si.sale_id WHERE s.order_id = ?) JOIN "
+        "menu_items m ON m.id = item GROUP BY item ORDER BY m.name",
+        {order_id, order_id}, [](const db::Row& r) { return r.get<std::string>("line"); });
+    EXPECT_TRUE(lines) << lines.error();
+    return lines.value_or(Lines{});
+  }
+  static Lines names_and_quantities(const std::vector<OrderLine>& cart) {
+    Lines out;
+    for (const OrderLine& l : cart) out.push_back(fmt::format("{} x{}", l.item.name, l.quantity));
+    std::ranges::sort(out);
+    return out;
+  }
 };
+
+// Until the list arrives the strip says it is coming, not that there is none; the menu answers
+// meanwhile.
+TEST_F(OpenOrdersTest, WhileTheOpenOrdersLoadTheStripSaysTheyAreLoading) {
+  {
+    Driver first = set_up_restaurant();
+    hold_on_table(first, 2, {"Espresso"});
+  }
+  Driver d = start();
+  d.send(M::AuthUsernameChanged{"admin"});
+  d.send(M::AuthPasswordChanged{kPassword});
+  d.hold_replies();
+  d.send(M::SignInSubmitted{});
+  d.deliver_from<M::SignInSubmitted>();
+  ASSERT_TRUE(d.app().current_user) << d.app().auth_error.value_or("");
+  EXPECT_TRUE(ui::find_by_text(d.main_view(), "Loading orders…"));
+  EXPECT_FALSE(ui::find_by_text(d.main_view(), "No held or active orders"));
+  add(d, "Croissant");
+  EXPECT_EQ(d.app().cart.size(), 1u);
+
+  d.deliver_from<M::SignInDone>();
+  EXPECT_FALSE(ui::find_by_text(d.main_view(), "Loading orders…"));
+  ASSERT_EQ(d.app().open_orders.size(), 1u);
+  EXPECT_TRUE(ui::find_by_text(d.main_view(), "Active orders:"));
+}
 
 TEST_F(OpenOrdersTest, MergeAndMoveAreRefusedWithACartOrWhileBusy) {
   Driver d = set_up_restaurant();
@@ -131,6 +177,66 @@ TEST_F(OpenOrdersTest, MergeThenMoveChangeTheOrdersAndReloadTheTables) {
   d.send(M::MergeIntoPressed{first, first});
   EXPECT_EQ(d.app().status, "Order error: Choose two different orders to merge");
   EXPECT_FALSE(d.app().busy);
+}
+
+// A merge or move choice names an open order; once that order is paid, split to nothing or
+// voided, no card may offer it any more.
+TEST_F(OpenOrdersTest, AChoiceGoesWithItsSourceOrder) {
+  struct Ending {
+    const char* name;
+    void (*end)(Driver&, int64_t source);
+    const char* status;
+  };
+  const Ending endings[] = {
+      {"paid",
+       [](Driver& d, int64_t source) {
+         d.send(M::ResumeOrderPressed{source});
+         d.send(M::PayPressed{});
+       },
+       "paid"},
+      {"split to nothing",
+       [](Driver& d, int64_t source) {
+         d.send(M::ResumeOrderPressed{source});
+         d.send(M::SplitBillPressed{});
+         d.send(M::SplitQuantityChanged{0, 1});
+         d.send(M::SplitChargePressed{});
+       },
+       "paid"},
+      {"voided",
+       [](Driver& d, int64_t source) {
+         d.send(M::VoidOrderPressed{source});
+         d.send(M::VoidReasonChanged{"walked out"});
+         d.send(M::VoidConfirmed{});
+       },
+       "cancelled"},
+  };
+  Driver d = set_up_restaurant();
+  for (const Ending& e : endings) {
+    for (const bool merge : {true, false}) {
+      SCOPED_TRACE(std::string(e.name) + (merge ? ", merge" : ", move"));
+      d.send(M::ServiceTypeSelected{ServiceType::Takeaway});
+      for (const char* name : {"Espresso", "Lemon Soda"}) {
+        add(d, name);
+        d.send(M::HoldOrderPressed{});
+      }
+      const int64_t source = hold_on_table(d, 3, {"Croissant"});
+      const size_t others = d.app().open_orders.size() - 1;
+      if (merge)
+        d.send(M::MergeSourceSelected{source});
+      else
+        d.send(M::MoveOrderPressed{source});
+      ASSERT_TRUE(d.app().merge_source_order_id || d.app().move_source_order_id);
+
+      e.end(d, source);
+      EXPECT_EQ(order_status(source), e.status);
+      EXPECT_EQ(d.app().open_orders.size(), others);
+      EXPECT_FALSE(d.app().merge_source_order_id);
+      EXPECT_FALSE(d.app().move_source_order_id);
+      const auto view = d.main_view();
+      EXPECT_FALSE(ui::find_button(view, fmt::format("Merge #{} · Merge here", source)));
+      EXPECT_FALSE(ui::find_by_text(view, fmt::format("Move #{} Move order to table:", source)));
+    }
+  }
 }
 
 TEST_F(OpenOrdersTest, NobodySignedInMayNotMergeOrMove) {
@@ -400,12 +506,6 @@ TEST_F(OpenOrdersTest, SplitDialogOpensOnlyOnASavedOrderAndCapsItsQuantities) {
   EXPECT_EQ(chosen[espresso], 3u);
   EXPECT_EQ(chosen[croissant], 0u);
 
-  // A line added after the dialog opened has no quantity to choose; past the cart nothing.
-  add(d, "Lemon Soda");
-  d.send(M::SplitQuantityChanged{2, 1});
-  d.send(M::SplitQuantityChanged{9, 1});
-  EXPECT_EQ(d.app().split_dialog->quantities, chosen);
-
   for (auto [discount, tip] : {std::pair{"abc", ""},
                                {"", "-1"},
                                {"0.001", ""},
@@ -419,6 +519,12 @@ TEST_F(OpenOrdersTest, SplitDialogOpensOnlyOnASavedOrderAndCapsItsQuantities) {
               "Discount and tip must be valid positive amounts with up to 2 decimals")
         << discount << tip;
   }
+
+  // A line added after the dialog opened has no quantity to choose; past the cart nothing.
+  add(d, "Lemon Soda");
+  d.send(M::SplitQuantityChanged{2, 1});
+  d.send(M::SplitQuantityChanged{9, 1});
+  EXPECT_EQ(d.app().split_dialog->quantities, chosen);
   EXPECT_EQ(count("SELECT count(*) FROM sales"), 0);
 }
 
@@ -439,6 +545,76 @@ TEST_F(OpenOrdersTest, AStaffSplitDiscountAboveTheLimitNeedsApproval) {
   d.send(M::SplitChargePressed{});
   EXPECT_FALSE(d.app().split_dialog);
   EXPECT_EQ(count("SELECT discount_cents FROM sales"), 200);
+}
+
+// A cart changed since its order was resumed is not what the store would split: the split
+// would take the chosen part off the stored order, and what was rung up since would be charged
+// to no one. Both presses refuse until the changes are saved; then the split goes ahead and
+// every item is in a sale or still on the order.
+TEST_F(OpenOrdersTest, ASplitWaitsUntilTheCartsChangesAreSaved) {
+  const std::string refused =
+      "Hold or send the order to save its changes before splitting the bill";
+  struct Case {
+    const char* name;
+    void (*change)(Driver&);
+    bool dialog_stays;  // a line removed closes the dialog, whose lines moved
+  };
+  const Case cases[] = {
+      {"quantity raised",
+       [](Driver& d) {
+         for (int i = 0; i < 2; ++i)
+           d.send(M::AddItemPressed{d.app().cart[line(d, "Croissant")].item});
+       },
+       true},
+      {"line added", [](Driver& d) { add(d, "Lemon Soda"); }, true},
+      {"modifier changed",
+       [](Driver& d) {
+         d.send(M::ModifyLinePressed{line(d, "Croissant")});
+         d.send(M::ModifiersChanged{"warmed"});
+         d.send(M::ModifiersSaved{});
+       },
+       true},
+      {"line removed", [](Driver& d) { d.send(M::RemoveLinePressed{line(d, "Espresso")}); }, false},
+  };
+  Driver d = set_up_restaurant();
+  d.send(M::ServiceTypeSelected{ServiceType::Takeaway});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    add(d, "Croissant");
+    add(d, "Espresso");
+    d.send(M::HoldOrderPressed{});
+    const int64_t id = d.app().open_orders.front().id;
+    d.send(M::ResumeOrderPressed{id});
+
+    d.send(M::SplitBillPressed{});
+    d.send(M::SplitQuantityChanged{line(d, "Croissant"), 1});
+    c.change(d);
+    const std::vector<OrderLine> cart = d.app().cart;
+    ASSERT_EQ(d.app().split_dialog.has_value(), c.dialog_stays);
+    if (c.dialog_stays) {
+      const SplitDialog dialog = *d.app().split_dialog;
+      expect_refused(d, M::SplitChargePressed{}, refused);
+      EXPECT_EQ(d.app().split_dialog, dialog);
+      d.send(M::SplitDialogCancelled{});
+    }
+    expect_refused(d, M::SplitBillPressed{}, refused);
+    EXPECT_FALSE(d.app().split_dialog);
+    EXPECT_EQ(d.app().cart, cart);
+    EXPECT_EQ(count(fmt::format("SELECT count(*) FROM sales WHERE order_id = {}", id)), 0);
+    EXPECT_EQ(accounted(id), (Lines{"Croissant x1", "Espresso x1"}));
+
+    // Saved, the order is what the cart shows, and the split charges part of it.
+    d.send(M::HoldOrderPressed{});
+    d.send(M::ResumeOrderPressed{id});
+    d.send(M::SplitBillPressed{});
+    ASSERT_TRUE(d.app().split_dialog);
+    d.send(M::SplitQuantityChanged{line(d, "Croissant"), 1});
+    d.send(M::SplitChargePressed{});
+    EXPECT_EQ(count(fmt::format("SELECT count(*) FROM sales WHERE order_id = {}", id)), 1);
+    EXPECT_EQ(accounted(id), names_and_quantities(cart));
+    d.send(M::HoldOrderPressed{});  // what is left of it, if anything
+    EXPECT_TRUE(d.app().cart.empty());
+  }
 }
 
 TEST_F(OpenOrdersTest, SplittingPartLeavesTheRestInTheCart) {

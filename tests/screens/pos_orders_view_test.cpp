@@ -183,7 +183,9 @@ TEST(ActiveOrdersStrip, TheNextStatusButtonFollowsTheOrdersStatus) {
       {OrderStatus::Billing, std::nullopt, {}},
   };
   for (const Case& c : cases) {
-    View strip = active_orders_strip(strip_app({order(9, std::nullopt, c.status)}));
+    // The strip's cards are made from the state while the view is read: it must outlive them.
+    const App app = strip_app({order(9, std::nullopt, c.status)});
+    View strip = active_orders_strip(app);
     const std::vector<std::string> labels = button_labels(strip);
     if (!c.label) {
       EXPECT_EQ(labels, (std::vector<std::string>{"Resume", "Void"}));

@@ -324,7 +324,7 @@ TEST(PosView, TilesAddTheirItemUnlessInactiveOrBusy) {
   EXPECT_FALSE(button_node(root, "Old tea").enabled());
   text_node(root, "$2.50");
   EXPECT_EQ(ui::texts(button_node(root, "Old tea")),
-            (std::vector<std::string>{"Old tea", "Drinks", "$3.00", "Inactive"}));
+            (std::vector<std::string>{"Old tea", "Inactive", "Drinks", "$3.00"}));
 
   app.language = Language::Lao;
   app.busy = true;

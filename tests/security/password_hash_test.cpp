@@ -99,32 +99,41 @@ TEST(PasswordHash, MissingVersionMeansNineteen) {
   EXPECT_FALSE(verifies(replace(v16, "$v=16", ""), kCliFixtures[1].password));
 }
 
+// Each fails verification; only a string the check can run with is one sign-in could ever
+// accept, and the restore's check of administrators says which.
 TEST(PasswordHash, UnusableStringsCountAsWrongPassword) {
   const std::string good = kCliFixtures[0].phc;
   const std::string pw = kCliFixtures[0].password;
   const std::string hash = "$byjBcbH5j1XuJF8BZHpnsZo3g/G5RrZ3zAaLuqhtUms";
-  const std::string cases[] = {
-      replace(good, "argon2id", "argon2x"),
-      replace(good, "argon2id", "scrypt"),
-      replace(good, "v=19", "v=18"),
-      replace(good, "m=19456,t=2,p=1", "m=19456,t=2"),
-      replace(good, "m=19456,t=2,p=1", "m=19456,t=2,p=1,x=1"),
-      replace(good, "m=19456,t=2,p=1", "m=19456,t=2,p=1,p=1"),
-      replace(good, "m=19456", "m=lots"),
-      replace(good, "m=19456", "m=4"),
-      replace(good, "t=2", "t=0"),
-      replace(good, "t=2", "t=3"),
-      replace(good, hash, ""),                                         // no hash
-      "$argon2id$v=19$m=19456,t=2,p=1",                                // no salt, no hash
-      replace(good, "Zml4dHVyZXNhbHQxNmIh", "Zml4dHVyZXNhbHQxNmIh."),  // salt not Base64
-      replace(good, hash, "$AAAAAAAAAAAA"),                            // 9-byte hash
-      replace(good, hash, "$" + std::string(87, 'A')),                 // 65-byte hash
+  const struct {
+    std::string phc;
+    bool checkable;
+  } cases[] = {
+      {replace(good, "argon2id", "argon2x"), false},
+      {replace(good, "argon2id", "scrypt"), false},
+      {replace(good, "v=19", "v=18"), false},
+      {replace(good, "m=19456,t=2,p=1", "m=19456,t=2"), false},
+      {replace(good, "m=19456,t=2,p=1", "m=19456,t=2,p=1,x=1"), false},
+      {replace(good, "m=19456,t=2,p=1", "m=19456,t=2,p=1,p=1"), false},
+      {replace(good, "m=19456", "m=lots"), false},
+      {replace(good, "m=19456", "m=4"), false},
+      {replace(good, "t=2", "t=0"), false},
+      {replace(good, "p=1", "p=0"), false},
+      {replace(good, "t=2", "t=3"), true},        // another password's cost
+      {replace(good, hash, ""), false},           // no hash
+      {"$argon2id$v=19$m=19456,t=2,p=1", false},  // no salt, no hash
+      {replace(good, "Zml4dHVyZXNhbHQxNmIh", "Zml4dHVyZXNhbHQxNmIh."), false},  // salt not Base64
+      {replace(good, "Zml4dHVyZXNhbHQxNmIh", "c2FsdA"), false},                 // 4-byte salt
+      {replace(good, hash, "$AAAAAAAAAAAA"), false},                            // 9-byte hash
+      {replace(good, hash, "$" + std::string(87, 'A')), false},                 // 65-byte hash
   };
   for (const auto& c : cases) {
-    auto parsed = parse_phc_string(c);
-    ASSERT_TRUE(parsed) << c;
-    EXPECT_FALSE(verify_password(*parsed, pw)) << c;
+    auto parsed = parse_phc_string(c.phc);
+    ASSERT_TRUE(parsed) << c.phc;
+    EXPECT_FALSE(verify_password(*parsed, pw)) << c.phc;
+    EXPECT_EQ(can_verify(*parsed), c.checkable) << c.phc;
   }
+  for (const auto& f : kCliFixtures) EXPECT_TRUE(can_verify(*parse_phc_string(f.phc))) << f.phc;
 }
 
 TEST(PasswordHash, TextsThatAreNoPhcString) {

@@ -38,6 +38,23 @@ inline int mode_of(const std::filesystem::path& p) {
   return ::stat(p.c_str(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
+// A stored password in the program's form, which sign-in can check; no test signs in with it.
+inline const std::string kStoredPassword =
+    "$argon2id$v=19$m=19456,t=2,p=1$c29tZXNhbHRzb21lc2FsdA$"
+    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA";
+
+inline void run_sql(const std::string& path, const std::string& sql) {
+  auto c = db::connect(path);
+  ASSERT_TRUE(c) << c.error();
+  auto r = db::execute_batch(*c, sql);
+  ASSERT_TRUE(r) << sql << ": " << r.error();
+}
+
+// Every user's password one that sign-in can check, as a restore requires of an administrator.
+inline void give_checkable_passwords(const std::string& path) {
+  run_sql(path, "UPDATE users SET password_hash = '" + kStoredPassword + "'");
+}
+
 // A migrated file with its restaurant and an active administrator, as a restore requires.
 inline void make_database(const std::string& path, const std::string& restaurant) {
   auto c = db::connect(path);
@@ -46,14 +63,8 @@ inline void make_database(const std::string& path, const std::string& restaurant
   ASSERT_TRUE(db::execute(*c, "INSERT INTO restaurant (id, name) VALUES (1, ?)", {restaurant}));
   ASSERT_TRUE(db::execute(*c,
                           "INSERT INTO users (name, username, password_hash, role) VALUES "
-                          "('Ann', 'ann', 'x', 'admin')"));
-}
-
-inline void run_sql(const std::string& path, const std::string& sql) {
-  auto c = db::connect(path);
-  ASSERT_TRUE(c) << c.error();
-  auto r = db::execute_batch(*c, sql);
-  ASSERT_TRUE(r) << sql << ": " << r.error();
+                          "('Ann', 'ann', ?, 'admin')",
+                          {kStoredPassword}));
 }
 
 // A table of `rows` random texts of 5,000 characters, to make a file large.
@@ -85,9 +96,8 @@ class BackupTest : public StoreTest {
   void SetUp() override {
     StoreTest::SetUp();
     exec("INSERT INTO restaurant (id, name) VALUES (1, 'Live')");
-    exec(
-        "INSERT INTO users (name, username, password_hash, role) VALUES ('Lee', 'lee', 'x', "
-        "'admin')");
+    exec("INSERT INTO users (name, username, password_hash, role) VALUES ('Lee', 'lee', '" +
+         kStoredPassword + "', 'admin')");
   }
   std::filesystem::path backups() const { return dir_ / "quorvanta-backups"; }
   std::string other(const std::string& name) const { return (dir_ / name).string(); }

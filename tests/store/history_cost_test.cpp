@@ -64,6 +64,33 @@ class StepCounter {
   }
 };
 
+// The text of every statement run on a connection opened while it lives, in the order run.
+class StatementLog {
+ public:
+  StatementLog() {
+    texts().clear();
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&on_open));
+  }
+  ~StatementLog() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&on_open)); }
+  StatementLog(const StatementLog&) = delete;
+  StatementLog& operator=(const StatementLog&) = delete;
+
+  static std::vector<std::string>& texts() {
+    static std::vector<std::string> run;
+    return run;
+  }
+
+ private:
+  static int on_open(sqlite3* db, const char**, const struct sqlite3_api_routines*) {
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &on_started, nullptr);
+    return SQLITE_OK;
+  }
+  static int on_started(unsigned, void*, void* stmt, void*) {
+    texts().emplace_back(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt)));
+    return 0;
+  }
+};
+
 class HistoryCostTest : public SalesTest {
  protected:
   void SetUp() override {
@@ -221,6 +248,21 @@ class HistoryCostTest : public SalesTest {
     return out;
   }
 
+  // The steps of the statement's query plan, as EXPLAIN QUERY PLAN words them; its parameters
+  // stay unbound, which the plan does not depend on.
+  std::vector<std::string> plan_of(const std::string& sql) {
+    auto c = open();
+    sqlite3_stmt* stmt = nullptr;
+    const std::string explain = "EXPLAIN QUERY PLAN " + sql;
+    EXPECT_EQ(sqlite3_prepare_v2(c.handle(), explain.c_str(), -1, &stmt, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(c.handle());
+    std::vector<std::string> steps;
+    while (stmt && sqlite3_step(stmt) == SQLITE_ROW)
+      steps.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)));
+    sqlite3_finalize(stmt);
+    return steps;
+  }
+
   int64_t open_shift_ = 0, today_sale_ = 0;
 };
 
@@ -263,4 +305,31 @@ TEST_F(HistoryCostTest, TheReportReadsEachSaleOnceAndTheNewestThroughTheIndex) {
   // A sale of the history with its three lines costs 56 steps, read once for the figures and
   // once for the best sellers; a pass per figure cost 142, and one pass more costs about 25.
   EXPECT_LE((large - small) / 2700, 70) << small << " steps, then " << large;
+}
+
+// A shift's sums add up every sale of the shift, a month of them when a drawer is left open:
+// each sale's own row read for its method and total cost more than the sums themselves. Every
+// read of sales by the shift statements finds both in an index.
+TEST_F(HistoryCostTest, TheShiftStatementsReadTheSalesOfAShiftFromAnIndexAlone) {
+  add_history(300);
+  std::vector<std::string> run;
+  {
+    StatementLog log;
+    ASSERT_TRUE(load_shift_data(path_, staff_));
+    ASSERT_TRUE(close_shift(path_, staff_, 5000));
+    run = StatementLog::texts();
+  }
+  int sales_reads = 0;
+  for (const std::string& sql : run) {
+    if (sql.find("sales") == std::string::npos) continue;
+    for (const std::string& step : plan_of(sql)) {
+      if (!step.starts_with("SEARCH s ") && !step.starts_with("SCAN s ") &&
+          !step.starts_with("SEARCH sales ") && !step.starts_with("SCAN sales"))
+        continue;
+      ++sales_reads;
+      EXPECT_NE(step.find("COVERING INDEX"), std::string::npos) << step << "\n in " << sql;
+    }
+  }
+  // The list's three sums, the close's two.
+  EXPECT_GE(sales_reads, 5);
 }

@@ -29,6 +29,7 @@ const Strings kIndexesAndTriggers = {"trigger audit_log_no_delete",
                                      "index sales_by_shift",
                                      "index sales_by_time",
                                      "index sales_without_amounts",
+                                     "index shift_sales_by_method",
                                      "index shifts_by_cashier"};
 
 Strings indexes_and_triggers(db::Connection& conn) {
@@ -188,16 +189,7 @@ TEST_F(MigrationsTest, OldReleaseFileIsBroughtUpToDate) {
 
 TEST_F(MigrationsTest, LegacyNamesNextToCurrentOnesAreLeftAlone) {
   auto conn = open();
-  write(conn, R"(
-    CREATE TABLE products (id INTEGER PRIMARY KEY, name TEXT NOT NULL);
-    INSERT INTO products VALUES (1, 'Left over');
-    CREATE TABLE sale_items (sale_id INTEGER NOT NULL, product_id INTEGER,
-                             menu_item_id INTEGER NOT NULL, quantity INTEGER NOT NULL,
-                             unit_price_cents INTEGER NOT NULL);
-  )");
-  write(conn,
-        "CREATE TABLE menu_items (id INTEGER PRIMARY KEY, name TEXT NOT NULL, price_cents "
-        "INTEGER NOT NULL)");
+  write(conn, kLegacyNamesBesideCurrentSql);
   migrate(conn);
   EXPECT_EQ(sql_dump::rows(conn, "products"), (Strings{"1|'Left over'"}));
   EXPECT_EQ(sql_dump::columns(conn, "sale_items"),
@@ -324,37 +316,7 @@ Strings content(db::Connection& conn) {
 // Each arrangement on an up-to-date file, then once the program's sequence and once the old
 // statements: both leave the same rows, and the program's second run writes nothing.
 TEST_F(MigrationsTest, LimitedStepsLeaveWhatTheStepsWritingEveryRowLeft) {
-  struct Case {
-    const char* what;
-    const char* sql;
-  };
-  const Case cases[] = {
-      {"nothing", ""},
-      {"sales written before their amounts",
-       "INSERT INTO sales (total_cents) VALUES (550), (0);"
-       "INSERT INTO sales (total_cents, tax_cents) VALUES (300, 30);"
-       "INSERT INTO sales (total_cents, subtotal_cents) VALUES (700, 700);"},
-      {"orders written before their amounts, and ones paid in parts",
-       "INSERT INTO users (name, username, password_hash, role) VALUES ('Ana','ana','x','admin');"
-       "INSERT INTO orders (status, service_type, cashier_user_id) VALUES ('open','Takeaway',1),"
-       "('paid','Takeaway',1),('open','Takeaway',1),('paid','Takeaway',1),('open','Takeaway',1);"
-       "INSERT INTO order_items VALUES (1,1,3,200,''),(1,2,1,150,''),(3,4,2,0,'');"
-       "UPDATE orders SET subtotal_cents = 300 WHERE id = 4;"
-       "UPDATE orders SET subtotal_cents = 500, discount_cents = 100 WHERE id = 5;"},
-      {"the first items' categories changed",
-       "UPDATE menu_items SET category = 'Hot drinks' WHERE id = 1;"
-       "UPDATE menu_items SET category = 'coffee' WHERE id = 2;"
-       "UPDATE menu_items SET category = 'Coffee' WHERE id = 6;"},
-      {"categories that only items name, and items without one",
-       "INSERT INTO menu_items (id, name, category, price_cents) VALUES (12,'Soup','Soups',500),"
-       "(13,'Broth',' soups ',400),(14,'Mystery','  ',100),(15,'Stew','Stews',700),"
-       "(16,'Tea','drinks',200);"
-       "UPDATE menu_items SET category_id = NULL WHERE id = 3;"},
-      {"a seeded table renumbered and a seeded item gone",
-       "UPDATE restaurant_tables SET number = 18 WHERE number = 8;"
-       "DELETE FROM menu_items WHERE id = 3;"},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : kArrangedFiles) {
     SCOPED_TRACE(c.what);
     const std::string ours = (dir_ / "ours.db").string(), old = (dir_ / "old.db").string();
     for (const auto& f : {ours, old}) std::filesystem::remove(f);

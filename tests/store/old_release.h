@@ -41,3 +41,46 @@ inline constexpr const char* kOwnRulesSql = R"(
       VALUES ('open', 'Dine in', 4, 1), ('paid', 'Dine in', 4, 1);
     INSERT INTO shifts (cashier_user_id, opening_float_cents) VALUES (1, 1000);
   )";
+
+// A file that holds an early release's names beside the current ones: the products table and
+// the sale lines' product_id stay as they are.
+inline constexpr const char* kLegacyNamesBesideCurrentSql = R"(
+    CREATE TABLE products (id INTEGER PRIMARY KEY, name TEXT NOT NULL);
+    INSERT INTO products VALUES (1, 'Left over');
+    CREATE TABLE sale_items (sale_id INTEGER NOT NULL, product_id INTEGER,
+                             menu_item_id INTEGER NOT NULL, quantity INTEGER NOT NULL,
+                             unit_price_cents INTEGER NOT NULL);
+    CREATE TABLE menu_items (id INTEGER PRIMARY KEY, name TEXT NOT NULL, price_cents INTEGER NOT NULL);
+  )";
+
+// Rows an up-to-date file may hold that the migrations' back-fills and seeds look at.
+struct ArrangedFile {
+  const char* what;
+  const char* sql;
+};
+inline constexpr ArrangedFile kArrangedFiles[] = {
+    {"nothing", ""},
+    {"sales written before their amounts",
+     "INSERT INTO sales (total_cents) VALUES (550), (0);"
+     "INSERT INTO sales (total_cents, tax_cents) VALUES (300, 30);"
+     "INSERT INTO sales (total_cents, subtotal_cents) VALUES (700, 700);"},
+    {"orders written before their amounts, and ones paid in parts",
+     "INSERT INTO users (name, username, password_hash, role) VALUES ('Ana','ana','x','admin');"
+     "INSERT INTO orders (status, service_type, cashier_user_id) VALUES ('open','Takeaway',1),"
+     "('paid','Takeaway',1),('open','Takeaway',1),('paid','Takeaway',1),('open','Takeaway',1);"
+     "INSERT INTO order_items VALUES (1,1,3,200,''),(1,2,1,150,''),(3,4,2,0,'');"
+     "UPDATE orders SET subtotal_cents = 300 WHERE id = 4;"
+     "UPDATE orders SET subtotal_cents = 500, discount_cents = 100 WHERE id = 5;"},
+    {"the first items' categories changed",
+     "UPDATE menu_items SET category = 'Hot drinks' WHERE id = 1;"
+     "UPDATE menu_items SET category = 'coffee' WHERE id = 2;"
+     "UPDATE menu_items SET category = 'Coffee' WHERE id = 6;"},
+    {"categories that only items name, and items without one",
+     "INSERT INTO menu_items (id, name, category, price_cents) VALUES (12,'Soup','Soups',500),"
+     "(13,'Broth',' soups ',400),(14,'Mystery','  ',100),(15,'Stew','Stews',700),"
+     "(16,'Tea','drinks',200);"
+     "UPDATE menu_items SET category_id = NULL WHERE id = 3;"},
+    {"a seeded table renumbered and a seeded item gone",
+     "UPDATE restaurant_tables SET number = 18 WHERE number = 8;"
+     "DELETE FROM menu_items WHERE id = 3;"},
+};

@@ -67,11 +67,13 @@ class OpenOrderRacesTest : public OpenOrdersTest {
   }
   static constexpr OrderTotals kTwoEspressosTotals{.subtotal_cents = 500, .total_cents = 500};
 
-  // Two espressos off the order, paid by card.
-  SplitCheckoutRequest split_two_espressos(int64_t order_id) const {
+  // Two espressos off an order of that many espressos, paid by card.
+  SplitCheckoutRequest split_two_espressos(int64_t order_id, int64_t held) const {
     return {.order_id = order_id,
             .cashier_user_id = staff_,
             .lines = two_espressos(),
+            .cart_lines =
+                {{.menu_item_id = 1, .quantity = held, .unit_price_cents = 250, .modifiers = ""}},
             .totals = kTwoEspressosTotals,
             .payment_method = PaymentMethod::Card};
   }
@@ -126,7 +128,7 @@ TEST_F(OpenOrderRacesTest, MergeAndCheckoutOfTheSameSource) {
 TEST_F(OpenOrderRacesTest, VoidAndSplitOfTheSameOrder) {
   in_rounds([&] {
     const int64_t order = add_order(1, {{.menu_item_id = 1, .quantity = 2}});
-    const SplitCheckoutRequest split = split_two_espressos(order);
+    const SplitCheckoutRequest split = split_two_espressos(order, 2);
     auto [voided, sold] = race([&] { return void_order(path_, "guest left", order, admin_); },
                                [&] { return split_checkout(path_, split); });
     ASSERT_TRUE(exactly_one_succeeded(voided, sold));
@@ -145,12 +147,13 @@ TEST_F(OpenOrderRacesTest, VoidAndSplitOfTheSameOrder) {
 TEST_F(OpenOrderRacesTest, TwoSplitsOfTheSameLine) {
   in_rounds([&] {
     const int64_t order = add_order(1, {{.menu_item_id = 1, .quantity = 3}});
-    const SplitCheckoutRequest split = split_two_espressos(order);
+    const SplitCheckoutRequest split = split_two_espressos(order, 3);
     auto [first, second] = race([&] { return split_checkout(path_, split); },
                                 [&] { return split_checkout(path_, split); });
     ASSERT_TRUE(exactly_one_succeeded(first, second));
+    // The second was asked for on the order as it was before the first.
     EXPECT_EQ(first ? second.error() : first.error(),
-              "Cannot split more than the remaining quantity");
+              "Hold or send the order to save its changes before splitting the bill");
     EXPECT_EQ(lines_of(order), Lines{"1x1@250 "});
     EXPECT_EQ(held_and_sold(1), 3);
     EXPECT_EQ(value<int64_t>("SELECT COUNT(*) FROM sales"), 1);

@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "database/backup.h"
 #include "database/open_orders.h"
 #include "database/receipts.h"
@@ -156,6 +158,104 @@ TEST_F(RestoreRefusals, AFileNoAdministratorCouldManage) {
   ASSERT_NO_FATAL_FAILURE(expect_each_refused(cases));
 }
 
+// SQL that ends a table's statement with `clause`, as if the file were made so.
+std::string appended(const char* table, const std::string& clause) {
+  return fmt::format(
+      "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = substr(sql, 1, length(sql) - "
+      "1) || ', {})' WHERE name = '{}'; PRAGMA writable_schema = OFF;",
+      clause, table);
+}
+
+// SQL that puts `to` in place of `from` in a table's statement, as if the file were made so.
+std::string rewritten(const char* table, const std::string& from, const std::string& to) {
+  return fmt::format(
+      "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, '{}', '{}') "
+      "WHERE name = '{}' AND instr(sql, '{}') > 0; PRAGMA writable_schema = OFF;",
+      from, to, table, from);
+}
+
+// Each file is the program's own with one change that would break the program's writes or
+// reads once in place; each is refused with a text naming that change, before anything is
+// written.
+TEST_F(RestoreRefusals, TablesThatAreNotTheProgramsOwn) {
+  const std::string file = other("doctored.db");
+  const std::string created_at = "created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP";
+  const std::string users_without_unique =
+      "PRAGMA foreign_keys = OFF; CREATE TABLE u2 (id INTEGER PRIMARY KEY AUTOINCREMENT, name "
+      "TEXT NOT NULL, username TEXT NOT NULL COLLATE NOCASE, password_hash TEXT NOT NULL, role "
+      "TEXT NOT NULL CHECK(role IN ('admin','staff')), status TEXT NOT NULL DEFAULT 'active' "
+      "CHECK(status IN ('active','inactive')), created_at TEXT NOT NULL DEFAULT "
+      "CURRENT_TIMESTAMP); INSERT INTO u2 SELECT * FROM users; DROP TABLE users; ALTER TABLE u2 "
+      "RENAME TO users;";
+  const std::string items_without_rowid =
+      "PRAGMA foreign_keys = OFF; CREATE TABLE m2 (id INTEGER PRIMARY KEY, name TEXT NOT NULL, "
+      "category TEXT NOT NULL DEFAULT 'Other', category_id INTEGER, price_cents INTEGER NOT NULL "
+      "CHECK(price_cents >= 0), status TEXT NOT NULL DEFAULT 'active' CHECK(status IN "
+      "('active','inactive'))) WITHOUT ROWID; INSERT INTO m2 SELECT id, name, category, "
+      "category_id, price_cents, status FROM menu_items; DROP TABLE menu_items; ALTER TABLE m2 "
+      "RENAME TO menu_items;";
+  const struct {
+    const char* name;
+    std::string sql;
+    std::string error;
+  } cases[] = {
+      {"every new sale dated 2001",
+       rewritten("sales", created_at, "created_at TEXT NOT NULL DEFAULT ''2001-01-01 12:00:00''"),
+       "The selected database defines sales.created_at as TEXT NOT NULL DEFAULT '2001-01-01 "
+       "12:00:00' where this program makes TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP"},
+      {"a check no later sale passes", appended("sales", "CHECK (id <= 60)"),
+       "The selected database holds a rule on sales this program does not make: CHECK(id <= 60)"},
+      {"a column no sale fills", "DELETE FROM sales; " + appended("sales", "note TEXT NOT NULL"),
+       "The selected database has a column this program does not make: sales.note"},
+      {"a generated column that fails later sales",
+       "ALTER TABLE sales ADD COLUMN late INTEGER GENERATED ALWAYS AS (1/(id<=60)) VIRTUAL NOT "
+       "NULL",
+       "The selected database has a column this program does not make: sales.late"},
+      {"a counter with no room left",
+       "UPDATE sqlite_sequence SET seq = 9223372036854775807 WHERE name = 'sales'",
+       "The selected database " + file +
+           " leaves no room for new rows in sales: its row counter stands at "
+           "9223372036854775807"},
+      {"one cash sale only",
+       "CREATE UNIQUE INDEX one_cash_sale ON sales(payment_method) WHERE id > 60",
+       "The selected database holds an index this program does not create: one_cash_sale"},
+      {"menu items without a row id", items_without_rowid,
+       "The selected database defines menu_items as a table WITHOUT ROWID where this program "
+       "makes an ordinary table"},
+      {"usernames taken twice", users_without_unique,
+       "The selected database lacks a rule on users this program makes: UNIQUE(username "
+       "COLLATE NOCASE)"},
+      {"the administrator's password not a hash", "UPDATE users SET password_hash = 'not-a-hash'",
+       "The selected database has no administrator who can sign in: ann has a stored password "
+       "this program cannot check"},
+      {"the administrator without a username", "UPDATE users SET username = ''",
+       "The selected database has no administrator who can sign in: an administrator has an "
+       "empty username"},
+      {"a sale total as text",
+       "DELETE FROM sales; " +
+           rewritten("sales", "total_cents INTEGER NOT NULL", "total_cents TEXT NOT NULL"),
+       "The selected database defines sales.total_cents as TEXT NOT NULL where this program "
+       "makes INTEGER NOT NULL"},
+      {"a name that replaces its namesake",
+       rewritten("users", "COLLATE NOCASE UNIQUE", "COLLATE NOCASE UNIQUE ON CONFLICT REPLACE"),
+       "The selected database holds a rule on users this program does not make: ON CONFLICT "
+       "REPLACE"},
+      {"a sale that must name a dining table",
+       rewritten("sales", "table_number INTEGER",
+                 "table_number INTEGER REFERENCES restaurant_tables(number)"),
+       "The selected database holds a rule on sales this program does not make: FOREIGN "
+       "KEY(table_number) REFERENCES restaurant_tables(number)"},
+      {"a unique index of the file's own", "CREATE UNIQUE INDEX sale_per_order ON sales(order_id)",
+       "The selected database holds an index this program does not create: sale_per_order"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(doctored("doctored.db", c.sql), file);
+    expect_refused(file, c.error);  // each case on its own, whatever the one before did
+    fs::remove(file);
+  }
+}
+
 // Files of the program's own, from an early release on: they go in and are migrated.
 TEST_F(RestoreRefusals, FilesTheProgramWroteAreTaken) {
   // The early file once its release had the menu table and the register, before the rest.
@@ -177,11 +277,26 @@ TEST_F(RestoreRefusals, FilesTheProgramWroteAreTaken) {
   run_sql(blank_category,
           "INSERT INTO menu_items (id, name, category, price_cents) VALUES (12, 'Mystery', '  ', "
           "100)");
+  // The early names beside the current ones, with the tables a restore requires.
+  const std::string legacy_names = other("legacy-names.db");
+  run_sql(legacy_names,
+          std::string(kLegacyNamesBesideCurrentSql) +
+              "CREATE TABLE sales (id INTEGER PRIMARY KEY AUTOINCREMENT, total_cents INTEGER NOT "
+              "NULL, created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP); CREATE TABLE users (id "
+              "INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, username TEXT NOT NULL "
+              "COLLATE NOCASE UNIQUE, password_hash TEXT NOT NULL, role TEXT NOT NULL, status "
+              "TEXT NOT NULL DEFAULT 'active', created_at TEXT NOT NULL DEFAULT "
+              "CURRENT_TIMESTAMP); INSERT INTO users (name, username, password_hash, role) "
+              "VALUES ('Ana', 'ana', 'x', 'admin'); CREATE TABLE schema_migrations (version "
+              "INTEGER PRIMARY KEY, name TEXT NOT NULL, applied_at TEXT NOT NULL DEFAULT "
+              "CURRENT_TIMESTAMP)");
+  for (const auto& file : {release_two, own_rules, legacy_names}) give_checkable_passwords(file);
   const struct {
     std::string file;
     int64_t sales;
     size_t menu_items;
-  } cases[] = {{release_two, 2, 12}, {own_rules, 0, 11}, {blank_category, 0, 11}};
+  } cases[] = {
+      {release_two, 2, 12}, {own_rules, 0, 11}, {blank_category, 0, 11}, {legacy_names, 0, 11}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     auto r = restore_backup(path_, c.file);
@@ -191,6 +306,56 @@ TEST_F(RestoreRefusals, FilesTheProgramWroteAreTaken) {
     EXPECT_EQ(value<int64_t>("SELECT COUNT(*) FROM sales"), c.sales);
     EXPECT_EQ(value<int64_t>("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'"), 2);
   }
+}
+
+// The up-to-date files the migration tests arrange, each with an administrator.
+TEST_F(RestoreRefusals, EveryArrangedFileOfTheMigrationsIsTaken) {
+  for (const auto& c : kArrangedFiles) {
+    SCOPED_TRACE(c.what);
+    const std::string file = other("arranged.db");
+    {
+      auto conn = db::connect(file);
+      ASSERT_TRUE(conn && run_migrations(*conn));
+    }
+    run_sql(file, std::string(c.sql) +
+                      ";INSERT OR IGNORE INTO users (name, username, password_hash, role) VALUES "
+                      "('Ana', 'ana', 'x', 'admin')");
+    give_checkable_passwords(file);
+    auto r = restore_backup(path_, file);
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->schema_version, 10);
+    fs::remove(file);
+  }
+}
+
+// What is wrong is said with the file it is wrong with.
+TEST_F(RestoreRefusals, TextsNameTheFileTheyAreAbout) {
+  const std::string good = other_database("good.db", "Good");
+  { std::ofstream(backups()) << "a file where the backups folder goes\n"; }
+  ASSERT_NO_FATAL_FAILURE(expect_refused(
+      good, "Cannot create the backups folder " + backups().string() + ": Not a directory"));
+  fs::remove(backups());
+
+  // A write under way when the file and its journal were copied: the journal is hot.
+  const std::string writing = other_database("writing.db", "Writing");
+  const std::string chosen = other("half-written.db");
+  {
+    auto writer = db::connect(writing);
+    ASSERT_TRUE(writer);
+    // More pages than the cache holds, so that some reach the file and the journal is synced.
+    ASSERT_TRUE(db::execute(*writer, "PRAGMA cache_size = 10"));
+    ASSERT_TRUE(db::execute(*writer, "BEGIN IMMEDIATE"));
+    ASSERT_TRUE(db::execute_batch(*writer,
+                                  "UPDATE restaurant SET name = 'Half'; CREATE TABLE bulk AS WITH "
+                                  "RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                  "WHERE i < 100) SELECT hex(randomblob(2000)) AS y FROM n"));
+    fs::copy_file(writing, chosen);
+    fs::copy_file(writing + "-journal", chosen + "-journal");
+    ASSERT_TRUE(db::execute(*writer, "ROLLBACK"));
+  }
+  ASSERT_NO_FATAL_FAILURE(
+      expect_refused(chosen, "The selected file cannot be read: its journal " + chosen +
+                                 "-journal holds a write that was never finished"));
 }
 
 // The clean-up of what a killed run left goes by the names the program gives its part files;

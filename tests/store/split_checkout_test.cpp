@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "database/order_record.h"
 #include "database/split_checkout.h"
 #include "store/open_orders_fixture.h"
 
@@ -34,12 +36,21 @@ class SplitCheckoutTest : public OpenOrdersTest {
         "billing", 100, 50);
   }
 
+  // A split asked for by a cashier whose cart shows the order as it is stored now.
   SplitCheckoutRequest request(std::vector<SaleItem> lines, int64_t subtotal) {
     return {.order_id = order_,
             .cashier_user_id = staff_,
             .lines = std::move(lines),
+            .cart_lines = cart_as_stored(),
             .totals = split_totals(subtotal),
             .payment_method = PaymentMethod::Card};
+  }
+
+  std::vector<SaleItem> cart_as_stored() {
+    auto c = open();
+    auto lines = fetch_stored_lines(c, order_);
+    EXPECT_TRUE(lines) << lines.error();
+    return lines.value_or(std::vector<SaleItem>{});
   }
 
   std::vector<std::string> sale_lines(int64_t sale_id) {
@@ -133,4 +144,50 @@ TEST_F(SplitCheckoutTest, RefusalsChangeNothing) {
     EXPECT_EQ(error_of(split_checkout(path_, c.req)), c.text);
     EXPECT_EQ(whole_file(), before) << c.text;
   }
+}
+
+// The cashier's cart is not the order as stored: whatever the difference, nothing is sold and
+// the order keeps every line, so nothing rung up is left unpaid on a closed order.
+TEST_F(SplitCheckoutTest, ACartThatIsNotTheStoredOrderIsRefused) {
+  const Lines before = whole_file();
+  const std::string refused =
+      "Hold or send the order to save its changes before splitting the bill";
+  struct Case {
+    const char* name;
+    std::vector<SaleItem> cart;
+  };
+  const std::vector<Case> cases{
+      {"quantity raised", {sale_item(1, 3, 250, "oat milk"), sale_item(3, 3, 320)}},
+      {"line added",
+       {sale_item(1, 3, 250, "oat milk"), sale_item(3, 1, 320), sale_item(5, 1, 600)}},
+      {"modifier changed", {sale_item(1, 3, 250, "soy milk"), sale_item(3, 1, 320)}},
+      {"line removed", {sale_item(3, 1, 320)}},
+      {"unit price changed", {sale_item(1, 3, 260, "oat milk"), sale_item(3, 1, 320)}},
+      {"no cart", {}},
+  };
+  for (const Case& c : cases) {
+    SplitCheckoutRequest req = request({sale_item(3, 1, 320)}, 320);
+    req.cart_lines = c.cart;
+    EXPECT_EQ(error_of(split_checkout(path_, req)), refused) << c.name;
+    EXPECT_EQ(whole_file(), before) << c.name;
+  }
+  // The same lines in another order are the same cart.
+  SplitCheckoutRequest req = request({sale_item(3, 1, 320)}, 320);
+  std::ranges::reverse(req.cart_lines);
+  ASSERT_TRUE(split_checkout(path_, req));
+  EXPECT_EQ(lines_of(order_), Lines{"1x3@250 oat milk"});
+}
+
+// A line given away at no price was rung up and is in no sale: the order stays open with it.
+TEST_F(SplitCheckoutTest, ALineLeftAtNoPriceKeepsTheOrderOpen) {
+  exec(
+      "INSERT INTO order_items (order_id, menu_item_id, quantity, unit_price_cents) VALUES (?, 2, "
+      "1, 0)",
+      {order_});
+  auto r = split_checkout(path_,
+                          request({sale_item(3, 1, 320), sale_item(1, 3, 250, "oat milk")}, 1070));
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(lines_of(order_), Lines{"2x1@0 "});
+  EXPECT_EQ(order_row(order_), Lines{"billing|3|0|0|0|0|0|0|NULL|NULL"});
+  EXPECT_EQ(ids_of(r->second), std::vector<int64_t>{order_});
 }

@@ -77,24 +77,41 @@ struct Case {
   QSize size;
 };
 
+// The register of a signed-in administrator over `items`, opened and laid out.
+class RegisterWindow {
+ public:
+  RegisterWindow(Case c, std::vector<MenuItem> items)
+      : program_((test_application(), initial(c.language, std::move(items))),
+                 [](App&, Message) { return ui::Task<Message>::none(); }, view, title,
+                 [](const App&) { return ui::Subscription<Message>::none(); }) {
+    program_.start(id_, window_settings(c.size.width(), c.size.height()),
+                   ui::Task<Message>::none());
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+  }
+  QWidget* window() { return program_.runtime().window(id_); }
+
+ private:
+  App initial(Language language, std::vector<MenuItem> items) {
+    App app = signed_in_admin(Screen::Pos, language);
+    app.menu_items = std::move(items);
+    id_ = app.main_window;
+    return app;
+  }
+  ui::WindowId id_ = ui::WindowId::unique();
+  ui::qt::Program<App, Message> program_;
+};
+
 // The register's tiles with a name that fits, names far too long for any tile, a long category
-// and an inactive item's price: each text keeps to its own band of the tile, inside it, and a
-// name shows the lines its band holds.
+// and an inactive item's price: each text keeps to its own part of the tile, inside it, the
+// category beside the price under the name, and a name shows the lines its band holds.
 TEST(MenuTile, NamesCategoriesAndPricesStayInsideTheTileApartInBothLanguagesAtBothSizes) {
   test_application();
   for (const Case c : {Case{Language::English, {1280, 800}}, Case{Language::English, {1024, 768}},
                        Case{Language::Lao, {1280, 800}}, Case{Language::Lao, {1024, 768}}}) {
     SCOPED_TRACE(fmt::format("{} at {}x{}", c.language == Language::Lao ? "Lao" : "English",
                              c.size.width(), c.size.height()));
-    App app = signed_in_admin(Screen::Pos, c.language);
-    app.menu_items = tile_menu();
-    const ui::WindowId id = app.main_window;
-    ui::qt::Program<App, Message> program(
-        std::move(app), [](App&, Message) { return ui::Task<Message>::none(); }, view, title,
-        [](const App&) { return ui::Subscription<Message>::none(); });
-    program.start(id, window_settings(c.size.width(), c.size.height()), ui::Task<Message>::none());
-    for (int i = 0; i < 10; ++i) QApplication::processEvents();
-    QWidget* window = program.runtime().window(id);
+    RegisterWindow register_window(c, tile_menu());
+    QWidget* window = register_window.window();
     ASSERT_NE(window, nullptr);
 
     for (const MenuItem& item : tile_menu()) {
@@ -112,7 +129,8 @@ TEST(MenuTile, NamesCategoriesAndPricesStayInsideTheTileApartInBothLanguagesAtBo
       EXPECT_TRUE(tile->rect().contains(category_at));
       EXPECT_TRUE(tile->rect().contains(price_at));
       EXPECT_LE(name_at.bottom(), category_at.top());
-      EXPECT_LE(category_at.bottom(), price_at.top());
+      EXPECT_LE(name_at.bottom(), price_at.top());
+      EXPECT_LE(category_at.right(), price_at.left());
 
       for (const ui::qt::Label* text : {name, category, price}) expect_drawn_inside(text);
 
@@ -125,6 +143,42 @@ TEST(MenuTile, NamesCategoriesAndPricesStayInsideTheTileApartInBothLanguagesAtBo
         EXPECT_GT(lines_height(name->fontMetrics(), lines.size() + 1), name->height());
       }
     }
+  }
+}
+
+// Two Lao dishes whose names part only after the first line are told apart: a long name shows
+// two lines or more in Lao as in English, and the whole of it rests on the tile as its tooltip.
+TEST(MenuTile, ALongNameShowsTwoLinesInBothLanguagesAndWholeInItsTooltip) {
+  test_application();
+  const std::string grilled = "ປີ້ງໄກ່ ນ້ຳຈິ້ມແຈ່ວບອງ ແລະ ເຂົ້າໜຽວ ກັບ ຜັກສົດ";
+  const std::string grilled_large = "ປີ້ງໄກ່ ນ້ຳຈິ້ມ ຊຸດໃຫຍ່ ສຳລັບ ສີ່ ຄົນ ແລະ ເຂົ້າປຽກ";
+  for (const Case c : {Case{Language::English, {1280, 800}}, Case{Language::English, {1024, 768}},
+                       Case{Language::Lao, {1280, 800}}, Case{Language::Lao, {1024, 768}}}) {
+    SCOPED_TRACE(fmt::format("{} at {}x{}", c.language == Language::Lao ? "Lao" : "English",
+                             c.size.width(), c.size.height()));
+    std::vector<MenuItem> items = {
+        {.id = 1, .name = grilled, .category_id = 1, .category = "ອາຫານຫຼັກ", .price_cents = 5500},
+        {.id = 2,
+         .name = grilled_large,
+         .category_id = 1,
+         .category = "ອາຫານຫຼັກ",
+         .price_cents = 11500},
+        {.id = 3, .name = kLongEnglish, .category_id = 2, .category = "Drinks", .price_cents = 450},
+    };
+    RegisterWindow register_window(c, std::move(items));
+    QWidget* window = register_window.window();
+    ASSERT_NE(window, nullptr);
+    std::vector<QString> first_lines;
+    for (const std::string& name : {grilled, grilled_large, kLongEnglish}) {
+      SCOPED_TRACE(name);
+      QPushButton* tile = tile_of(window, name);
+      ASSERT_NE(tile, nullptr);
+      EXPECT_EQ(tile->toolTip(), QString::fromStdString(name));
+      const QStringList lines = label_in(tile, name)->shown_lines();
+      ASSERT_GE(lines.size(), 2) << lines.join(" | ").toStdString();
+      first_lines.push_back(lines.join(" "));
+    }
+    EXPECT_NE(first_lines[0], first_lines[1]) << "the two Lao dishes look the same";
   }
 }
 

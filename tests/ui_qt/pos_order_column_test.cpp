@@ -57,7 +57,10 @@ TEST(PosOrderColumn, TheCartScrollsAloneAndEveryOrderButtonShowsInTheMainWindow)
   QScrollArea* cart = scroller_around(shown<QLabel>(window, "Cart dish 1"));
   ASSERT_NE(cart, nullptr);
   EXPECT_GT(cart->verticalScrollBar()->maximum(), 0) << "six lines scroll in the cart";
-  EXPECT_EQ(scroller_around(cart), nullptr) << "the order column scrolls as a whole";
+  // The register scrolls as a whole only in a window lower than it needs.
+  QScrollArea* page = scroller_around(cart);
+  EXPECT_TRUE(!page || page->verticalScrollBar()->maximum() == 0)
+      << "the order column scrolls as a whole";
   for (const char* text :
        {"Pay & close order", "Hold order", "Send to kitchen", "Split bill", "Void order"}) {
     QPushButton* b = shown<QPushButton>(window, text);

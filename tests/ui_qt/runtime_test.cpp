@@ -356,6 +356,32 @@ TEST_F(RuntimeTest, AClosedWindowYieldsItsEvent) {
   EXPECT_EQ(program.runtime().window(id), nullptr);
 }
 
+// Bringing a window to the front shows a minimised one again, in the state it had, raised and
+// with the focus; one that was maximised comes back maximised.
+TEST_F(RuntimeTest, BringingAMinimisedWindowToTheFrontShowsItAgainWithTheFocus) {
+  for (bool maximised : {false, true}) {
+    auto [id, task] = ui::open_window<Msg>(ui::WindowSettings{300, 200, {}});
+    program.runtime().run(task.operations());
+    QWidget* display = program.runtime().window(id);
+    ASSERT_NE(display, nullptr);
+    if (maximised) display->showMaximized();
+    settle();
+    display->setWindowState(display->windowState() | Qt::WindowMinimized);
+    window()->activateWindow();
+    settle();
+    ASSERT_TRUE(display->isMinimized());
+
+    program.runtime().run(ui::gain_focus_window<Msg>(id).operations());
+    settle();
+    EXPECT_FALSE(display->isMinimized()) << maximised;
+    EXPECT_TRUE(display->isVisible()) << maximised;
+    EXPECT_EQ(display->isMaximized(), maximised);
+    EXPECT_EQ(QApplication::activeWindow(), display) << maximised;
+    display->close();
+    settle();
+  }
+}
+
 TEST_F(RuntimeTest, OpeningAnOpenWindowAgainStillEndsInItsMessage) {
   QWidget* main = window();
   auto opened = [](ui::WindowId id) -> Msg { return Opened{id}; };

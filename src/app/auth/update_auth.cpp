@@ -58,6 +58,7 @@ Task signed_in(App& app, Result<User> result) {
   app.screen = Screen::Pos;
   app.status = "Ready — select a menu item";
 
+  app.open_orders_loading = true;
   std::vector<Task> tasks{load_open_orders_task(app.db_path)};
   if (!app.customer_display_window) {
     auto [id, open] = open_display_window(kCustomerDisplayWidth, kCustomerDisplayHeight);
@@ -109,7 +110,9 @@ void end_session(App& app) {
   app.split_dialog.reset();
   app.active_order_id.reset();
   app.active_order_status = OrderStatus::Open;
+  app.active_order_lines.clear();
   app.open_orders.clear();
+  app.open_orders_loading = false;
   app.merge_source_order_id.reset();
   app.menu_item_form.reset();
   app.users.clear();
@@ -119,6 +122,7 @@ void end_session(App& app) {
   app.report_error.reset();
   // One cashier's drawer is not the next one's to see while their own shifts load.
   app.shift_data = ShiftData{};
+  app.shift_data_loading = false;
   app.void_dialog_order_id.reset();
   app.void_reason_input.clear();
   app.void_error.reset();

@@ -1,6 +1,8 @@
 #include "app/orders/update_open_orders.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,6 +128,11 @@ void open_void_dialog(App& app, int64_t order_id) {
   app.void_dialog_order_id = order_id;
   app.void_reason_input.clear();
   app.void_error.reset();
+}
+
+void forget_choices_of_gone_orders(App& app) {
+  for (std::optional<int64_t>* choice : {&app.merge_source_order_id, &app.move_source_order_id})
+    if (*choice && !holds_order(app.open_orders, **choice)) choice->reset();
 }
 
 CartLineEditors cart_line_editors(const App& app) {

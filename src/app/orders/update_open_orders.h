@@ -31,6 +31,10 @@ void open_void_dialog(App& app, int64_t order_id);
 // Closes it and drops what was typed in it.
 void close_void_dialog(App& app);
 
+// A merge or move choice names an open order; once that order has left the list (paid, split
+// to nothing, voided, merged away) no card may offer it.
+void forget_choices_of_gone_orders(App& app);
+
 // The line editors (modifiers, split dialog) name cart lines by position. Taken before a
 // message is handled, this lets an editor whose line has gone or moved be closed after it.
 struct CartLineEditors {

@@ -18,6 +18,7 @@
 #include "app/orders/update_refund.h"
 #include "app/orders/update_split_bill.h"
 #include "app/tables/update_tables.h"
+#include "models/line_match.h"
 #include "util/money.h"
 #include "util/text.h"
 #include "util/totals.h"
@@ -77,6 +78,7 @@ void leave_cart(App& app, std::optional<int64_t> order_id, std::string status_te
 
 // The fresh list of open orders, whatever changed it; the tables follow either way.
 Task take_open_orders(App& app, Result<std::vector<Order>> result) {
+  app.open_orders_loading = false;
   if (!result) {
     app.status = "Order error: " + result.error();
   } else {
@@ -173,6 +175,7 @@ Task on(App& app, Message::ResumeOrderPressed m) {
     return Task::none();
   }
   app.cart = it->lines;
+  app.active_order_lines = it->lines;
   app.active_order_id = it->id;
   app.active_order_status = it->status;
   app.service_type = it->service_type;
@@ -234,6 +237,7 @@ ui::Task<Message> update_orders(App& app, OrdersMessage message) {
   Task task =
       std::visit([&app](auto&& kind) { return on(app, std::move(kind)); }, std::move(message));
   close_stale_line_editors(app, editors);
+  forget_choices_of_gone_orders(app);
   return task;
 }
 
@@ -244,6 +248,7 @@ void clear_cart(App& app, std::string status_text) {
   app.payment_method = PaymentMethod::Cash;
   app.active_order_status = OrderStatus::Open;
   app.active_order_id.reset();
+  app.active_order_lines.clear();
   app.status = std::move(status_text);
 }
 
@@ -291,6 +296,11 @@ ui::Task<Message> start_checkout(App& app) {
                           .service_type = app.service_type,
                           .payment_method = app.payment_method};
   return checkout_task(app.db_path, std::move(request), std::move(receipt));
+}
+
+bool cart_has_unsaved_changes(const App& app) {
+  return app.active_order_id &&
+         !same_lines(sale_items(app.cart), sale_items(app.active_order_lines));
 }
 
 std::vector<SaleItem> sale_items(const std::vector<OrderLine>& lines) {

@@ -23,6 +23,10 @@ void add_to_cart(App& app, const MenuItem& item);
 // when not, the status says why.
 bool check_discount_limit(App& app, int64_t subtotal_cents, int64_t discount_cents);
 
+// Whether the cart holds a saved order and differs from it as last loaded: lines, quantities,
+// prices or modifiers changed since.
+bool cart_has_unsaved_changes(const App& app);
+
 // The lines as a sale stores them, in the same order.
 std::vector<SaleItem> sale_items(const std::vector<OrderLine>& lines);
 

@@ -39,6 +39,7 @@ void take_split_remainder(App& app) {
     return;
   }
   app.cart = it->lines;
+  app.active_order_lines = it->lines;
   app.active_order_status = it->status;
   app.discount_input = amount_input(it->totals.discount_cents);
   app.tip_input = amount_input(it->totals.tip_cents);
@@ -52,6 +53,10 @@ Task on(App& app, Message::SplitBillPressed) {
   if (app.busy || app.cart.empty()) return Task::none();
   if (!app.active_order_id) {
     app.status = "Hold or send the order before splitting the bill";
+    return Task::none();
+  }
+  if (cart_has_unsaved_changes(app)) {
+    app.status = kUnsavedCartSplitRefusal;
     return Task::none();
   }
   app.split_dialog = SplitDialog{.quantities = std::vector<uint32_t>(app.cart.size(), 0)};
@@ -81,6 +86,10 @@ Task on(App& app, Message::SplitMethodSelected m) {
 }
 Task on(App& app, Message::SplitChargePressed) {
   if (app.busy || !app.active_order_id || !app.split_dialog) return Task::none();
+  if (cart_has_unsaved_changes(app)) {
+    app.status = kUnsavedCartSplitRefusal;
+    return Task::none();
+  }
   SplitDialog& dialog = *app.split_dialog;
   if (auto refusal = split_refusal(app, dialog)) {
     dialog.error = std::move(*refusal);
@@ -99,6 +108,7 @@ Task on(App& app, Message::SplitChargePressed) {
                              SplitCheckoutRequest{.order_id = *app.active_order_id,
                                                   .cashier_user_id = app.current_user->id,
                                                   .lines = split_sale_items(picks, app.cart),
+                                                  .cart_lines = sale_items(app.cart),
                                                   .totals = totals,
                                                   .payment_method = dialog.method},
                              std::move(receipt));

@@ -132,6 +132,7 @@ Task on(App& app, Message::ReprintPrinted m) {
 }
 
 void take_shifts(App& app, Result<ShiftData> result) {
+  app.shift_data_loading = false;
   if (result) {
     app.shift_data = std::move(*result);
     app.opening_float_input.clear();
@@ -218,6 +219,7 @@ ui::Task<Message> start_receipts_load(App& app) {
 }
 ui::Task<Message> start_shifts_load(App& app) {
   if (!app.current_user) return Task::none();
+  app.shift_data_loading = true;
   return load_shifts_task(app.db_path, app.current_user->id, app.session);
 }
 

@@ -33,6 +33,10 @@ Task point_of_sale_key(App& app, const Message::KeyPressed& key) {
   if (is_character(key, "f") && key.modifiers.command())
     return ui::focus<Message>("menu-search-input");
   if (key.key == ui::Key::Escape) {
+    // With nothing to close, Escape takes the keys back from the search box, so that "+" and
+    // "-" reach the cart again; the search text stays.
+    if (!editor_open(app))
+      return app.auth_mode == AuthMode::SignedIn ? ui::clear_focus<Message>() : Task::none();
     close_first_editor(app);
     return Task::none();
   }

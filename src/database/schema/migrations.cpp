@@ -143,6 +143,10 @@ constexpr std::string_view kHistoryIndexes[] = {
     "CREATE INDEX IF NOT EXISTS sale_items_by_menu_item ON sale_items(menu_item_id, quantity, "
     "unit_price_cents)",
     "CREATE INDEX IF NOT EXISTS sales_by_shift ON sales(shift_id)",
+    // A shift's cash and other sums read from the index alone, not from every sale's row;
+    // sales of no shift, years of them on an old file, stay out of it.
+    "CREATE INDEX IF NOT EXISTS shift_sales_by_method ON sales(shift_id, payment_method, "
+    "total_cents) WHERE shift_id IS NOT NULL",
     "CREATE INDEX IF NOT EXISTS sales_by_time ON sales(created_at)",
     "CREATE INDEX IF NOT EXISTS sales_without_amounts ON sales(id) WHERE subtotal_cents=0 AND "
     "discount_cents=0 AND service_charge_cents=0 AND tax_cents=0 AND tip_cents=0",
@@ -314,6 +318,13 @@ Status add_column_if_missing(db::Connection& conn, std::string_view table, std::
   QV_CHECK(
       db::execute(conn, fmt::format("ALTER TABLE {} ADD COLUMN {} {}", table, column, definition)));
   return {};
+}
+
+std::vector<std::pair<std::string_view, std::string_view>> legacy_column_names() {
+  std::vector<std::pair<std::string_view, std::string_view>> out;
+  for (const auto& step : kSteps)
+    if (step.kind == StepKind::RenameColumn) out.emplace_back(step.a, step.b);
+  return out;
 }
 
 Status run_migrations(db::Connection& conn) {

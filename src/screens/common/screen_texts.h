@@ -55,6 +55,7 @@ inline constexpr Bilingual kMoveOrderToTable{"Move order to table:", "ຍ້າ�
 inline constexpr Bilingual kNoHeldOrActiveOrders{"No held or active orders",
                                                  "ບໍ່ມີອໍເດີທີ່ພັກໄວ້ ຫຼື ກຳລັງໃຊ້ງານ"};
 inline constexpr Bilingual kActiveOrders{"Active orders:", "ອໍເດີທີ່ກຳລັງໃຊ້ງານ:"};
+inline constexpr Bilingual kLoadingOrders{"Loading orders…", "ກຳລັງໂຫຼດອໍເດີ…"};
 }  // namespace pos_text
 
 namespace users_text {

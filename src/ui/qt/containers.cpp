@@ -14,6 +14,14 @@
 namespace ui::qt {
 
 namespace {
+// The least height `w`'s layout can take at `width`.
+int least_height(const QWidget* w, int width) {
+  const QLayout* l = w->layout();
+  const int least =
+      l && l->hasHeightForWidth() ? l->minimumHeightForWidth(width) : w->minimumSizeHint().height();
+  return std::max(least, w->minimumHeight());
+}
+
 bool plain_widget(QWidget* w) {
   if (auto* box = dynamic_cast<Box*>(w)) return box->is_plain();
   // A space, or the viewport of a scroll area, is empty too.
@@ -189,6 +197,12 @@ ScrollArea::ScrollArea(Direction d) : vertical_(d == Direction::Vertical) {
   if (!vertical_) horizontalScrollBar()->parentWidget()->installEventFilter(this);
 }
 
+void ScrollArea::set_fill_view(bool on) {
+  if (on == fill_view_) return;
+  fill_view_ = on;
+  fit_content();
+}
+
 int ScrollArea::sideways_height() const {
   const QWidget* bar = horizontalScrollBar()->parentWidget();
   const int bar_height = bar->isHidden() ? 0 : horizontalScrollBar()->sizeHint().height();
@@ -209,8 +223,9 @@ void ScrollArea::fit_content() {
     const QSize least = content->minimumSizeHint().expandedTo(content->minimumSize());
     const QSize most = content->maximumSize();
     const int width = std::max(std::min(viewport()->width(), most.width()), least.width());
-    const int wanted = content->hasHeightForWidth() ? content->heightForWidth(width)
-                                                    : content->sizeHint().height();
+    const int wanted = fill_view_                     ? least_height(content, width)
+                       : content->hasHeightForWidth() ? content->heightForWidth(width)
+                                                      : content->sizeHint().height();
     const int height =
         std::max(std::min(std::max(wanted, viewport()->height()), most.height()), least.height());
     if (content->size() != QSize(width, height)) content->resize(width, height);

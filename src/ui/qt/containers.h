@@ -61,6 +61,8 @@ class GridBox : public QWidget {
 class ScrollArea : public QScrollArea {
  public:
   explicit ScrollArea(Direction d);
+  // Content as high as the view, or its least height when that is more.
+  void set_fill_view(bool on);
   // A strip that scrolls sideways is as high as its content now is, and its scroll bar while
   // it shows: a crowded column would otherwise squeeze it to a sliver, since it cannot scroll
   // up and down, and QScrollArea's own hint keeps the content's first size.
@@ -81,6 +83,7 @@ class ScrollArea : public QScrollArea {
   // the content to its least height, and a text that can give up lines to one.
   void fit_content();
   bool vertical_;
+  bool fill_view_ = false;
   bool fitting_ = false;
   bool refit_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include <QPainter>
 #include <QStyle>
@@ -10,10 +11,21 @@
 namespace ui::qt {
 
 namespace {
+// `rest` cut short with "…" to `width`, keeping `kept_end` whole when `rest` ends with it and
+// there is room for it.
+QString elided(const QString& rest, const QFontMetrics& fm, int width, const QString& kept_end) {
+  const int end_width = fm.horizontalAdvance(kept_end);
+  if (kept_end.isEmpty() || !rest.endsWith(kept_end) || fm.horizontalAdvance(rest) <= width ||
+      end_width >= width)
+    return fm.elidedText(rest, Qt::ElideRight, width);
+  const QString head = rest.left(rest.size() - kept_end.size());
+  return fm.elidedText(head, Qt::ElideRight, width - end_width) + kept_end;
+}
+
 // `text` broken into lines of at most `width`, at word boundaries where it can be; the last of
 // `max_lines` takes the rest of the text, cut short with "…" when it is wider.
 QStringList broken_lines(const QString& text, const QFont& font, int width, bool wrap,
-                         qsizetype max_lines) {
+                         qsizetype max_lines, const QString& kept_end = {}) {
   QTextLayout layout(text, font);
   QTextOption option;
   option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
@@ -23,8 +35,8 @@ QStringList broken_lines(const QString& text, const QFont& font, int width, bool
   for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
     line.setLineWidth(width);
     if (lines.size() + 1 >= max_lines) {
-      lines.push_back(QFontMetrics(font).elidedText(text.mid(line.textStart()).trimmed(),
-                                                    Qt::ElideRight, width));
+      lines.push_back(
+          elided(text.mid(line.textStart()).trimmed(), QFontMetrics(font), width, kept_end));
       break;
     }
     lines.push_back(text.mid(line.textStart(), line.textLength()).trimmed());
@@ -53,6 +65,12 @@ void Label::set_elide(bool on) {
   update();
 }
 
+void Label::set_kept_end(QString end) {
+  if (end == kept_end_) return;
+  kept_end_ = std::move(end);
+  update();
+}
+
 bool Label::hasHeightForWidth() const {
   return !elide_ && QLabel::hasHeightForWidth();
 }
@@ -67,7 +85,7 @@ QStringList Label::shown_lines() const {
   const QFontMetrics fm = fontMetrics();
   const qsizetype fit =
       std::max(1, (room.height() - fm.height()) / std::max(1, fm.lineSpacing()) + 1);
-  return broken_lines(text(), font(), room.width(), wordWrap(), fit);
+  return broken_lines(text(), font(), room.width(), wordWrap(), fit, kept_end_);
 }
 
 void Label::paintEvent(QPaintEvent* e) {

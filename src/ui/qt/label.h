@@ -13,6 +13,8 @@ class Label : public QLabel {
  public:
   Label();
   void set_elide(bool on);
+  // What stays whole at the end of a text cut short.
+  void set_kept_end(QString end);
   // The lines as drawn while eliding; the whole text otherwise.
   QStringList shown_lines() const;
   QSize sizeHint() const override;
@@ -42,6 +44,7 @@ class Label : public QLabel {
   mutable Sizes sizes_;
   mutable int told_height_ = -1;  // the height sizeHint() last gave
   bool elide_ = false;
+  QString kept_end_;
 };
 
 }  // namespace ui::qt

@@ -38,11 +38,6 @@ void refresh_size_hints(QWidget* row) {
     if (w->layout()) w->updateGeometry();
 }
 
-bool holds_focus(QWidget* cell) {
-  QWidget* f = cell->window()->focusWidget();
-  return f && (f == cell || cell->isAncestorOf(f));
-}
-
 }  // namespace
 
 LazyRows::LazyRows(Reconciler* reconciler) : reconciler_(reconciler), canvas_(new QWidget) {
@@ -62,6 +57,12 @@ LazyRows::~LazyRows() {
   // The scroll bar outlives the rows by a moment in the base class's teardown; a late signal
   // then lays out nothing.
   node_ = nullptr;
+}
+
+QSize LazyRows::sizeHint() const {
+  QSize hint = QScrollArea::sizeHint();
+  if (minimumHeight() > 0) hint.setHeight(minimumHeight());
+  return hint;
 }
 
 void LazyRows::show_rows(NodePtr node) {

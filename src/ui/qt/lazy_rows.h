@@ -31,6 +31,9 @@ class LazyRows : public QScrollArea {
   void retire();
   // The cells that have widgets now, in the order of the node's children.
   std::vector<const Mounted*> realised() const;
+  // As a scrollable's: given a least height, just that, taking more only from free room; else
+  // a page that scrolls would grow to make room for the rows.
+  QSize sizeHint() const override;
 
  protected:
   void resizeEvent(QResizeEvent* e) override;

@@ -1,5 +1,6 @@
 #include "ui/qt/pick_list.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include <QStyle>
@@ -10,6 +11,10 @@
 #include "ui/qt/padding.h"
 
 namespace ui::qt {
+
+namespace {
+constexpr int kFewCharacters = 8;
+}  // namespace
 
 PickList::PickList(const Sink* sink) {
   setFocusPolicy(Qt::ClickFocus);
@@ -30,8 +35,16 @@ QSize PickList::sizeHint() const {
   return QComboBox::sizeHint() + padding_size(padding_);
 }
 
+// A long option is cut short with "…" rather than take the room of the fields beside the list:
+// the list needs only a few characters of it.
 QSize PickList::minimumSizeHint() const {
-  return QComboBox::minimumSizeHint() + padding_size(padding_);
+  QSize least = QComboBox::minimumSizeHint();
+  const QFontMetrics fm = fontMetrics();
+  int widest = fm.horizontalAdvance(placeholderText());
+  for (int i = 0; i < count(); ++i) widest = std::max(widest, fm.horizontalAdvance(itemText(i)));
+  const int few = fm.horizontalAdvance(QString(kFewCharacters, QChar('x')));
+  if (widest > few) least.setWidth(least.width() - widest + few);
+  return least + padding_size(padding_);
 }
 
 void PickList::paintEvent(QPaintEvent*) {
@@ -46,6 +59,10 @@ void PickList::paintEvent(QPaintEvent*) {
     option.currentText = placeholderText();
   }
   option.rect.setLeft(option.rect.left() + int(padding_.left));
+  const QRect text_room =
+      style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+  option.currentText =
+      fontMetrics().elidedText(option.currentText, Qt::ElideRight, text_room.width());
   painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 

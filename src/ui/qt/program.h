@@ -32,7 +32,7 @@ class Program {
         subscription_(std::move(subscription)),
         runtime_(Runtime::Program{
             [this](ErasedMessage m) {
-              std::optional<Msg> message = decode<Msg>(m);
+              std::optional<Msg> message = take<Msg>(std::move(m));
               assert(message && "a message of another program");
               if (!message) return std::vector<Operation>{};
               return update_(state_, std::move(*message)).operations();

@@ -8,9 +8,10 @@
 #include <QBoxLayout>
 #include <QStackedLayout>
 
-#include "ui/qt/lazy_rows.h"
-#include "ui/qt/widget_setup.h"
 #include "ui/qt/containers.h"
+#include "ui/qt/lazy_rows.h"
+#include "ui/qt/lazy_strip.h"
+#include "ui/qt/widget_setup.h"
 
 namespace ui::qt {
 
@@ -51,6 +52,11 @@ void detach(QWidget* parent, QWidget* child) {
 }
 
 }  // namespace
+
+bool holds_focus(QWidget* w) {
+  QWidget* f = w->window()->focusWidget();
+  return f && (f == w || w->isAncestorOf(f));
+}
 
 bool distinct_ids(const std::vector<NodePtr>& nodes) {
   if (nodes.empty()) return false;
@@ -137,6 +143,11 @@ bool any_child(const Mounted& m, const Visit& visit) {
       if (visit(*c)) return true;
     return false;
   }
+  if (m.node && m.node->kind == Kind::LazyRow) {
+    for (const Mounted* c : static_cast<LazyStrip*>(m.widget)->realised())
+      if (visit(*c)) return true;
+    return false;
+  }
   for (const auto& c : m.children)
     if (visit(*c)) return true;
   return false;
@@ -171,6 +182,11 @@ void Reconciler::apply(Mounted& m, const Node* old, const Node& n) {
   if (n.kind == Kind::LazyColumn || n.kind == Kind::LazyGrid) {
     apply_properties(w, old, n);
     static_cast<LazyRows*>(w)->show_rows(m.node);
+    return;
+  }
+  if (n.kind == Kind::LazyRow) {
+    apply_properties(w, old, n);
+    static_cast<LazyStrip*>(w)->show_rows(m.node);
     return;
   }
   if (apply_properties(w, old, n)) patch_children(m, old, n);

@@ -35,7 +35,8 @@ struct Mounted {
 // one being replaced may be the one whose signal started the redraw.
 class Reconciler {
  public:
-  friend class LazyRows;  // makes and reuses the rows it shows
+  friend class LazyRows;   // makes and reuses the rows it shows
+  friend class LazyStrip;  // the same, for the rows it asks for
 
   explicit Reconciler(const Sink* sink) : sink_(sink) {}
 
@@ -70,6 +71,8 @@ class Reconciler {
 bool same_shape(const Node& a, const Node& b);
 // Whether a widget built for `a` can be patched into one for `b` once ids are set aside.
 bool same_widget_kind(const Node& a, const Node& b);
+// Whether the keyboard focus is on `w` or inside it: a list hiding such a row must move it.
+bool holds_focus(QWidget* w);
 // Whether every node carries an id and no two the same: such children are matched by id.
 bool distinct_ids(const std::vector<NodePtr>& nodes);
 

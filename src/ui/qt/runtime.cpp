@@ -69,6 +69,15 @@ class ClipLayout : public QLayout {
 };
 
 namespace {
+// A minimised window is shown again in the state it was minimised from; show() alone leaves it
+// an icon.
+void bring_to_front(QWidget* w) {
+  if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+  w->show();
+  w->raise();
+  w->activateWindow();
+}
+
 QMargins frame_of(const QWidget* w) {
   const QRect inner = w->geometry(), outer = w->frameGeometry();
   return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
@@ -225,11 +234,7 @@ void Runtime::run(std::vector<Operation> ops) {
           } else if constexpr (std::is_same_v<T, op::OpenWindow>) {
             open(x);
           } else if constexpr (std::is_same_v<T, op::GainFocus>) {
-            if (QWidget* w = window(x.id)) {
-              w->show();
-              w->raise();
-              w->activateWindow();
-            }
+            if (QWidget* w = window(x.id)) bring_to_front(w);
           } else if constexpr (std::is_same_v<T, op::Exit>) {
             for (auto& [id, w] : windows_) w->widget->close_quietly();
             QCoreApplication::exit(0);
@@ -239,6 +244,8 @@ void Runtime::run(std::vector<Operation> ops) {
             focus_step(false);
           } else if constexpr (std::is_same_v<T, op::FocusId>) {
             if (QWidget* w = widget_by_id(x.id)) w->setFocus(Qt::OtherFocusReason);
+          } else if constexpr (std::is_same_v<T, op::ClearFocus>) {
+            if (QWidget* w = QApplication::focusWidget()) w->clearFocus();
           }
         },
         o);
@@ -269,6 +276,7 @@ void Runtime::open(const op::OpenWindow& o) {
     return;
   }
   auto w = std::make_unique<Window>(Window{o.id, new RootWindow(this, o.id), nullptr, {}});
+  w->widget->setMinimumSize(o.settings.min_width, o.settings.min_height);
   // Placed, as window managers do, on the screen the pointer is on.
   QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
   if (!screen) screen = QGuiApplication::primaryScreen();

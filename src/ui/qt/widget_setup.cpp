@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "ui/qt/lazy_rows.h"
+#include "ui/qt/lazy_strip.h"
 #include "ui/qt/padding.h"
 #include "ui/qt/reconciler.h"
 #include "ui/qt/widgets.h"
@@ -149,6 +150,9 @@ void set_node(Kind kind, QWidget* w, NodePtr n) {
       // Its rows follow the node in apply; only retiring happens here.
       if (!n) static_cast<LazyRows*>(w)->retire();
       return;
+    case Kind::LazyRow:
+      if (!n) static_cast<LazyStrip*>(w)->retire();
+      return;
     default:
       if (holds_children(kind)) static_cast<Box*>(w)->set_node(std::move(n));
       return;
@@ -242,6 +246,8 @@ QWidget* create_widget(Kind kind, const Node& n, Reconciler* reconciler, const S
     case Kind::LazyColumn:
     case Kind::LazyGrid:
       return new LazyRows(reconciler);
+    case Kind::LazyRow:
+      return new LazyStrip(reconciler);
   }
   return new QWidget;
 }
@@ -258,6 +264,7 @@ bool apply_properties(QWidget* w, const Node* old, const Node& n) {
       }
       if (changed(&Node::wrap)) l->setWordWrap(n.wrap);
       if (changed(&Node::elide)) static_cast<Label*>(l)->set_elide(n.elide);
+      if (changed(&Node::kept_end)) static_cast<Label*>(l)->set_kept_end(qs(n.kept_end));
       if (changed(&Node::align_x) || changed(&Node::align_y))
         l->setAlignment(h_align(n.align_x) | v_align(n.align_y));
       apply_font(w, old, n);
@@ -319,8 +326,11 @@ bool apply_properties(QWidget* w, const Node* old, const Node& n) {
     case Kind::Space:
     case Kind::LazyColumn:
     case Kind::LazyGrid:
+    case Kind::LazyRow:
       return false;
     case Kind::Scrollable:
+      static_cast<ScrollArea*>(w)->set_fill_view(n.fill_view);
+      break;
     case Kind::Grid:
       break;
     default: {
