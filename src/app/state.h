@@ -154,6 +154,8 @@ struct App {
   // later one has read older figures and is dropped.
   uint64_t report_loads = 0;
   uint64_t report_shown = 0;
+  // A later load has not answered yet: what is shown may lack the latest refund.
+  bool report_reloading() const { return report_shown < report_loads; }
   std::optional<std::string> export_status{};
   std::optional<RefundDialog> refund_dialog{};
   std::vector<SaleSummary> receipts{};

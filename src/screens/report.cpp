@@ -34,14 +34,16 @@ View loading_view(const App& app) {
 }
 
 View header(const App& app) {
+  // A refund's reload does not hold the register, but the figures are still being read.
+  const bool refreshing = app.busy || app.report_reloading();
   return ui::row<Message>(
              {ui::column<Message>(
                   {title("Report"), ui::text<Message>("Sales performance and order history")})
                   .spacing(4)
                   .width(ui::Fill),
-              ui::button<Message>(app.busy ? "Refreshing…" : "Refresh")
+              ui::button<Message>(refreshing ? "Refreshing…" : "Refresh")
                   .padding(9, 15)
-                  .on_press(unless_busy(app.busy, ReportsMessages::ReportRefreshPressed{}))})
+                  .on_press(unless_busy(refreshing, ReportsMessages::ReportRefreshPressed{}))})
       .align_y(ui::Align::Center)
       .width(ui::Fill);
 }
@@ -122,8 +124,10 @@ View audit_table(const std::vector<AuditEntry>& entries) {
 // the two lists no height at all; so the page scrolls, and the lists keep room for several
 // rows in their two to one shares.
 View report_page(const App& app, const ReportData& report) {
-  OutgoingMessage csv = unless_busy(app.busy, ReportsMessages::ExportCsvPressed{});
-  OutgoingMessage pdf = unless_busy(app.busy, ReportsMessages::ExportPdfPressed{});
+  // An export waits for a refund's reload, so that it never writes the figures from before.
+  const bool waiting = app.busy || app.report_reloading();
+  OutgoingMessage csv = unless_busy(waiting, ReportsMessages::ExportCsvPressed{});
+  OutgoingMessage pdf = unless_busy(waiting, ReportsMessages::ExportPdfPressed{});
   View page = ui::column<Message>(
                   {header(app),
                    ui::row<Message>({report_summary_card("Today", report.today),

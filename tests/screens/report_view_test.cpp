@@ -139,16 +139,26 @@ TEST(ReportView, LoadingViewAndFailedLoads) {
   EXPECT_TRUE(ui::find_by_text(kept, "All time"));
 }
 
-TEST(ReportView, WhileBusyRefreshAndExportsHaveNoAction) {
-  App app = with_report({});
-  app.export_status = "Writing CSV export…";
-  for (bool busy : {false, true}) {
-    app.busy = busy;
+// A refund's reload does not hold the register, but until it answers the page reads as
+// refreshing and the exports wait, as while busy.
+TEST(ReportView, WhileBusyOrReloadingRefreshAndExportsHaveNoAction) {
+  struct Case {
+    bool busy;
+    bool reloading;
+  };
+  for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+    App app = with_report({});
+    app.export_status = "Writing CSV export…";
+    app.busy = c.busy;
+    app.report_loads = c.reloading ? 2 : 1;
+    app.report_shown = 1;
+    const bool waiting = c.busy || c.reloading;
     View root = report_view(app);
-    EXPECT_EQ(ui::find_button(root, "Refresh").has_value(), !busy);
-    EXPECT_EQ(ui::find_button(root, "Refreshing…").has_value(), busy);
-    EXPECT_EQ(button_node(root, "Export CSV").press_message().has_value(), !busy);
-    EXPECT_EQ(button_node(root, "Export PDF").press_message().has_value(), !busy);
+    SCOPED_TRACE(testing::Message() << "busy " << c.busy << ", reloading " << c.reloading);
+    EXPECT_EQ(ui::find_button(root, "Refresh").has_value(), !waiting);
+    EXPECT_EQ(ui::find_button(root, "Refreshing…").has_value(), waiting);
+    EXPECT_EQ(button_node(root, "Export CSV").press_message().has_value(), !waiting);
+    EXPECT_EQ(button_node(root, "Export PDF").press_message().has_value(), !waiting);
     EXPECT_TRUE(ui::find_by_text(root, "Writing CSV export…"));
   }
 }

@@ -40,11 +40,6 @@ Task on(App& app, Message::ReportLoaded m) {
   return Task::none();
 }
 
-// A later load has not answered yet: what is shown may lack the latest refund.
-bool report_reloading(const App& app) {
-  return app.report_shown < app.report_loads;
-}
-
 template <class StartExport>
 Task start_export(App& app, const char* writing, StartExport&& export_task) {
   // Checked before busy: the refusal shows even while another task runs.
@@ -52,7 +47,7 @@ Task start_export(App& app, const char* writing, StartExport&& export_task) {
     app.export_status = "Load the report before exporting";
     return Task::none();
   }
-  if (app.busy || report_reloading(app)) return Task::none();
+  if (app.busy || app.report_reloading()) return Task::none();
   app.export_status = writing;
   return export_task(app.db_path, app.report->recent_sales);
 }
