@@ -2,6 +2,8 @@
 BUILD ?= build
 WERROR ?= $(if $(CI),ON,OFF)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# BENCH=ON also builds the benchmarks beside the tests (CI does, so that none rots unbuilt).
+BENCH ?= OFF
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVANTA_WERROR=$(WERROR)
 
 .PHONY: all deps configure build run test bench clean format
@@ -12,7 +14,7 @@ deps:
 	@bash scripts/deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DQUORVANTA_BENCH=OFF > /dev/null
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DQUORVANTA_BENCH=$(BENCH) > /dev/null
 
 build: configure
 	@cmake --build $(BUILD)
