@@ -9,10 +9,12 @@
 #include <variant>
 #include <vector>
 
-#include "files/data_file_lock.h"
 #include "models/enums.h"
 #include "models/records.h"
 #include "ui/window.h"
+
+// Only held here: the state names the lock, the start-up takes it.
+class DataFileLock;
 
 // The users screen's form; always present, shown while App::user_form_open is true.
 struct UserForm {

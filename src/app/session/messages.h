@@ -5,10 +5,11 @@
 
 #include "app/message_fwd.h"
 #include "app/message_support.h"
-#include "files/data_file_lock.h"
 #include "models/enums.h"
 #include "models/records.h"
 #include "util/result.h"
+
+class DataFileLock;
 
 // The start-up load's result, the language and the screen in view: update_session.
 // Each kind is a plain value; its place in the catalogue (app/message.h) is its tag.

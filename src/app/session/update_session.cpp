@@ -9,6 +9,7 @@
 #include "app/settings/update_settings.h"
 #include "app/tables/update_tables.h"
 #include "app/users/user_tasks.h"
+#include "files/data_file_lock.h"
 
 namespace {
 

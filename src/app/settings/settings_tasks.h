@@ -5,9 +5,10 @@
 #include <string>
 
 #include "app/message.h"
-#include "files/data_file_lock.h"
 #include "models/records.h"
 #include "ui/task.h"
+
+class DataFileLock;
 
 // The settings screen's store operations, each ending in its own message.
 
