@@ -2,11 +2,13 @@
 #include "database/clock.h"
 
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -40,6 +42,59 @@ TEST_F(BackupTest, ABackupIsACheckedCopyRecordedInTheHistory) {
   EXPECT_EQ(value<std::string>("SELECT action || '|' || path || '|' || schema_version FROM "
                                "backup_history"),
             "backup|" + *made + "|10");
+}
+
+// Another connection writes the live file at the first statement run once the safety copy has
+// appeared, while that copy is still being put in place. SQLite runs no callback of its own
+// between the copy's bytes and the lock's release, so a statement's start is where it can be
+// seen.
+struct WriteDuringSafetyCopy {
+  fs::path backups;
+  std::string live;
+  bool tried = false;
+  int rc = -1;
+};
+WriteDuringSafetyCopy* watched = nullptr;  // SQLite's extension hook carries no context
+
+bool holds_safety_copy(const fs::path& folder) {
+  return std::ranges::any_of(names_in(folder),
+                             [](const std::string& n) { return n.starts_with("pre-restore-"); });
+}
+
+int write_once_safety_copy_exists(unsigned, void*, void*, void*) {
+  WriteDuringSafetyCopy* w = watched;
+  if (w == nullptr || w->tried || !holds_safety_copy(w->backups)) return 0;
+  w->tried = true;
+  sqlite3* writer = nullptr;
+  if (sqlite3_open_v2(w->live.c_str(), &writer, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+    w->rc = sqlite3_exec(writer, "UPDATE restaurant SET name = 'Written meanwhile' WHERE id = 1",
+                         nullptr, nullptr, nullptr);
+  sqlite3_close(writer);
+  return 0;
+}
+
+int watch_statements(sqlite3* db, const char**, const sqlite3_api_routines*) {
+  sqlite3_trace_v2(db, SQLITE_TRACE_STMT, write_once_safety_copy_exists, nullptr);
+  return SQLITE_OK;
+}
+
+// No writer changes the live file while its safety copy is taken, so that the copy is the file
+// as it was; the writer waits, here without a busy timeout, and is told the file is busy.
+TEST_F(BackupTest, NoOneWritesTheLiveFileWhileItsSafetyCopyIsTaken) {
+  const std::string chosen = other_database("chosen.db", "Chosen");
+  WriteDuringSafetyCopy watch{backups(), path_};
+  watched = &watch;
+  sqlite3_auto_extension(reinterpret_cast<void (*)()>(watch_statements));
+  auto r = restore_backup(path_, chosen);
+  sqlite3_reset_auto_extension();
+  watched = nullptr;
+  ASSERT_TRUE(r) << r.error();
+  ASSERT_TRUE(watch.tried) << "no statement ran while the safety copy existed";
+  EXPECT_EQ(watch.rc, SQLITE_BUSY) << sqlite3_errstr(watch.rc);
+  const auto folder = folder_contents(backups());
+  ASSERT_EQ(folder.size(), 1u);
+  EXPECT_EQ(restaurant_of((backups() / folder.begin()->first).string()), "Live");
+  EXPECT_EQ(restaurant_of(path_), "Chosen");
 }
 
 // Copies already named for the seconds around now, as an earlier run in the same second or
