@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -25,6 +26,7 @@
 
 #include "files/part_file.h"
 #include "store/backup_fixture.h"
+#include "store/busy_waits.h"
 
 namespace fs = std::filesystem;
 
@@ -281,13 +283,17 @@ TEST_F(BackupTest, ABackupWaitsForAWriterHoldingTheDatabaseAndHoldsItsCommit) {
   ASSERT_TRUE(writer) << writer.error();
   ASSERT_TRUE(db::execute(*writer, "BEGIN EXCLUSIVE"));
   ASSERT_TRUE(db::execute(*writer, "UPDATE restaurant SET name = 'Committed' WHERE id = 1"));
+  BusyWaits waits;
+  std::atomic<bool> done = false;
   std::thread commit([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    waits.wait_for_a_waiter([&] { return done.load(); });
     (void)db::execute(*writer, "COMMIT");
   });
   auto made = create_backup(path_);
+  done = true;
   commit.join();
   ASSERT_TRUE(made) << made.error();
+  EXPECT_GT(waits.sleeps(), 0);
   EXPECT_EQ(restaurant_of(*made), "Committed");
   EXPECT_EQ(integrity_of(*made), "ok");
 }
@@ -326,11 +332,18 @@ void for_kill_moments(std::chrono::microseconds one_run, const std::function<boo
   }
 }
 
-// As after a real crash: the next run starts in a later second, so that the names it writes
-// are not the killed run's.
-void wait_for_the_next_second() {
-  const auto start = unix_now_secs();
-  while (unix_now_secs() == start) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+// As after a real crash, whose next run starts in a later second, so that the names it writes
+// are not the killed run's: the killed run's temp files in the folder take the names of the
+// second before theirs, without waiting for the clock.
+void date_back_left_parts(const fs::path& folder) {
+  const std::regex seconds(R"(-(\d{9,}))");
+  for (const auto& name : names_in(folder)) {
+    std::smatch m;
+    if (name.find(".part") == std::string::npos || !std::regex_search(name, m, seconds)) continue;
+    const std::string earlier =
+        fmt::format("{}-{}{}", m.prefix().str(), std::stoull(m[1]) - 1, m.suffix().str());
+    fs::rename(folder / name, folder / earlier);
+  }
 }
 
 // A child restores one of two files over the live one, again and again, and is killed at a
@@ -366,8 +379,10 @@ TEST_F(BackupTest, AKilledRestoreLeavesEitherTheOldOrTheNewDatabaseAndTheNextIts
           EXPECT_EQ(db::query_value<int64_t>(*c, "SELECT COUNT(*) FROM bulk"), 400);
         }
         ASSERT_TRUE(c->close());
-        // Twice, as each wait costs up to a second.
-        if (!temp_files().empty() && ++temp_left <= 2) wait_for_the_next_second();
+        if (!temp_files().empty()) {
+          ++temp_left;
+          date_back_left_parts(backups());
+        }
         // Beta again, which the next child's first restore replaces.
         auto next = restore_backup(path_, b);
         ASSERT_TRUE(next) << next.error();
@@ -387,7 +402,10 @@ TEST_F(BackupTest, AKilledBackupLeavesNoTempFileOnceTheNextHasRun) {
         SCOPED_TRACE(delay.count());
         kill_after(delay, [&] { (void)create_backup(path_); });
         EXPECT_EQ(integrity_of(path_), "ok");
-        if (!temp_files().empty() && ++temp_left <= 2) wait_for_the_next_second();  // as above
+        if (!temp_files().empty()) {
+          ++temp_left;
+          date_back_left_parts(backups());
+        }
         auto next = create_backup(path_);
         ASSERT_TRUE(next) << next.error();
         EXPECT_EQ(integrity_of(*next), "ok");
