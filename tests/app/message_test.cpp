@@ -1,7 +1,9 @@
 #include "app/message.h"
 
+#include <any>
 #include <array>
 #include <cstddef>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -53,18 +55,47 @@ TEST(Message, IndexIsTheTag) {
             message_tag<Message::TipChanged>());
 }
 
-TEST(Message, ACopyOwnsItsPayload) {
+namespace {
+
+// Each kind as a control hands it over, bare, and as the message itself.
+template <class... Kinds>
+void expect_every_kind_decodes_as_itself(std::variant<Kinds...>*) {
+  auto one = [&]<class Kind>(std::type_identity<Kind>) {
+    if constexpr (std::is_default_constructible_v<Kind>) {
+      const Message expected{std::in_place_type<Kind>};
+      for (const ui::ErasedMessage& erased :
+           {ui::ErasedMessage(Kind{}), ui::ErasedMessage(expected)}) {
+        const auto decoded = ui::MessageCodec<Message>::decode(erased);
+        ASSERT_TRUE(decoded) << message_tag<Kind>();
+        EXPECT_EQ(decoded->index(), message_tag<Kind>());
+        EXPECT_EQ(*decoded, expected) << message_tag<Kind>();
+        auto taken = ui::MessageCodec<Message>::take(ui::ErasedMessage(erased));
+        ASSERT_TRUE(taken) << message_tag<Kind>();
+        EXPECT_EQ(*taken, expected) << message_tag<Kind>();
+      }
+    }
+  };
+  (one(std::type_identity<Kinds>{}), ...);
+}
+
+}  // namespace
+
+// A press reaches its handler only if the kind it carries comes back out as that kind, with
+// its payload; anything else is no message.
+TEST(Message, EveryKindAControlCarriesComesBackAsItself) {
+  expect_every_kind_decodes_as_itself(static_cast<Message::Variant*>(nullptr));
+
   MenuItem rice;
   rice.name = "Sticky rice";
-  Message original = Message::MenuItemSaved{std::vector<MenuItem>{rice}};
-  Message copy = original;
-  std::get<Message::MenuItemSaved>(copy).result->front().name = "Changed";
-  std::get<Message::MenuItemSaved>(copy).result->push_back(rice);
+  const ui::ErasedMessage saved = Message::MenuItemSaved{std::vector<MenuItem>{rice}};
+  const auto decoded = ui::MessageCodec<Message>::decode(saved);
+  ASSERT_TRUE(decoded && std::holds_alternative<Message::MenuItemSaved>(*decoded));
+  EXPECT_EQ(std::get<Message::MenuItemSaved>(*decoded).result->front().name, "Sticky rice");
+  EXPECT_EQ(ui::MessageCodec<Message>::take(ui::ErasedMessage(Message::TipChanged{"2.50"})),
+            std::optional<Message>(Message::TipChanged{"2.50"}));
 
-  const auto& kept = std::get<Message::MenuItemSaved>(original).result;
-  ASSERT_EQ(kept->size(), 1u);
-  EXPECT_EQ(kept->front().name, "Sticky rice");
-  EXPECT_NE(copy, original);
+  EXPECT_FALSE(ui::MessageCodec<Message>::decode(ui::ErasedMessage(std::string("TipChanged"))));
+  EXPECT_FALSE(ui::MessageCodec<Message>::decode(ui::ErasedMessage()));
 }
 
 namespace {

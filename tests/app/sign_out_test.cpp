@@ -26,6 +26,7 @@ App busy_session() {
   rice.name = "Sticky rice";
   rice.price_cents = 1500;
   app.cart = {OrderLine{rice, "no salt", 2}};
+  app.active_order_lines = app.cart;
   app.active_order_id = 7;
   app.active_order_status = OrderStatus::SentToKitchen;
   app.service_type = ServiceType::Takeaway;
@@ -37,6 +38,7 @@ App busy_session() {
   app.modifiers_input = "extra chili";
   app.open_orders.resize(1);
   app.open_orders[0].id = 7;
+  app.open_orders_loading = true;
   app.merge_source_order_id = 7;
   app.move_source_order_id = 7;
   app.void_dialog_order_id = 7;
@@ -69,6 +71,7 @@ App busy_session() {
   app.receipts_error = "receipts failed";
   app.receipt_preview = std::pair{int64_t{3}, Receipt{}};
   app.shift_data.closed_shifts.resize(1);
+  app.shift_data_loading = true;
   app.opening_float_input = "100";
   app.counted_cash_input = "120";
   app.shift_error = "shift failed";
@@ -85,39 +88,67 @@ App busy_session() {
   return app;
 }
 
-// The whole state after a sign-out: exactly these fields go back, everything else stays.
-TEST(SignOut, ResetsTheSessionAndKeepsEverythingElse) {
+// What one user's session leaves to the next: the program's file, lock and windows, the data
+// loaded at start, the settings and what the screens' inputs and lines hold, the status line
+// and the language. Everything else belongs to the session and goes back to what a freshly
+// started program holds, so a field added for the session that the sign-out forgets shows
+// here without being named.
+App fresh_start_keeping_what_a_sign_out_keeps(const App& before) {
+  App kept;  // as the program starts
+  kept.db_path = before.db_path;
+  kept.data_file_lock = before.data_file_lock;
+  kept.main_window = before.main_window;
+  kept.tasks_in_flight = before.tasks_in_flight;
+  kept.busy = before.busy;
+  kept.session = before.session;
+  kept.status = before.status;
+  kept.language = before.language;
+  kept.schema_version = before.schema_version;
+  kept.restaurant_name = before.restaurant_name;
+  kept.restaurant_phone = before.restaurant_phone;
+  kept.service_type = before.service_type;
+  kept.selected_table = before.selected_table;
+  kept.payment_method = before.payment_method;
+  kept.discount_input = before.discount_input;
+  kept.tip_input = before.tip_input;
+  kept.move_source_order_id = before.move_source_order_id;
+  kept.menu_items = before.menu_items;
+  kept.categories = before.categories;
+  kept.category_filter = before.category_filter;
+  kept.menu_search = before.menu_search;
+  kept.new_category_input = before.new_category_input;
+  kept.category_error = before.category_error;
+  kept.tables = before.tables;
+  kept.table_form = before.table_form;
+  kept.export_status = before.export_status;
+  kept.receipts = before.receipts;
+  kept.receipt_search = before.receipt_search;
+  kept.receipts_error = before.receipts_error;
+  kept.receipt_preview = before.receipt_preview;
+  kept.opening_float_input = before.opening_float_input;
+  kept.counted_cash_input = before.counted_cash_input;
+  kept.shift_error = before.shift_error;
+  kept.financial_settings = before.financial_settings;
+  kept.tax_rate_input = before.tax_rate_input;
+  kept.service_charge_input = before.service_charge_input;
+  kept.staff_discount_limit_input = before.staff_discount_limit_input;
+  kept.printer_host = before.printer_host;
+  kept.printer_port = before.printer_port;
+  kept.printer_host_input = before.printer_host_input;
+  kept.printer_port_input = before.printer_port_input;
+  kept.settings_error = before.settings_error;
+  kept.restore_path_input = before.restore_path_input;
+  kept.backup_status = before.backup_status;
+  kept.customer_display_window = before.customer_display_window;
+  kept.kitchen_display_window = before.kitchen_display_window;
+  return kept;
+}
+
+TEST(SignOut, PutsTheSessionBackAsAFreshStartHasItAndKeepsTheRest) {
   const App before = busy_session();
-  App expected = before;
-  expected.current_user.reset();
+  App expected = fresh_start_keeping_what_a_sign_out_keeps(before);
   ++expected.session;  // what the user started and has not come back is theirs
   expected.auth_mode = AuthMode::SignIn;
-  expected.admin_name_input.clear();
-  expected.username_input.clear();
-  expected.password_input.clear();
-  expected.confirm_password_input.clear();
-  expected.auth_error.reset();
-  expected.cart.clear();
-  // An editor of a line of the emptied cart would otherwise edit the next cart's line.
-  expected.modifiers_line.reset();
-  expected.modifiers_input.clear();
-  expected.split_dialog.reset();
-  expected.active_order_id.reset();
-  expected.active_order_status = OrderStatus::Open;
-  expected.open_orders.clear();
-  expected.merge_source_order_id.reset();
-  expected.menu_item_form.reset();
-  expected.users.clear();
-  expected.user_form = UserForm{};
-  expected.user_form_open = false;
-  expected.report.reset();
-  expected.report_error.reset();
-  expected.shift_data = ShiftData{};  // the drawer was the signed-out cashier's
-  expected.void_dialog_order_id.reset();
-  expected.void_reason_input.clear();
-  expected.void_error.reset();
-  expected.refund_dialog.reset();
-  expected.screen = Screen::Pos;
 
   App app = before;
   sign_out(app);

@@ -2,7 +2,6 @@
 
 #include <stdlib.h>
 
-#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,11 +24,13 @@ inline std::optional<std::string> folder() {
   return std::string(out);
 }
 
-// Lets the window lay out and paint before it is grabbed.
-inline void let_it_paint(std::chrono::milliseconds time = std::chrono::milliseconds(400)) {
-  const auto until = std::chrono::steady_clock::now() + time;
-  while (std::chrono::steady_clock::now() < until)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
+// Lets the window lay out before it is grabbed, which paints it: the posted layouts, shows and
+// deletions, and those they post in turn, however long the machine takes for each.
+inline void let_it_paint() {
+  for (int round = 0; round < 10; ++round) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents(QEventLoop::AllEvents);
+  }
 }
 
 // The main window open on a state, with no database behind it.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -7,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -20,6 +24,7 @@
 #include "database/user_accounts.h"
 #include "driver.h"
 #include "killed_run.h"
+#include "screens/common/widgets.h"
 #include "ui/query.h"
 
 namespace {
@@ -111,6 +116,74 @@ TEST_F(DispatchTest, FirstStartSetupSignsTheAdminInAndASecondStartAsksForSignIn)
   EXPECT_EQ(again.app().auth_mode, AuthMode::SignIn);
   EXPECT_EQ(again.app().restaurant_name, "Lanxang Kitchen");
   EXPECT_EQ(again.app().restaurant_phone, "020 5555 1234");
+}
+
+// Each error the start card shows in English, made by the code that words it, has a Lao twin
+// of its own: the twins are found by the whole English text, so a change of wording on either
+// side would leave the line in English. A text without a twin stays as it is.
+TEST_F(DispatchTest, EveryStartCardErrorShowsItsOwnLaoText) {
+  std::vector<std::string> english, lao;
+  auto note = [&](const App& app) {
+    english.push_back(app.auth_error.value_or(""));
+    lao.push_back(translate_form_error(app).content());
+  };
+  {
+    Driver d = start();
+    d.send(M::LanguageSelected{Language::Lao});
+    auto submit = [&](std::string name, std::string phone, std::string admin, std::string user,
+                      std::string password, std::string confirm) {
+      d.send(M::SetupRestaurantNameChanged{std::move(name)});
+      d.send(M::SetupRestaurantPhoneChanged{std::move(phone)});
+      d.send(M::SetupAdminNameChanged{std::move(admin)});
+      d.send(M::AuthUsernameChanged{std::move(user)});
+      d.send(M::AuthPasswordChanged{std::move(password)});
+      d.send(M::SetupConfirmPasswordChanged{std::move(confirm)});
+      d.send(M::SetupSubmitted{});
+      note(d.app());
+    };
+    submit("Cafe", "", "Noy", "noy", kPassword, "something else");
+    submit(" ", "", "Noy", "noy", kPassword, kPassword);
+    submit("Cafe", "", " ", "noy", kPassword, kPassword);
+    submit("Cafe", "", "Noy", "n oy", kPassword, kPassword);
+    submit("Cafe", "", "Noy", "noy", "short", "short");
+    submit("Cafe", std::string(41, '1'), "Noy", "noy", kPassword, kPassword);
+    add_staff("first");  // another copy finished the setup meanwhile
+    submit("Cafe", "", "Noy", "noy", kPassword, kPassword);
+  }
+  {
+    ASSERT_TRUE(save_user(db_path(), std::nullopt, "Gone", "gone", kPassword, UserRole::Staff,
+                          UserStatus::Inactive));
+    Driver d = start();
+    d.send(M::LanguageSelected{Language::Lao});
+    sign_in(d, " ", kPassword);
+    note(d.app());
+    sign_in(d, "first", "wrong password");
+    note(d.app());
+    sign_in(d, "gone", kPassword);
+    note(d.app());
+    App taken = d.app();
+    auto again = save_user(db_path(), std::nullopt, "Again", "FIRST", kPassword, UserRole::Staff,
+                           UserStatus::Active);
+    ASSERT_FALSE(again);
+    taken.auth_error = again.error();
+    note(taken);
+
+    auto c = open();
+    ASSERT_TRUE(db::execute(c, "UPDATE users SET password_hash = 'x' WHERE username = 'first'"));
+    sign_in(d, "first", kPassword);
+    ASSERT_EQ(d.app().auth_error, "Stored password is invalid");
+    EXPECT_EQ(translate_form_error(d.app()).content(), "Stored password is invalid");
+  }
+
+  ASSERT_EQ(english.size(), 11u);
+  EXPECT_EQ(std::set<std::string>(english.begin(), english.end()).size(), 11u)
+      << fmt::format("{}", fmt::join(english, " | "));
+  EXPECT_EQ(std::set<std::string>(lao.begin(), lao.end()).size(), 11u);
+  for (size_t i = 0; i < english.size(); ++i) {
+    EXPECT_FALSE(english[i].empty()) << i;
+    EXPECT_NE(lao[i], english[i]) << "no Lao twin for: " << english[i];
+    EXPECT_NE(lao[i].find("\xe0\xba"), std::string::npos) << lao[i];
+  }
 }
 
 TEST_F(DispatchTest, SetupThroughTheCardAndTheCustomerButtonTwice) {

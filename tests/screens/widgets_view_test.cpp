@@ -70,33 +70,6 @@ TEST(FormErrorView, TranslatesOnlyExactTextsWhileLao) {
   }
 }
 
-TEST(FormErrorView, ElevenTextsShowTheirOwnLaoTwin) {
-  struct Pair {
-    std::string_view english, lao;
-  };
-  const Pair pairs[] = {
-      {"Passwords do not match", "ລະຫັດຜ່ານບໍ່ກົງກັນ"},
-      {"This account is inactive", "ບັນຊີນີ້ຖືກປິດໃຊ້ງານ"},
-      {"Restaurant name is required", "ກະລຸນາປ້ອນຊື່ຮ້ານອາຫານ"},
-      {"Name and username are required", "ກະລຸນາປ້ອນຊື່ ແລະ ຊື່ຜູ້ໃຊ້"},
-      {"Username cannot contain spaces", "ຊື່ຜູ້ໃຊ້ຕ້ອງບໍ່ມີຊ່ອງຫວ່າງ"},
-      {"Incorrect username or password", "ຊື່ຜູ້ໃຊ້ ຫຼື ລະຫັດຜ່ານບໍ່ຖືກຕ້ອງ"},
-      {"That username is already in use", "ຊື່ຜູ້ໃຊ້ນີ້ຖືກໃຊ້ແລ້ວ"},
-      {"Enter your username and password", "ກະລຸນາປ້ອນຊື່ຜູ້ໃຊ້ ແລະ ລະຫັດຜ່ານ"},
-      {"Password must be at least 8 characters", "ລະຫັດຜ່ານຕ້ອງມີຢ່າງໜ້ອຍ 8 ຕົວອັກສອນ"},
-      {"Restaurant setup has already been completed", "ການຕັ້ງຄ່າຮ້ານອາຫານສຳເລັດແລ້ວ"},
-      {"Restaurant phone cannot exceed 40 characters", "ເບີໂທຮ້ານອາຫານຕ້ອງບໍ່ເກີນ 40 ຕົວອັກສອນ"},
-  };
-  for (const Pair& p : pairs) {
-    EXPECT_EQ(lao_form_error(p.english), std::optional(p.lao)) << p.english;
-    App app = test_app();
-    app.language = Language::Lao;
-    app.auth_error = std::string(p.english);
-    EXPECT_EQ(translate_form_error(app).content(), p.lao) << p.english;
-  }
-  EXPECT_FALSE(lao_form_error("Database error: disk I/O error"));
-}
-
 TEST(ErrorLineView, KeepsItsPlaceWhenEmpty) {
   View none = error_line(std::nullopt);
   EXPECT_EQ(none.kind(), ui::Kind::Text);

@@ -1,10 +1,16 @@
 #include <argon2.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <fstream>
 #include <regex>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "in_child.h"
 #include "security/password_hash.h"
 
 namespace {
@@ -151,4 +157,45 @@ TEST(PasswordHash, TextsThatAreNoPhcString) {
       good + "$extra",
   };
   for (const auto& c : cases) EXPECT_FALSE(parse_phc_string(c)) << c;
+}
+
+namespace {
+
+long resident_kib() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+}  // namespace
+
+// Each pool thread that hashes would keep its own 19 MiB from malloc in its own arena; the
+// working memory is mapped and unmapped for each hash instead. The threads live at once so
+// that each gets an arena of its own, as the program's pool threads do.
+TEST(PasswordHash, SignInsOnManyThreadsLeaveNoWorkingMemoryResident) {
+  constexpr long kOneHashKib = 19456;
+  const auto text = text_from_child([]() -> std::optional<std::string> {
+    const auto stored = hash_password("correct horse");
+    if (!stored) return "no hash: " + stored.error();
+    const auto phc = parse_phc_string(*stored);
+    if (!phc) return "not a PHC string";
+    const long before = resident_kib();
+    long peak_growth = 0;
+    for (int round = 0; round < 3; ++round) {
+      std::vector<std::thread> pool;
+      for (int t = 0; t < 4; ++t)
+        pool.emplace_back([&] {
+          (void)verify_password(*phc, "correct horse");
+          (void)hash_password("correct horse");
+        });
+      for (auto& thread : pool) thread.join();
+      peak_growth = std::max(peak_growth, resident_kib() - before);
+    }
+    return std::to_string(peak_growth);
+  });
+  ASSERT_TRUE(text);
+  const long growth = std::atol(text->c_str());
+  ASSERT_TRUE(growth > 0 || *text == "0" || text->starts_with('-')) << *text;
+  EXPECT_LT(growth, kOneHashKib / 2) << "KiB left resident after twenty-four hashes";
 }

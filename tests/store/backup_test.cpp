@@ -2,11 +2,13 @@
 #include "database/clock.h"
 
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -23,6 +26,7 @@
 
 #include "files/part_file.h"
 #include "store/backup_fixture.h"
+#include "store/busy_waits.h"
 
 namespace fs = std::filesystem;
 
@@ -40,6 +44,59 @@ TEST_F(BackupTest, ABackupIsACheckedCopyRecordedInTheHistory) {
   EXPECT_EQ(value<std::string>("SELECT action || '|' || path || '|' || schema_version FROM "
                                "backup_history"),
             "backup|" + *made + "|10");
+}
+
+// Another connection writes the live file at the first statement run once the safety copy has
+// appeared, while that copy is still being put in place. SQLite runs no callback of its own
+// between the copy's bytes and the lock's release, so a statement's start is where it can be
+// seen.
+struct WriteDuringSafetyCopy {
+  fs::path backups;
+  std::string live;
+  bool tried = false;
+  int rc = -1;
+};
+WriteDuringSafetyCopy* watched = nullptr;  // SQLite's extension hook carries no context
+
+bool holds_safety_copy(const fs::path& folder) {
+  return std::ranges::any_of(names_in(folder),
+                             [](const std::string& n) { return n.starts_with("pre-restore-"); });
+}
+
+int write_once_safety_copy_exists(unsigned, void*, void*, void*) {
+  WriteDuringSafetyCopy* w = watched;
+  if (w == nullptr || w->tried || !holds_safety_copy(w->backups)) return 0;
+  w->tried = true;
+  sqlite3* writer = nullptr;
+  if (sqlite3_open_v2(w->live.c_str(), &writer, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+    w->rc = sqlite3_exec(writer, "UPDATE restaurant SET name = 'Written meanwhile' WHERE id = 1",
+                         nullptr, nullptr, nullptr);
+  sqlite3_close(writer);
+  return 0;
+}
+
+int watch_statements(sqlite3* db, const char**, const sqlite3_api_routines*) {
+  sqlite3_trace_v2(db, SQLITE_TRACE_STMT, write_once_safety_copy_exists, nullptr);
+  return SQLITE_OK;
+}
+
+// No writer changes the live file while its safety copy is taken, so that the copy is the file
+// as it was; the writer waits, here without a busy timeout, and is told the file is busy.
+TEST_F(BackupTest, NoOneWritesTheLiveFileWhileItsSafetyCopyIsTaken) {
+  const std::string chosen = other_database("chosen.db", "Chosen");
+  WriteDuringSafetyCopy watch{backups(), path_};
+  watched = &watch;
+  sqlite3_auto_extension(reinterpret_cast<void (*)()>(watch_statements));
+  auto r = restore_backup(path_, chosen);
+  sqlite3_reset_auto_extension();
+  watched = nullptr;
+  ASSERT_TRUE(r) << r.error();
+  ASSERT_TRUE(watch.tried) << "no statement ran while the safety copy existed";
+  EXPECT_EQ(watch.rc, SQLITE_BUSY) << sqlite3_errstr(watch.rc);
+  const auto folder = folder_contents(backups());
+  ASSERT_EQ(folder.size(), 1u);
+  EXPECT_EQ(restaurant_of((backups() / folder.begin()->first).string()), "Live");
+  EXPECT_EQ(restaurant_of(path_), "Chosen");
 }
 
 // Copies already named for the seconds around now, as an earlier run in the same second or
@@ -226,13 +283,17 @@ TEST_F(BackupTest, ABackupWaitsForAWriterHoldingTheDatabaseAndHoldsItsCommit) {
   ASSERT_TRUE(writer) << writer.error();
   ASSERT_TRUE(db::execute(*writer, "BEGIN EXCLUSIVE"));
   ASSERT_TRUE(db::execute(*writer, "UPDATE restaurant SET name = 'Committed' WHERE id = 1"));
+  BusyWaits waits;
+  std::atomic<bool> done = false;
   std::thread commit([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    waits.wait_for_a_waiter([&] { return done.load(); });
     (void)db::execute(*writer, "COMMIT");
   });
   auto made = create_backup(path_);
+  done = true;
   commit.join();
   ASSERT_TRUE(made) << made.error();
+  EXPECT_GT(waits.sleeps(), 0);
   EXPECT_EQ(restaurant_of(*made), "Committed");
   EXPECT_EQ(integrity_of(*made), "ok");
 }
@@ -271,11 +332,18 @@ void for_kill_moments(std::chrono::microseconds one_run, const std::function<boo
   }
 }
 
-// As after a real crash: the next run starts in a later second, so that the names it writes
-// are not the killed run's.
-void wait_for_the_next_second() {
-  const auto start = unix_now_secs();
-  while (unix_now_secs() == start) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+// As after a real crash, whose next run starts in a later second, so that the names it writes
+// are not the killed run's: the killed run's temp files in the folder take the names of the
+// second before theirs, without waiting for the clock.
+void date_back_left_parts(const fs::path& folder) {
+  const std::regex seconds(R"(-(\d{9,}))");
+  for (const auto& name : names_in(folder)) {
+    std::smatch m;
+    if (name.find(".part") == std::string::npos || !std::regex_search(name, m, seconds)) continue;
+    const std::string earlier =
+        fmt::format("{}-{}{}", m.prefix().str(), std::stoull(m[1]) - 1, m.suffix().str());
+    fs::rename(folder / name, folder / earlier);
+  }
 }
 
 // A child restores one of two files over the live one, again and again, and is killed at a
@@ -311,8 +379,10 @@ TEST_F(BackupTest, AKilledRestoreLeavesEitherTheOldOrTheNewDatabaseAndTheNextIts
           EXPECT_EQ(db::query_value<int64_t>(*c, "SELECT COUNT(*) FROM bulk"), 400);
         }
         ASSERT_TRUE(c->close());
-        // Twice, as each wait costs up to a second.
-        if (!temp_files().empty() && ++temp_left <= 2) wait_for_the_next_second();
+        if (!temp_files().empty()) {
+          ++temp_left;
+          date_back_left_parts(backups());
+        }
         // Beta again, which the next child's first restore replaces.
         auto next = restore_backup(path_, b);
         ASSERT_TRUE(next) << next.error();
@@ -332,7 +402,10 @@ TEST_F(BackupTest, AKilledBackupLeavesNoTempFileOnceTheNextHasRun) {
         SCOPED_TRACE(delay.count());
         kill_after(delay, [&] { (void)create_backup(path_); });
         EXPECT_EQ(integrity_of(path_), "ok");
-        if (!temp_files().empty() && ++temp_left <= 2) wait_for_the_next_second();  // as above
+        if (!temp_files().empty()) {
+          ++temp_left;
+          date_back_left_parts(backups());
+        }
         auto next = create_backup(path_);
         ASSERT_TRUE(next) << next.error();
         EXPECT_EQ(integrity_of(*next), "ok");

@@ -1,6 +1,7 @@
 #include "files/data_file_lock.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -204,6 +205,8 @@ TEST_F(DataFileLockTest, AFailureToLockNamesTheLockFile) {
   { std::ofstream(file) << "x"; }
   fs::create_directory(dir_ / "lock-is-folder.db.lock");
   fs::create_symlink(dir_ / "elsewhere", dir_ / "lock-is-link.db.lock");
+  // Opening a FIFO waits for a writer; a lock taken on one would hold nothing.
+  ASSERT_EQ(mkfifo((dir_ / "lock-is-fifo.db.lock").c_str(), 0600), 0);
   const struct {
     std::string db;
     std::string error;
@@ -215,6 +218,8 @@ TEST_F(DataFileLockTest, AFailureToLockNamesTheLockFile) {
       {(dir_ / "lock-is-link.db").string(), "Cannot lock " +
                                                 (dir_ / "lock-is-link.db.lock").string() +
                                                 ": Too many levels of symbolic links"},
+      {(dir_ / "lock-is-fifo.db").string(),
+       "Cannot lock " + (dir_ / "lock-is-fifo.db.lock").string() + ": not a regular file"},
   };
   for (const auto& c : cases) {
     auto lock = lock_data_file(c.db);

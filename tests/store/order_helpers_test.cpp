@@ -190,3 +190,45 @@ TEST_F(OrderHelpersTest, NoDiscountReadsNoSettings) {
   EXPECT_EQ(error_of(check_discount_authorization(c, staff_, 1000, 1)),
             "no rows returned by a query that expected to return at least one row");
 }
+
+// The reports add every figure of a sale, signs aside, in 64 bits: a sale is refused only when
+// that sum would not fit, and every sale below it is taken.
+TEST(TotalsInRange, RefusesOnlyFiguresWhoseSumPasses64Bits) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  constexpr int64_t k62 = int64_t{1} << 62;
+  struct Case {
+    OrderTotals totals;
+    bool taken;
+  };
+  const Case cases[] = {
+      {{.subtotal_cents = k62, .total_cents = k62 - 1}, true},
+      {{.subtotal_cents = k62 / 2, .tip_cents = 1, .total_cents = k62 / 2 + 1}, true},
+      {{.subtotal_cents = 1000, .tip_cents = k62 / 2, .total_cents = k62 / 2 + 1000}, true},
+      {{.subtotal_cents = k62, .tip_cents = 1, .total_cents = k62 + 1}, false},
+      {{.subtotal_cents = kMax / 2, .total_cents = kMax / 2 + 1}, true},
+      {{.subtotal_cents = kMax / 2 + 1, .total_cents = kMax / 2 + 1}, false},
+      {{.subtotal_cents = 10, .discount_cents = -k62, .total_cents = k62 - 11}, true},
+      {{.subtotal_cents = 10, .discount_cents = -k62, .total_cents = k62 - 9}, false},
+      {{.subtotal_cents = 1,
+        .discount_cents = 1,
+        .service_charge_cents = 1,
+        .tax_cents = 1,
+        .tip_cents = 1,
+        .total_cents = kMax - 5},
+       true},
+      {{.subtotal_cents = 1,
+        .discount_cents = 1,
+        .service_charge_cents = 1,
+        .tax_cents = 1,
+        .tip_cents = 1,
+        .total_cents = kMax - 4},
+       false},
+      {{.tip_cents = kMax, .total_cents = kMax}, false},
+      {{.discount_cents = std::numeric_limits<int64_t>::min()}, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(error_of(check_totals_in_range(c.totals)),
+              c.taken ? "(success)" : std::string(kTotalsOutOfRange))
+        << c.totals.subtotal_cents << " " << c.totals.discount_cents << " " << c.totals.tip_cents
+        << " " << c.totals.total_cents;
+}

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <argon2.h>
+
 #include <filesystem>
+
+#include <fmt/format.h>
 
 #include "database/setup_and_sign_in.h"
 #include "database/user_accounts.h"
@@ -180,4 +184,56 @@ TEST_F(SignInTest, NoPasswordOrHashLeavesTheStore) {
       EXPECT_EQ(field.find(kSecret), std::string::npos);
       EXPECT_EQ(field.find("argon2"), std::string::npos);
     }
+}
+
+namespace {
+
+// The PHC string Argon2 itself writes for the password, with a hash of `bytes` bytes.
+std::string library_phc(const std::string& password, uint32_t bytes) {
+  const std::string salt = "fixturesalt16b!!";
+  std::string encoded(
+      argon2_encodedlen(1, 64, 1, static_cast<uint32_t>(salt.size()), bytes, Argon2_id), '\0');
+  const int rc =
+      argon2_hash(1, 64, 1, password.data(), password.size(), salt.data(), salt.size(), nullptr,
+                  bytes, encoded.data(), encoded.size(), Argon2_id, ARGON2_VERSION_13);
+  EXPECT_EQ(rc, ARGON2_OK) << argon2_error_message(rc);
+  return encoded.c_str();
+}
+
+}  // namespace
+
+// Each stored text holds the right password's hash, or would if it were read loosely: only a
+// string the check reads whole and can run may let the password in.
+TEST_F(SignInTest, TheRightPasswordPassesOnlyAStringTheCheckCanRun) {
+  const std::string good =
+      "$argon2id$v=19$m=19456,t=2,p=1$Zml4dHVyZXNhbHQxNmIh$"
+      "byjBcbH5j1XuJF8BZHpnsZo3g/G5RrZ3zAaLuqhtUms";
+  const std::string_view but_last(good.data(), good.size() - 1);
+  const std::string_view after_name = std::string_view(good).substr(9);
+  const char* kInvalid = "Stored password is invalid";
+  const char* kWrong = "Incorrect username or password";
+  struct Case {
+    std::string phc;
+    const char* error;  // null: signs in
+  };
+  std::vector<Case> cases = {
+      {good, nullptr},
+      // The last character's two unused bits are set: the same bytes, written another way.
+      {fmt::format("{}t", but_last), kInvalid},
+      {fmt::format("{}v", but_last), kInvalid},
+      {fmt::format("${}{}", std::string(33, 'a'), after_name), kInvalid},
+      {fmt::format("${}{}", std::string(32, 'a'), after_name), kWrong},
+      {library_phc(kSecret, 10), nullptr},
+      {library_phc(kSecret, 64), nullptr},
+  };
+  // Argon2 makes hashes from 4 bytes on; the check refuses fewer than 10.
+  for (uint32_t bytes = 4; bytes < 10; ++bytes)
+    cases.push_back({library_phc(kSecret, bytes), kWrong});
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const std::string username = fmt::format("user{}", i);
+    add_user("User", username, "staff", "active", cases[i].phc);
+    EXPECT_EQ(error_of(sign_in(path_, username, kSecret)),
+              cases[i].error ? cases[i].error : "(success)")
+        << cases[i].phc;
+  }
 }

@@ -147,3 +147,27 @@ TEST_F(ShiftsTest, CountBeyondSixtyFourBitsIsRefusedNotWrapped) {
             "Cash amounts are out of range");
   EXPECT_EQ(whole_file(), before);
 }
+
+// Only money paid out of the drawer leaves it: a refund counts by its own method, never by the
+// method its sale was paid with.
+TEST_F(ShiftsTest, ARefundCountsAgainstTheDrawerByHowItWasPaidBack) {
+  const int64_t shift = opened(1000);
+  const int64_t cash_sale = add_sale({.total_cents = 10000, .shift_id = shift});
+  const int64_t card_sale =
+      add_sale({.total_cents = 8000, .payment_method = "card", .shift_id = shift});
+  ASSERT_TRUE(record_refund(path_, cash_sale, 3000, PaymentMethod::Card, "Card back", admin_));
+  ASSERT_TRUE(record_refund(path_, card_sale, 2000, PaymentMethod::Cash, "Cash back", admin_));
+  constexpr int64_t kExpected = 1000 + 10000 - 2000;
+
+  auto open = load_shift_data(path_, staff_);
+  ASSERT_TRUE(open && open->open_shift) << error_of(open);
+  EXPECT_EQ(open->open_shift->refunds_cents, 2000);
+  EXPECT_EQ(open->open_shift->expected_cash_cents, kExpected);
+
+  auto closed = close_shift(path_, staff_, kExpected);
+  ASSERT_TRUE(closed && closed->closed_shifts.size() == 1u) << error_of(closed);
+  const ShiftRecord& s = closed->closed_shifts[0];
+  EXPECT_EQ(s.refunds_cents, 2000);
+  EXPECT_EQ(s.expected_cash_cents, kExpected);
+  EXPECT_EQ(s.variance_cents, 0);
+}

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
@@ -11,27 +11,31 @@
 #include "database/refunds.h"
 #include "database/settings.h"
 #include "database/shifts.h"
+#include "store/busy_waits.h"
 #include "store/open_orders_fixture.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 // Another program, or another of our own tasks, holds the write lock for a moment: every
 // operation that writes waits for it, as a checkout does, instead of failing at once with
 // "database is locked" when it goes from reading to writing.
 class WriteLockTest : public OpenOrdersTest {
  protected:
-  // Runs the operation while a second connection holds the write lock, let go after a while.
+  // Runs the operation while a second connection holds the write lock, let go once the
+  // operation waits for it.
   std::string while_locked(const std::function<std::string()>& operation) {
+    BusyWaits waits;
     auto locker = open();
     EXPECT_TRUE(db::execute(locker, "BEGIN IMMEDIATE"));
+    std::atomic<bool> done = false;
     std::thread release([&] {
-      std::this_thread::sleep_for(300ms);
+      waits.wait_for_a_waiter([&] { return done.load(); });
       (void)db::execute(locker, "COMMIT");
     });
     std::string error = operation();
+    done = true;
     release.join();
+    if (waits.sleeps() == 0 && error.empty()) return "ran without waiting";
     return error;
   }
 };

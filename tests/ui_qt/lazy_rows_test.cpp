@@ -535,6 +535,57 @@ TEST(LazyRows, CellsKeepTheirWidthWhenTheScrollBarComesOrGoes) {
   }
 }
 
+// Widgets go to the rows in view and one below it, for Tab: not to a row that ends where the
+// view starts, and not past the one below a row that ends where the view ends.
+TEST(LazyRows, RowsAtTheEdgesOfTheViewAreMadeOnlyWhenInIt) {
+  Screen screen(rows_of(1000, true));
+  const int view = screen.list()->viewport()->height();
+  const std::vector<QRect> at_top = screen.row_frames();
+  ASSERT_GE(at_top.size(), 2u);
+  const int start = at_top[0].top();
+  const int h = at_top[0].height();
+  const int step = at_top[1].top() - start;
+  auto row_top = [&](int k) { return start + k * step; };
+  const int in_view = view / step;
+  const struct {
+    const char* what;
+    int top;
+  } cases[] = {
+      {"a row ends at the top edge", row_top(20) + h},
+      {"a row starts at the top edge", row_top(20)},
+      {"a row ends at the bottom edge", row_top(20 + in_view) + h - view},
+      {"a row starts at the bottom edge", row_top(20 + in_view) - view},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    screen.scroll_to(c.top);
+    ASSERT_EQ(screen.bar()->value(), c.top);
+    const std::vector<QRect> frames = screen.row_frames();
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_GE(frames.front().bottom(), 0) << "a row above the view was made";
+    EXPECT_GE(frames.back().top(), view) << "no row below the view was made";
+    EXPECT_LT(frames[frames.size() - 2].top(), view) << "two rows below the view were made";
+  }
+}
+
+// Rows measured at one width are guessed again at another: a list of rows alike is, at any
+// width, as tall as its rows in view.
+TEST(LazyRows, ANewWidthForgetsTheHeightsOfRowsOutOfView) {
+  constexpr int kRows = 300;
+  Screen screen(rows_of(kRows, true, 1));
+  for (int value : {0, 2000, 4000}) screen.scroll_to(value);
+  for (int width : {300, 900, 640}) {
+    SCOPED_TRACE(width);
+    screen.resize(width, 480);
+    const std::vector<QRect> frames = screen.row_frames();
+    ASSERT_GE(frames.size(), 2u);
+    const int h = frames[0].height();
+    const int gap = frames[1].top() - frames[0].bottom() - 1;
+    for (const QRect& f : frames) ASSERT_EQ(f.height(), h);
+    EXPECT_EQ(screen.list()->widget()->height(), kRows * h + (kRows - 1) * gap);
+  }
+}
+
 // A wider or narrower window changes how many tiles a row holds; the tile the user looked at
 // first stays in the first row shown.
 TEST(LazyGrid, ANewWidthReflowsTheTilesAroundTheFirstInView) {
