@@ -45,7 +45,7 @@ View navigation_bar(const App& app, const User& user) {
   // Everyone's screens first, then the administrator's.
   for (Screen s : kScreens)
     if (staff_may_open(s)) items.push_back(screen_button(s, app.screen));
-  if (user.role == UserRole::Admin)
+  if (signed_in_admin(app))
     for (Screen s : kScreens)
       if (!staff_may_open(s)) items.push_back(screen_button(s, app.screen));
   items.push_back(ui::button<Message>("Customer")

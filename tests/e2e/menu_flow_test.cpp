@@ -84,7 +84,7 @@ TEST(MenuPictures, TwoHundredItemsWithTheFormOpenInEnglishAndLao) {
   for (Language language : {Language::English, Language::Lao}) {
     const std::string lang = language == Language::Lao ? "lo" : "en";
     SCOPED_TRACE(lang);
-    App app = signed_in_admin(Screen::Menu, language);
+    App app = admin_on(Screen::Menu, language);
     for (int i = 0; i < 5; ++i) app.categories.push_back({i + 1, categories[i]});
     app.menu_items = sample_menu(200);
     const ui::WindowId id = app.main_window;

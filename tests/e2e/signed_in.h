@@ -10,7 +10,7 @@
 
 // An administrator signed in on `screen`, idle, with no database behind: for pictures whose
 // state the test sets itself.
-inline App signed_in_admin(Screen screen, Language language = Language::English) {
+inline App admin_on(Screen screen, Language language = Language::English) {
   App app = initial_app({.db_path = "/nonexistent/unused.db",
                          .main_window = ui::WindowId::unique(),
                          .printer_host = std::nullopt,
@@ -44,7 +44,7 @@ inline void fill_setup_card(App& app) {
 
 // The settings screen of a configured restaurant.
 inline App settings_screen(Language language) {
-  App app = signed_in_admin(Screen::Settings, language);
+  App app = admin_on(Screen::Settings, language);
   app.schema_version = 10;
   name_the_restaurant(app, "Mekong Grill", "020 5555 1234");
   app.printer_host_input = "192.168.1.50";
@@ -120,7 +120,7 @@ inline OrderLine sample_line(int64_t id, std::string name, std::string modifiers
 // The crowded register: six lines in the cart ("Cart dish 1" to 6, every other one with
 // modifiers), the saved order 41 among four in the strip, forty dishes and eight tables.
 inline App crowded_register(Language language = Language::English) {
-  App app = signed_in_admin(Screen::Pos, language);
+  App app = admin_on(Screen::Pos, language);
   app.status = "Added Cart dish 6";
   app.menu_items = sample_menu(40);
   app.tables = sample_tables(8);

@@ -27,7 +27,7 @@ void pump() {
 
 TEST(MenuList, KeepsItsWidgetsAndItsPlaceWhileTheItemFormOpensAndCloses) {
   test_application();
-  App app = signed_in_admin(Screen::Menu, Language::English);
+  App app = admin_on(Screen::Menu, Language::English);
   app.menu_items = sample_menu(200);
   const MenuItem chosen = app.menu_items[120];
   const ui::WindowId id = app.main_window;

@@ -86,7 +86,7 @@ TEST(MenuTile, NamesCategoriesAndPricesStayInsideTheTileApartInBothLanguagesAtBo
                        Case{Language::Lao, {1280, 800}}, Case{Language::Lao, {1024, 768}}}) {
     SCOPED_TRACE(fmt::format("{} at {}x{}", c.language == Language::Lao ? "Lao" : "English",
                              c.size.width(), c.size.height()));
-    App app = signed_in_admin(Screen::Pos, c.language);
+    App app = admin_on(Screen::Pos, c.language);
     app.menu_items = tile_menu();
     const ui::WindowId id = app.main_window;
     ui::qt::Program<App, Message> program(

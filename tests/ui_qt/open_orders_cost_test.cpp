@@ -67,7 +67,7 @@ struct Shown {
   }
   ~Shown() { window()->close(); }
   static App with_orders(int64_t count, ui::WindowId id) {
-    App app = signed_in_admin(Screen::Pos);
+    App app = admin_on(Screen::Pos);
     app.main_window = id;
     app.open_orders = kitchen_orders(count);
     return app;
