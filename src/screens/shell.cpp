@@ -1,13 +1,13 @@
 #include "screens/shell.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/auth/messages.h"
 #include "app/session/messages.h"
 #include "app/windows/messages.h"
 #include "screens/menu.h"
-#include "screens/placeholder.h"
 #include "screens/pos.h"
 #include "screens/receipts.h"
 #include "screens/report.h"
@@ -85,8 +85,7 @@ View screen_view(const App& app) {
     case Screen::Tables:
       return tables_view(app);
   }
-  // Only a value outside the enumeration gets here: every screen has its case above.
-  return placeholder_screen(app.screen);
+  std::unreachable();
 }
 
 View signed_in_shell(const App& app) {

@@ -7,7 +7,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "app/windows.h"
+#include "app/windows/windows.h"
 #include "day_of_sales.h"
 #include "pictures.h"
 #include "signed_in.h"

@@ -11,7 +11,7 @@
 #include "app/menu/messages.h"
 #include "app/startup.h"
 #include "app/state.h"
-#include "app/windows.h"
+#include "app/windows/windows.h"
 #include "fresh_home.h"
 #include "main_program/main_program.h"
 #include "qt_driving.h"

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/state.h"
-#include "app/windows.h"
+#include "app/windows/windows.h"
 #include "main_program/main_program.h"
 #include "qt_driving.h"
 #include "signed_in.h"

@@ -12,7 +12,7 @@
 #include "../e2e/signed_in.h"
 #include "app/message.h"
 #include "app/update.h"
-#include "app/windows.h"
+#include "app/windows/windows.h"
 #include "application.h"
 #include "events.h"
 #include "screens/view.h"

@@ -14,7 +14,7 @@
 #include "../e2e/day_of_sales.h"
 #include "../e2e/signed_in.h"
 #include "app/message.h"
-#include "app/windows.h"
+#include "app/windows/windows.h"
 #include "application.h"
 #include "events.h"
 #include "main_window.h"
