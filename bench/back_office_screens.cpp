@@ -86,7 +86,7 @@ BackOfficeFile& back_office_file() {
 }
 
 App signed_in_on(const std::string& path) {
-  App app = signed_in_admin(Screen::Settings);
+  App app = admin_on(Screen::Settings);
   app.db_path = path;
   app.current_user->id = history::kCashier;
   return app;

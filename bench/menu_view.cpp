@@ -12,7 +12,7 @@
 namespace {
 
 App menu_of(int items) {
-  App app = signed_in_admin(Screen::Menu);
+  App app = admin_on(Screen::Menu);
   app.menu_items = active_menu(items);
   return app;
 }

@@ -114,7 +114,7 @@ class Register {
 
  private:
   Draw draw_;
-  App app_ = signed_in_admin(Screen::Pos);
+  App app_ = admin_on(Screen::Pos);
   Host main_host_, kitchen_host_;
   std::unique_ptr<ui::qt::Mounted> main_, kitchen_;
 };

@@ -12,7 +12,7 @@
 namespace {
 
 App register_with(int items, int cart_lines) {
-  App app = signed_in_admin(Screen::Pos);
+  App app = admin_on(Screen::Pos);
   app.menu_items = active_menu(items);
   for (int i = 0; i < cart_lines; ++i)
     app.cart.push_back(

@@ -13,7 +13,7 @@
 namespace {
 
 App report_screen() {
-  App app = signed_in_admin(Screen::Report);
+  App app = admin_on(Screen::Report);
   app.report = day_of_sales::report();
   return app;
 }

@@ -11,7 +11,7 @@
 #include "app/startup.h"
 #include "app/state.h"
 #include "app/update.h"
-#include "app/windows.h"
+#include "app/windows/windows.h"
 #include "files/private_files.h"
 #include "screens/view.h"
 #include "ui/qt/program.h"

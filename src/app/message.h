@@ -18,7 +18,8 @@
 
 // Everything that can happen to the application. Each area declares its kinds beside its
 // handler; this is the catalogue that numbers them. The variant's index is the message's tag, so
-// the order below is fixed; that every kind sits in exactly one area is checked in message.cpp.
+// the order below is fixed; that every kind sits in exactly one area is checked in
+// message_areas.cpp.
 struct MessageKinds : SessionMessages,
                       AuthMessages,
                       UsersMessages,

@@ -7,8 +7,8 @@
 #include "app/message.h"
 #include "app/message_support.h"
 
-// Every area's message type. A kind belongs to the area whose list holds it; message.cpp checks
-// that each kind of the catalogue is in exactly one.
+// Every area's message type. A kind belongs to the area whose list holds it; message_areas.cpp
+// checks that each kind of the catalogue is in exactly one.
 using MessageAreas =
     KindList<SessionMessage, AuthMessage, UsersMessage, ReportsMessage, SettingsMessage,
              MenuMessage, OrdersMessage, TablesMessage, WindowsMessage>;

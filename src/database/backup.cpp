@@ -70,33 +70,27 @@ fs::path live_file(const std::string& db_path) {
   return ec ? fs::path(db_path) : real;
 }
 
-// The logs first, as a part file's own clean-up does.
-void remove_with_logs(const fs::path& part) {
-  std::error_code ignored;
-  for (const char* log : kLogSuffixes) fs::remove(fs::path(part) += log, ignored);
-  fs::remove(part, ignored);
-}
-
 // What a killed backup or restore left behind holds disk space until it is gone: the part
 // files the program made for the live file and for the copies, and their logs. A file of
 // another's making stays whatever its name, and so does the file chosen for a restore.
 void sweep_left_parts(const std::string& db_path, std::optional<FileId> chosen) {
   const fs::path live = live_file(db_path);
   const std::string live_name = live.filename().string();
-  const auto sweep = [&](const fs::path& folder, const auto& is_target) {
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-      const auto target = own_part_target(folder, entry.path().filename().string());
-      if (!target || !is_target(*target)) continue;
-      if (chosen && file_id(entry.path()) == chosen) continue;
-      remove_with_logs(entry.path());
-    }
-  };
-  sweep(folder_of(live), [&](std::string_view target) { return target == live_name; });
+  const auto not_chosen = [&](const fs::path& part) { return !chosen || file_id(part) != chosen; };
+  remove_own_parts(
+      folder_of(live),
+      [&](const fs::path& part, std::string_view target) {
+        return target == live_name && not_chosen(part);
+      },
+      kLogSuffixes);
   const std::regex copy_name_pattern(kCopyNamePattern);
-  sweep(sibling_dir(db_path, "backups"), [&](std::string_view target) {
-    return std::regex_match(target.begin(), target.end(), copy_name_pattern);
-  });
+  remove_own_parts(
+      sibling_dir(db_path, "backups"),
+      [&](const fs::path& part, std::string_view target) {
+        return std::regex_match(target.begin(), target.end(), copy_name_pattern) &&
+               not_chosen(part);
+      },
+      kLogSuffixes);
 }
 
 // "quorvanta-v…-123.db", then "quorvanta-v…-123-2.db"...: the names a copy may take.

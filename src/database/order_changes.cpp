@@ -83,7 +83,7 @@ Status move_in_file(const std::string& db_path, int64_t order_id, TableNumber ne
   const TableNumber old_table = **row;
   if (old_table == new_table) return fail("Choose a different table to move to");
   QV_CHECK(check_table_available(conn, new_table, std::nullopt));
-  QV_TRY(int64_t changed, db::execute(conn, kMoveSql, {new_table, order_id}));
+  QV_TRY(int64_t changed, move_open_order(conn, order_id, new_table));
   if (changed != 1) return fail("Order is no longer available to move");
   QV_CHECK(audit(conn, actor, "transfer_table", "order", order_id,
                  fmt::format("Moved from table {} to table {}", old_table, new_table)));
@@ -102,6 +102,10 @@ Status void_in_file(const std::string& db_path, const std::string& reason, int64
 }
 
 }  // namespace
+
+Result<int64_t> move_open_order(db::Connection& conn, int64_t order_id, TableNumber new_table) {
+  return db::execute(conn, kMoveSql, {new_table, order_id});
+}
 
 Result<std::vector<Order>> merge_orders(const std::string& db_path, int64_t source_order_id,
                                         int64_t target_order_id, int64_t actor_user_id) {

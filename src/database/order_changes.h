@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "database/access/connection.h"
 #include "models/records.h"
 #include "util/result.h"
 
@@ -23,3 +24,7 @@ Result<std::vector<Order>> move_order(const std::string& db_path, int64_t order_
 // Cancels an open order; only an active administrator may, and only with a reason.
 Result<std::vector<Order>> void_order(const std::string& db_path, std::string_view reason,
                                       int64_t order_id, int64_t actor_user_id);
+
+// The move's own write, on the caller's connection: how many open orders it moved (0 or 1). It
+// refuses a paid or cancelled order by itself, whatever was read before it.
+Result<int64_t> move_open_order(db::Connection& conn, int64_t order_id, TableNumber new_table);

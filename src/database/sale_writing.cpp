@@ -4,11 +4,10 @@
 
 #include "database/access/statement.h"
 #include "database/order_record.h"
+#include "database/shifts.h"
 
 namespace {
 
-constexpr std::string_view kOpenShiftSql =
-    "SELECT id FROM shifts WHERE cashier_user_id=? AND closed_at IS NULL ORDER BY id DESC LIMIT 1";
 constexpr std::string_view kInsertSaleSql =
     "INSERT INTO sales (total_cents, subtotal_cents, discount_cents, service_charge_cents, "
     "tax_cents, tip_cents, service_type, table_number, cashier_user_id, order_id, shift_id, "
@@ -20,8 +19,9 @@ constexpr std::string_view kInsertSaleLineSql =
 }  // namespace
 
 Result<std::optional<int64_t>> fetch_open_shift_id(db::Connection& conn, int64_t cashier_user_id) {
-  return db::query_optional(conn, kOpenShiftSql, {cashier_user_id},
-                            [](const db::Row& r) { return r.get<int64_t>("id"); });
+  QV_TRY(auto open, find_open_shift(conn, cashier_user_id));
+  if (!open) return std::optional<int64_t>{};
+  return std::optional<int64_t>{open->id};
 }
 
 Result<int64_t> insert_sale(db::Connection& conn, const NewSale& s,

@@ -4,6 +4,7 @@
 
 #include "database/access/statement.h"
 #include "database/access/transaction.h"
+#include "util/money.h"
 #include "util/text.h"
 
 namespace {
@@ -15,8 +16,6 @@ constexpr std::string_view kUpdatePrinterSql =
 constexpr std::string_view kUpdateFinancialSql =
     "UPDATE financial_settings SET tax_rate_bps=?, tax_inclusive=?, service_charge_bps=?, "
     "staff_discount_limit_bps=? WHERE id=1";
-
-constexpr int64_t kMaxRateBps = 10000;
 
 Status check_general_fields(std::string_view name, std::string_view phone, uint16_t port) {
   if (trim_white_space(name).empty()) return fail("Restaurant name is required");
@@ -39,10 +38,6 @@ Status store_general(const std::string& db_path, std::string_view name, std::str
       {trimmed_host.empty() ? std::optional<std::string>() : std::optional(trimmed_host),
        int64_t{port}}));
   return tx.commit();
-}
-
-bool rate_in_range(int64_t bps) {
-  return bps >= 0 && bps <= kMaxRateBps;
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ Status check_discount_authorization(db::Connection& conn, int64_t cashier_user_i
   QV_TRY(int64_t limit_bps, db::query_value<int64_t>(conn, kStaffDiscountLimitSql));
   if (within_staff_discount_limit(subtotal_cents, discount_cents, limit_bps)) return {};
   QV_TRY(bool admin, is_active_admin(conn, cashier_user_id));
-  if (!admin) return fail("Administrator approval is required for this discount");
+  if (!admin) return fail(std::string(kDiscountNeedsAdministrator));
   return {};
 }
 

@@ -31,7 +31,6 @@ Status check_totals_and_discount(db::Connection& conn, int64_t cashier_user_id,
 // The reports add every figure of every sale: totals that do not add up within 64 bits, as
 // absurd figures typed past the app's own checks would not, are refused.
 Status check_totals_in_range(const OrderTotals& totals);
-inline constexpr std::string_view kTotalsOutOfRange = "Order totals are out of range";
 
 // Dine-in needs a table that takes the order, as check_table_available decides; takeaway and
 // delivery are never refused for a table, whatever table they carry.

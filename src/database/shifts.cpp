@@ -23,8 +23,11 @@ constexpr std::string_view kShiftsSql =
     "u.id=sh.cashier_user_id WHERE sh.cashier_user_id=? ORDER BY sh.id DESC LIMIT 50";
 constexpr std::string_view kOpenShiftSql =
     "INSERT INTO shifts (cashier_user_id, opening_float_cents) VALUES (?,?)";
+// A cashier has at most one open shift (a unique index), so the order and the limit change no
+// result; they keep the newest should a file ever hold two.
 constexpr std::string_view kCashiersOpenShiftSql =
-    "SELECT id, opening_float_cents FROM shifts WHERE cashier_user_id=? AND closed_at IS NULL";
+    "SELECT id, opening_float_cents FROM shifts WHERE cashier_user_id=? AND closed_at IS NULL "
+    "ORDER BY id DESC LIMIT 1";
 constexpr std::string_view kCashSalesSql =
     "SELECT COALESCE(SUM(total_cents),0) FROM sales WHERE shift_id=? AND payment_method='cash'";
 constexpr std::string_view kCashRefundsSql =
@@ -67,21 +70,9 @@ Result<ShiftRecord> read_shift(const db::Row& r) {
   return s;
 }
 
-struct OpenShift {
-  int64_t id = 0;
-  int64_t opening_float_cents = 0;
-};
-
 Status close_open_shift(db::Connection& conn, int64_t cashier_user_id, int64_t counted) {
   QV_TRY(auto tx, db::Transaction::begin_immediate(conn));
-  QV_TRY(auto open, db::query_optional(conn, kCashiersOpenShiftSql, {cashier_user_id},
-                                       [](const db::Row& r) -> Result<OpenShift> {
-                                         OpenShift o;
-                                         QV_TRY(o.id, r.get<int64_t>("id"));
-                                         QV_TRY(o.opening_float_cents,
-                                                r.get<int64_t>("opening_float_cents"));
-                                         return o;
-                                       }));
+  QV_TRY(auto open, find_open_shift(conn, cashier_user_id));
   if (!open) return fail("No open shift was found");
   QV_TRY(int64_t cash_sales, db::query_value<int64_t>(conn, kCashSalesSql, {open->id}));
   QV_TRY(int64_t cash_refunds, db::query_value<int64_t>(conn, kCashRefundsSql, {open->id}));
@@ -96,6 +87,16 @@ Status close_open_shift(db::Connection& conn, int64_t cashier_user_id, int64_t c
 }
 
 }  // namespace
+
+Result<std::optional<OpenShift>> find_open_shift(db::Connection& conn, int64_t cashier_user_id) {
+  return db::query_optional(conn, kCashiersOpenShiftSql, {cashier_user_id},
+                            [](const db::Row& r) -> Result<OpenShift> {
+                              OpenShift o;
+                              QV_TRY(o.id, r.get<int64_t>("id"));
+                              QV_TRY(o.opening_float_cents, r.get<int64_t>("opening_float_cents"));
+                              return o;
+                            });
+}
 
 Result<ShiftData> load_shift_data(const std::string& db_path, int64_t cashier_user_id) {
   QV_TRY(auto conn, db::connect(db_path));

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "database/access/connection.h"
 #include "models/records.h"
 #include "util/result.h"
 
@@ -20,3 +22,12 @@ Result<ShiftData> open_shift(const std::string& db_path, int64_t cashier_user_id
 // Stores the counted cash with the expected cash and the variance, audited; then the shifts.
 Result<ShiftData> close_shift(const std::string& db_path, int64_t cashier_user_id,
                               int64_t counted_cash_cents);
+
+struct OpenShift {
+  int64_t id = 0;
+  int64_t opening_float_cents = 0;
+};
+
+// The cashier's open shift, on the caller's connection and inside its transaction: the shift a
+// sale belongs to and the one a close ends.
+Result<std::optional<OpenShift>> find_open_shift(db::Connection& conn, int64_t cashier_user_id);

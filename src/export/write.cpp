@@ -1,6 +1,6 @@
 #include "export/write.h"
 
-#include <random>
+#include <regex>
 
 #include <fmt/format.h>
 
@@ -14,14 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Fresh names beside the final one, which no other writer can hold once the part is made.
-constexpr int kNameTries = 17;
-
-PartNames part_names(const fs::path& folder, const std::string& name) {
-  return [folder, name](int) {
-    return folder / fmt::format(".{}.{:08x}.tmp", name, std::random_device{}());
-  };
-}
+// What an export is named: the part files of one a crash left are told apart by it.
+constexpr const char* kExportNamePattern = R"(sales-\d+\.(csv|pdf))";
 
 }  // namespace
 
@@ -34,7 +28,7 @@ Result<std::string> write_export_at(const fs::path& folder, std::string_view ext
   const std::string name = fmt::format("sales-{}.{}", seconds, extension);
   const fs::path target = folder / name;
 
-  QV_TRY(PartFile part, PartFile::make(part_names(folder, name), kNameTries, kOwnerOnlyFile));
+  QV_TRY(PartFile part, PartFile::make_beside(target, kOwnerOnlyFile));
   QV_CHECK(part.write(bytes));
   QV_CHECK(part.put_in_place(target));
   return lossy_utf8(target.native());
@@ -47,4 +41,11 @@ Result<std::string> write_export(const fs::path& folder, std::string_view extens
 
 fs::path export_folder(std::string_view db_path) {
   return sibling_dir(db_path, "exports");
+}
+
+void remove_left_exports(const fs::path& folder) {
+  const std::regex export_name(kExportNamePattern);
+  remove_own_parts(folder, [&](const fs::path&, std::string_view target) {
+    return std::regex_match(target.begin(), target.end(), export_name);
+  });
 }

@@ -19,5 +19,9 @@ Result<std::string> write_export_at(const std::filesystem::path& folder, std::st
                                     std::string_view bytes,
                                     std::chrono::system_clock::time_point now);
 
+// What a killed export left in the folder: the part files the program can tell it made for an
+// export. Only while the program holds the data file's lock.
+void remove_left_exports(const std::filesystem::path& folder);
+
 // The folder beside the database file that exports go to.
 std::filesystem::path export_folder(std::string_view db_path);

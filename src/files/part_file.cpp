@@ -148,18 +148,18 @@ std::optional<std::string> own_part_target(const fs::path& folder, std::string_v
   return std::string(name.substr(0, dot));
 }
 
-Result<PartFile> PartFile::make(const PartNames& names, int tries, mode_t mode,
-                                std::span<const char* const> companions) {
-  for (int n = 1; n <= tries; ++n) {
-    fs::path path = names(n);
-    if (make_new_file(path, mode) != 0) {
-      if (errno == EEXIST) continue;
-      return errno_status();
-    }
-    remove_companions(path, companions);
-    return PartFile(std::move(path), companions);
+void remove_own_parts(const fs::path& folder,
+                      const std::function<bool(const fs::path&, std::string_view)>& removable,
+                      std::span<const char* const> companions) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const auto target = own_part_target(folder, entry.path().filename().string());
+    if (!target || !removable(entry.path(), *target)) continue;
+    // The logs first, as a part file's own clean-up does.
+    remove_companions(entry.path(), companions);
+    std::error_code ignored;
+    fs::remove(entry.path(), ignored);
   }
-  return fail(system_error_text(EEXIST));
 }
 
 Result<PartFile> PartFile::make_beside(const fs::path& target, mode_t mode,

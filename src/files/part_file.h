@@ -25,16 +25,20 @@ using PartNames = std::function<std::filesystem::path(int n)>;
 std::optional<std::string> own_part_target(const std::filesystem::path& folder,
                                            std::string_view name);
 
+// What a killed run left in the folder: each part file the program can tell it made
+// (own_part_target) and that `removable` accepts, given its path and its target's name, goes
+// with its companions, the companions first. Only while the program holds the data file's
+// lock, since another copy's part files are that copy's.
+void remove_own_parts(const std::filesystem::path& folder,
+                      const std::function<bool(const std::filesystem::path& part,
+                                               std::string_view target)>& removable,
+                      std::span<const char* const> companions = {});
+
 // A file written in place of another, made here under a name no file had: removed, with the
 // files kept beside it under its name and a suffix (a database's logs), unless it was put in
 // place. A file that was there already is never touched.
 class PartFile {
  public:
-  // Under the first name free of the `tries` given, owned by exactly that mode whatever the
-  // process's file-creation mask. Companions left under a name that had no file are a crash's
-  // and are removed.
-  static Result<PartFile> make(const PartNames& names, int tries, mode_t mode,
-                               std::span<const char* const> companions = {});
   // Beside the target under "T.{inode}.part", the name that tells the file apart from any other
   // after a crash (own_part_target).
   static Result<PartFile> make_beside(const std::filesystem::path& target, mode_t mode,

@@ -3,10 +3,13 @@
 #include <array>
 #include <utility>
 
+#include "models/enum_labels.h"
+
 namespace {
 
-template <class E, std::size_t N>
-using Table = std::array<std::pair<E, std::string_view>, N>;
+using enum_labels::Table;
+using enum_labels::text_of;
+constexpr const auto& kServiceType = enum_labels::kServiceType;
 
 constexpr Table<MenuItemStatus, 2> kItemStatusStored{
     {{MenuItemStatus::Active, "active"}, {MenuItemStatus::Inactive, "inactive"}}};
@@ -19,25 +22,11 @@ constexpr Table<OrderStatus, 6> kOrderStatusStored{{{OrderStatus::Open, "open"},
                                                     {OrderStatus::Billing, "billing"},
                                                     {OrderStatus::Paid, "paid"},
                                                     {OrderStatus::Cancelled, "cancelled"}}};
-constexpr Table<OrderStatus, 6> kOrderStatusLabel{{{OrderStatus::Open, "Open"},
-                                                   {OrderStatus::SentToKitchen, "In kitchen"},
-                                                   {OrderStatus::Ready, "Ready"},
-                                                   {OrderStatus::Billing, "Billing"},
-                                                   {OrderStatus::Paid, "Paid"},
-                                                   {OrderStatus::Cancelled, "Cancelled"}}};
-
-constexpr Table<ServiceType, 3> kServiceType{{{ServiceType::DineIn, "Dine in"},
-                                              {ServiceType::Takeaway, "Takeaway"},
-                                              {ServiceType::Delivery, "Delivery"}}};
 
 constexpr Table<PaymentMethod, 4> kMethodStored{{{PaymentMethod::Cash, "cash"},
                                                  {PaymentMethod::Card, "card"},
                                                  {PaymentMethod::BankTransfer, "bank_transfer"},
                                                  {PaymentMethod::Other, "other"}}};
-constexpr Table<PaymentMethod, 4> kMethodLabel{{{PaymentMethod::Cash, "Cash"},
-                                                {PaymentMethod::Card, "Card"},
-                                                {PaymentMethod::BankTransfer, "Bank transfer"},
-                                                {PaymentMethod::Other, "Other"}}};
 
 constexpr Table<UserRole, 2> kRoleStored{{{UserRole::Admin, "admin"}, {UserRole::Staff, "staff"}}};
 constexpr Table<UserRole, 2> kRoleLabel{{{UserRole::Admin, "Admin"}, {UserRole::Staff, "Staff"}}};
@@ -45,11 +34,6 @@ constexpr Table<UserStatus, 2> kUserStatusStored{
     {{UserStatus::Active, "active"}, {UserStatus::Inactive, "inactive"}}};
 constexpr Table<UserStatus, 2> kUserStatusLabel{
     {{UserStatus::Active, "Active"}, {UserStatus::Inactive, "Inactive"}}};
-
-constexpr Table<TableStatus, 4> kTableStatusLabel{{{TableStatus::Vacant, "Vacant"},
-                                                   {TableStatus::Occupied, "Occupied"},
-                                                   {TableStatus::Billing, "Billing"},
-                                                   {TableStatus::Reserved, "Reserved"}}};
 
 constexpr Table<Screen, 8> kScreenLabel{{{Screen::Pos, "POS"},
                                          {Screen::Menu, "Menu"},
@@ -64,13 +48,6 @@ constexpr Table<Language, 2> kLanguageLabel{
     {{Language::English, "English"}, {Language::Lao, "ລາວ"}}};
 
 template <class E, std::size_t N>
-constexpr std::string_view text_of(const Table<E, N>& table, E value) {
-  for (const auto& [e, text] : table)
-    if (e == value) return text;
-  return {};
-}
-
-template <class E, std::size_t N>
 constexpr std::optional<E> value_of(const Table<E, N>& table, std::string_view text) {
   for (const auto& [e, t] : table)
     if (t == text) return e;
@@ -79,22 +56,52 @@ constexpr std::optional<E> value_of(const Table<E, N>& table, std::string_view t
 
 }  // namespace
 
-std::string_view stored_text(MenuItemStatus s) { return text_of(kItemStatusStored, s); }
-std::string_view stored_text(OrderStatus s) { return text_of(kOrderStatusStored, s); }
-std::string_view stored_text(ServiceType s) { return text_of(kServiceType, s); }
-std::string_view stored_text(PaymentMethod m) { return text_of(kMethodStored, m); }
-std::string_view stored_text(UserRole r) { return text_of(kRoleStored, r); }
-std::string_view stored_text(UserStatus s) { return text_of(kUserStatusStored, s); }
+std::string_view stored_text(MenuItemStatus s) {
+  return text_of(kItemStatusStored, s);
+}
+std::string_view stored_text(OrderStatus s) {
+  return text_of(kOrderStatusStored, s);
+}
+std::string_view stored_text(ServiceType s) {
+  return text_of(kServiceType, s);
+}
+std::string_view stored_text(PaymentMethod m) {
+  return text_of(kMethodStored, m);
+}
+std::string_view stored_text(UserRole r) {
+  return text_of(kRoleStored, r);
+}
+std::string_view stored_text(UserStatus s) {
+  return text_of(kUserStatusStored, s);
+}
 
-std::string_view menu_item_status_label(MenuItemStatus s) { return text_of(kItemStatusLabel, s); }
-std::string_view order_status_label(OrderStatus s) { return text_of(kOrderStatusLabel, s); }
-std::string_view service_type_label(ServiceType s) { return text_of(kServiceType, s); }
-std::string_view payment_method_label(PaymentMethod m) { return text_of(kMethodLabel, m); }
-std::string_view user_role_label(UserRole r) { return text_of(kRoleLabel, r); }
-std::string_view user_status_label(UserStatus s) { return text_of(kUserStatusLabel, s); }
-std::string_view table_status_label(TableStatus s) { return text_of(kTableStatusLabel, s); }
-std::string_view screen_label(Screen s) { return text_of(kScreenLabel, s); }
-std::string_view language_label(Language l) { return text_of(kLanguageLabel, l); }
+std::string_view menu_item_status_label(MenuItemStatus s) {
+  return text_of(kItemStatusLabel, s);
+}
+std::string_view order_status_label(OrderStatus s) {
+  return text_of(enum_labels::kOrderStatus, s);
+}
+std::string_view service_type_label(ServiceType s) {
+  return text_of(kServiceType, s);
+}
+std::string_view payment_method_label(PaymentMethod m) {
+  return text_of(enum_labels::kPaymentMethod, m);
+}
+std::string_view user_role_label(UserRole r) {
+  return text_of(kRoleLabel, r);
+}
+std::string_view user_status_label(UserStatus s) {
+  return text_of(kUserStatusLabel, s);
+}
+std::string_view table_status_label(TableStatus s) {
+  return text_of(enum_labels::kTableStatus, s);
+}
+std::string_view screen_label(Screen s) {
+  return text_of(kScreenLabel, s);
+}
+std::string_view language_label(Language l) {
+  return text_of(kLanguageLabel, l);
+}
 
 std::string service_with_table(std::string_view service, std::optional<int64_t> table,
                                std::string_view separator) {
@@ -123,14 +130,18 @@ std::optional<PaymentMethod> read_payment_method(std::string_view stored) {
 std::optional<UserStatus> read_user_status(std::string_view stored) {
   return value_of(kUserStatusStored, stored);
 }
-std::optional<UserRole> parse_role(std::string_view text) { return value_of(kRoleStored, text); }
+std::optional<UserRole> parse_role(std::string_view text) {
+  return value_of(kRoleStored, text);
+}
 
 std::string payment_method_display(std::string_view stored) {
   if (auto m = read_payment_method(stored)) return std::string(payment_method_label(*m));
   return std::string(stored);
 }
 
-bool is_closed(OrderStatus s) { return s == OrderStatus::Paid || s == OrderStatus::Cancelled; }
+bool is_closed(OrderStatus s) {
+  return s == OrderStatus::Paid || s == OrderStatus::Cancelled;
+}
 
 bool staff_may_open(Screen s) {
   switch (s) {

@@ -14,9 +14,9 @@
 #include "screens/common/menu_filter.h"
 #include "screens/common/screen_texts.h"
 #include "screens/common/ui_text.h"
+#include "screens/payment_pick_list.h"
 #include "screens/pos_dialogs.h"
 #include "screens/pos_orders.h"
-#include "screens/pos_words.h"
 #include "util/money.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "app/orders/messages.h"
 #include "app/orders/typed_amounts.h"
 #include "screens/common/screen_texts.h"
-#include "screens/pos_words.h"
+#include "screens/payment_pick_list.h"
 #include "util/money.h"
 
 namespace {

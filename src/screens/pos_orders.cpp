@@ -13,7 +13,7 @@
 
 #include "app/orders/messages.h"
 #include "screens/common/screen_texts.h"
-#include "screens/pos_words.h"
+#include "screens/payment_pick_list.h"
 #include "util/money.h"
 #include "util/timestamp.h"
 

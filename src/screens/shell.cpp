@@ -1,13 +1,13 @@
 #include "screens/shell.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/auth/messages.h"
 #include "app/session/messages.h"
 #include "app/windows/messages.h"
 #include "screens/menu.h"
-#include "screens/placeholder.h"
 #include "screens/pos.h"
 #include "screens/receipts.h"
 #include "screens/report.h"
@@ -50,7 +50,7 @@ View navigation_bar(const App& app, const User& user) {
   // Everyone's screens first, then the administrator's.
   for (Screen s : kScreens)
     if (staff_may_open(s)) items.push_back(screen_button(s, app.screen));
-  if (user.role == UserRole::Admin)
+  if (signed_in_admin(app))
     for (Screen s : kScreens)
       if (!staff_may_open(s)) items.push_back(screen_button(s, app.screen));
   items.push_back(ui::button<Message>("Customer")
@@ -90,8 +90,7 @@ View screen_view(const App& app) {
     case Screen::Tables:
       return tables_view(app);
   }
-  // Only a value outside the enumeration gets here: every screen has its case above.
-  return placeholder_screen(app.screen);
+  std::unreachable();
 }
 
 View signed_in_shell(const App& app) {

@@ -21,7 +21,8 @@ std::optional<int64_t> parse_discount_or_tip(std::string_view text) {
 Result<int64_t> parse_percent_bps(std::string_view text) {
   const auto number = read_decimal(trim_white_space_view(text));
   if (!number) return fail("Enter valid percentages");
-  if (number->negative || number->scale > 2 || decimal_compare_whole(*number, 100) > 0)
+  if (number->negative || number->scale > 2 ||
+      decimal_compare_whole(*number, kMaxRateBps / 100) > 0)
     return fail("Percentages must be between 0 and 100 with up to 2 decimals");
   const auto bps = decimal_hundredths(*number);
   if (!bps) return fail("Percentage is too large");

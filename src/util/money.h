@@ -15,7 +15,14 @@ std::optional<int64_t> parse_cents(std::string_view text);
 // so that an order's totals stay far inside 64 bits.
 std::optional<int64_t> parse_discount_or_tip(std::string_view text);
 
-// Tax rate, service charge and staff discount limit: 0 to 100 with up to two decimals.
+// Tax rate, service charge and staff discount limit are basis points from 0 to 100 %, as typed
+// and as stored.
+inline constexpr int64_t kMaxRateBps = 10'000;
+constexpr bool rate_in_range(int64_t bps) {
+  return bps >= 0 && bps <= kMaxRateBps;
+}
+
+// A rate as typed: 0 to 100 with up to two decimals.
 Result<int64_t> parse_percent_bps(std::string_view text);
 
 // "$1234.56", "$0.05", "$-1.50".

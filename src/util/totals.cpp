@@ -1,7 +1,11 @@
 #include "util/totals.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstddef>
+
+#include "util/money.h"
 
 namespace {
 
@@ -75,4 +79,9 @@ std::optional<int64_t> picked_subtotal(const std::vector<OrderLine>& lines,
                                        const std::vector<uint32_t>& picked) {
   return sum_lines(lines, std::min(lines.size(), picked.size()),
                    [&](size_t i) { return picked[i]; });
+}
+
+std::string discount_refusal_naming(int64_t limit_bps) {
+  return fmt::format("Administrator approval is required above {}% discount",
+                     format_rate(limit_bps));
 }

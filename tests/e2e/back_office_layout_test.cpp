@@ -36,7 +36,7 @@ QRect in_window(QWidget* w, QWidget* window) {
 // At the main window's own size, a day's summary, breakdowns and ten best sellers take the whole
 // height; the recent sales and the audit log must still get room for rows.
 TEST(BackOfficeLayout, TheReportsListsKeepRoomForRowsAtTheWindowsSize) {
-  App app = signed_in_admin(Screen::Report, Language::English);
+  App app = admin_on(Screen::Report, Language::English);
   app.report = day_of_sales::report();
   pictures::Shown shown(app);
   ASSERT_NE(shown.main, nullptr);
@@ -59,7 +59,7 @@ TEST(BackOfficeLayout, TheReportsListsKeepRoomForRowsAtTheWindowsSize) {
 
 // Every row's cells line up under the headings, whatever its refund button reads.
 TEST(BackOfficeLayout, TheRecentSalesColumnsLineUpWithRefundMoreAmongTheRows) {
-  App app = signed_in_admin(Screen::Report, Language::English);
+  App app = admin_on(Screen::Report, Language::English);
   app.report = day_of_sales::report();
   const RecentSale& refunded = app.report->recent_sales.at(4);  // fully refunded
   const RecentSale& plain = app.report->recent_sales.at(1);
@@ -85,7 +85,7 @@ TEST(BackOfficeLayout, TheRecentSalesColumnsLineUpWithRefundMoreAmongTheRows) {
 
 // The preview is as wide as its paper, in the middle of the window, over the list.
 TEST(BackOfficeLayout, TheReceiptPreviewSitsInTheMiddleAsWideAsItsPaper) {
-  App app = signed_in_admin(Screen::Receipts, Language::English);
+  App app = admin_on(Screen::Receipts, Language::English);
   app.receipts = receipt_history();
   app.receipt_preview = std::pair{int64_t{1247}, previewed_receipt()};
   pictures::Shown shown(app);
@@ -105,7 +105,7 @@ TEST(BackOfficeLayout, TheReceiptPreviewSitsInTheMiddleAsWideAsItsPaper) {
 // label fits it, in both languages.
 TEST(BackOfficeLayout, TheUsersColumnsLineUpWhateverTheRowButtonReads) {
   for (Language language : {Language::English, Language::Lao}) {
-    App app = signed_in_admin(Screen::Users, language);
+    App app = admin_on(Screen::Users, language);
     app.users = sample_users(6);
     app.current_user = app.users.front();
     pictures::Shown shown(app);
@@ -135,7 +135,7 @@ TEST(BackOfficeLayout, TheUsersColumnsLineUpWhateverTheRowButtonReads) {
 // The shifts error line shows at the page's end and moves nothing above it: "Close shift" stays
 // under the pointer that pressed it.
 TEST(BackOfficeLayout, TheShiftsErrorLineMovesNothing) {
-  App app = signed_in_admin(Screen::Shifts, Language::English);
+  App app = admin_on(Screen::Shifts, Language::English);
   app.shift_data.open_shift = shift(91, 0, std::nullopt);
   for (int i = 0; i < 12; ++i)
     app.shift_data.closed_shifts.push_back(shift(90 - i, 10 + 24 * i, 56'500 + i));

@@ -7,7 +7,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "app/windows.h"
+#include "app/windows/windows.h"
 #include "day_of_sales.h"
 #include "pictures.h"
 #include "signed_in.h"
@@ -20,16 +20,16 @@ TEST(BackOfficePictures, ReportReceiptsShiftsAndTheRefundDialogAfterADayOfSales)
   if (!out) GTEST_SKIP() << "QV_SCREENSHOT_DIR not set";
   for (Language language : {Language::English, Language::Lao}) {
     const std::string tag = language == Language::Lao ? "lao" : "english";
-    App report = signed_in_admin(Screen::Report, language);
+    App report = admin_on(Screen::Report, language);
     report.report = day_of_sales::report();
     report.export_status =
         "Export saved to /home/ann/Library/Application Support/exports/sales-1797379200.csv";
     App refund = report;
     refund.refund_dialog = refund_too_large();
-    App receipts = signed_in_admin(Screen::Receipts, language);
+    App receipts = admin_on(Screen::Receipts, language);
     receipts.receipts = receipt_history();
     receipts.receipt_preview = std::pair{int64_t{1247}, previewed_receipt()};
-    App shifts = signed_in_admin(Screen::Shifts, language);
+    App shifts = admin_on(Screen::Shifts, language);
     shifts.shift_data.open_shift = shift(91, 0, std::nullopt);
     shifts.shift_data.closed_shifts = {shift(90, 10, 56'500), shift(89, 34, 57'000),
                                        shift(88, 58, 60'125)};

@@ -26,20 +26,20 @@ struct Case {
 };
 
 App report(Language language) {
-  App app = signed_in_admin(Screen::Report, language);
+  App app = admin_on(Screen::Report, language);
   app.report = day_of_sales::report();
   app.export_status = "Export saved to /home/ann/exports/sales-1797379200.csv";
   return app;
 }
 
 App receipts(Language language) {
-  App app = signed_in_admin(Screen::Receipts, language);
+  App app = admin_on(Screen::Receipts, language);
   app.receipts = day_of_sales::receipt_history();
   return app;
 }
 
 App shifts(Language language) {
-  App app = signed_in_admin(Screen::Shifts, language);
+  App app = admin_on(Screen::Shifts, language);
   app.shift_data.open_shift = day_of_sales::shift(91, 0, std::nullopt);
   for (int i = 0; i < 12; ++i)
     app.shift_data.closed_shifts.push_back(day_of_sales::shift(90 - i, 10 + 24 * i, 56'500 + i));
@@ -49,7 +49,7 @@ App shifts(Language language) {
 }
 
 App menu(Language language) {
-  App app = signed_in_admin(Screen::Menu, language);
+  App app = admin_on(Screen::Menu, language);
   app.menu_items = sample_menu(200);
   const std::string categories[] = {"Bakery", "Coffee", "Drinks", "Main dishes", "ເຂົ້າໜຽວ"};
   for (int i = 0; i < 5; ++i) app.categories.push_back({i + 1, categories[i]});
@@ -57,14 +57,14 @@ App menu(Language language) {
 }
 
 App users(Language language) {
-  App app = signed_in_admin(Screen::Users, language);
+  App app = admin_on(Screen::Users, language);
   app.users = sample_users(20);
   app.current_user = app.users.front();
   return app;
 }
 
 App tables(Language language) {
-  App app = signed_in_admin(Screen::Tables, language);
+  App app = admin_on(Screen::Tables, language);
   app.tables = sample_tables(30);
   return app;
 }
@@ -361,7 +361,7 @@ TEST(MainWindowLayout, TheBarLiesWholeAt1280ForAFortyCharacterName) {
 namespace {
 
 App start_card_app(AuthMode mode, Language language, std::optional<std::string> error) {
-  App app = signed_in_admin(Screen::Pos, language);
+  App app = admin_on(Screen::Pos, language);
   app.current_user.reset();
   app.auth_mode = mode;
   app.auth_error = std::move(error);

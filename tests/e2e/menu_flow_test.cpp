@@ -11,7 +11,7 @@
 #include "app/menu/messages.h"
 #include "app/startup.h"
 #include "app/state.h"
-#include "app/windows.h"
+#include "app/windows/windows.h"
 #include "fresh_home.h"
 #include "main_program/main_program.h"
 #include "qt_driving.h"
@@ -84,7 +84,7 @@ TEST(MenuPictures, TwoHundredItemsWithTheFormOpenInEnglishAndLao) {
   for (Language language : {Language::English, Language::Lao}) {
     const std::string lang = language == Language::Lao ? "lo" : "en";
     SCOPED_TRACE(lang);
-    App app = signed_in_admin(Screen::Menu, language);
+    App app = admin_on(Screen::Menu, language);
     for (int i = 0; i < 5; ++i) app.categories.push_back({i + 1, categories[i]});
     app.menu_items = sample_menu(200);
     const ui::WindowId id = app.main_window;

@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "app/state.h"
-#include "app/windows.h"
+#include "app/windows/windows.h"
 #include "application.h"
 #include "main_program/main_program.h"
 

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/state.h"
-#include "app/windows.h"
+#include "app/windows/windows.h"
 #include "main_program/main_program.h"
 #include "qt_driving.h"
 #include "signed_in.h"
@@ -54,7 +54,7 @@ Order order(int64_t id, std::optional<TableNumber> table, ServiceType service, O
 
 // A busy lunchtime: four open orders, the one on table 2 in the cart, table 4's chosen to merge.
 App lunchtime(Language language) {
-  App app = signed_in_admin(Screen::Pos, language);
+  App app = admin_on(Screen::Pos, language);
   app.status = "Orders refreshed";
   app.financial_settings.tax_rate_bps = 700;
   app.financial_settings.service_charge_bps = 1000;

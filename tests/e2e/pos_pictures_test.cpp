@@ -15,7 +15,7 @@
 namespace {
 
 App register_of(Language language) {
-  App app = signed_in_admin(Screen::Pos, language);
+  App app = admin_on(Screen::Pos, language);
   app.status = "Added Iced coffee with condensed milk 3";
   app.menu_items = sample_menu(40);
   for (int i = 0; i < 6; ++i)

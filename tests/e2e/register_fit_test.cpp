@@ -181,7 +181,7 @@ TEST(RegisterFit, TheMenuFormsNameBoxKeepsItsWidthBesideALongCategory) {
   const std::string category =
       "Grilled and smoked specialities of the house, served with sticky rice and jeow";
   for (Language language : {Language::English, Language::Lao}) {
-    App app = signed_in_admin(Screen::Menu, language);
+    App app = admin_on(Screen::Menu, language);
     app.menu_items = sample_menu(10);
     app.categories = {{1, "Bakery"}, {2, category}};
     app.menu_item_form = MenuItemForm{.mode = FormModeNew{},

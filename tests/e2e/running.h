@@ -14,7 +14,7 @@
 
 #include "app/startup.h"
 #include "app/state.h"
-#include "app/windows.h"
+#include "app/windows/windows.h"
 #include "application.h"
 #include "files/private_files.h"
 #include "main_program/main_program.h"

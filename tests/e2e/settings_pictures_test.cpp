@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "app/state.h"
-#include "app/windows.h"
+#include "app/windows/windows.h"
 #include "pictures.h"
 #include "qt_driving.h"
 #include "signed_in.h"

@@ -35,7 +35,7 @@ std::vector<Case> every_strip() {
   tables.tables = sample_tables(9);
   App chips = crowded_register();
   chips.menu_items = dishes_in_many_categories();
-  App menu = signed_in_admin(Screen::Menu);
+  App menu = admin_on(Screen::Menu);
   menu.menu_items = dishes_in_many_categories();
   App orders = crowded_register();
   for (int64_t id = 37; id > 29; --id) {
@@ -47,7 +47,7 @@ std::vector<Case> every_strip() {
   move.tables = sample_tables(40);
   move.move_source_order_id = 41;
   return {
-      {"navigation bar", signed_in_admin(Screen::Receipts), {1024, 768}, "Sign out"},
+      {"navigation bar", admin_on(Screen::Receipts), {1024, 768}, "Sign out"},
       {"table strip", tables, {1280, 800}, "9 · Vacant"},
       {"register's category strip", chips, {1280, 800}, "House category 14"},
       {"menu screen's category strip", menu, {1280, 800}, "House category 14"},

@@ -10,7 +10,7 @@
 
 // An administrator signed in on `screen`, idle, with no database behind: for pictures whose
 // state the test sets itself.
-inline App signed_in_admin(Screen screen, Language language = Language::English) {
+inline App admin_on(Screen screen, Language language = Language::English) {
   App app = initial_app({.db_path = "/nonexistent/unused.db",
                          .main_window = ui::WindowId::unique(),
                          .printer_host = std::nullopt,
@@ -44,7 +44,7 @@ inline void fill_setup_card(App& app) {
 
 // The settings screen of a configured restaurant.
 inline App settings_screen(Language language) {
-  App app = signed_in_admin(Screen::Settings, language);
+  App app = admin_on(Screen::Settings, language);
   app.schema_version = 10;
   name_the_restaurant(app, "Mekong Grill", "020 5555 1234");
   app.printer_host_input = "192.168.1.50";
@@ -121,7 +121,7 @@ inline OrderLine sample_line(int64_t id, std::string name, std::string modifiers
 // the saved order 41 among `orders` held on tables 5, 4 and on in the strip, with forty dishes
 // and `tables` tables.
 inline App register_with_orders(Language language, int64_t lines, int64_t orders, int tables) {
-  App app = signed_in_admin(Screen::Pos, language);
+  App app = admin_on(Screen::Pos, language);
   app.status = "Added Cart dish " + std::to_string(lines);
   app.menu_items = sample_menu(40);
   app.tables = sample_tables(tables);

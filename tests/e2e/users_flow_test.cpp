@@ -12,7 +12,7 @@
 
 #include "app/startup.h"
 #include "app/state.h"
-#include "app/windows.h"
+#include "app/windows/windows.h"
 #include "application.h"
 #include "fresh_home.h"
 #include "main_program/main_program.h"

@@ -19,7 +19,7 @@
 #include <QStackedLayout>
 
 #include "app/state.h"
-#include "app/windows.h"
+#include "app/windows/windows.h"
 #include "application.h"
 #include "main_program/main_program.h"
 #include "qt_driving.h"

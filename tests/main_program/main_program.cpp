@@ -5,7 +5,7 @@
 #include "app/message.h"
 #include "app/session/startup_tasks.h"
 #include "app/update.h"
-#include "app/windows.h"
+#include "app/windows/windows.h"
 #include "screens/view.h"
 #include "ui/qt/program.h"
 

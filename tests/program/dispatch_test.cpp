@@ -23,6 +23,7 @@
 #include "database/schema/migrations.h"
 #include "database/user_accounts.h"
 #include "driver.h"
+#include "export/write.h"
 #include "killed_run.h"
 #include "screens/common/widgets.h"
 #include "ui/query.h"
@@ -390,6 +391,29 @@ TEST_F(DispatchTest, TheNextStartRemovesWhatARestoreKilledHardLeft) {
   EXPECT_EQ(next.app().auth_mode, AuthMode::SignIn) << next.app().auth_error.value_or("");
   EXPECT_EQ(parts(), std::vector<std::string>{});
   for (const auto& f : users) EXPECT_EQ(bytes_of(f.string()), "the user's");
+}
+
+// An export killed with kill -9 before its rename leaves a part file in the exports folder; the
+// next start removes it and keeps the exports and a user's file named like a part file.
+TEST_F(DispatchTest, TheNextStartRemovesWhatAnExportKilledHardLeft) {
+  { Driver d = set_up_restaurant(); }
+  const fs::path exports = export_folder(db_path());
+  ASSERT_TRUE(write_export(exports, "csv", "kept"));
+  const std::vector<std::string> before = names_in(exports);
+  const fs::path user = exports / "sales-1.pdf.12.part";
+  bool seen = false;
+  for (int attempt = 0; attempt < 5 && !seen; ++attempt)
+    seen = killed_once([&] { (void)write_export(exports, "pdf", std::string(64 << 20, 'x')); },
+                       [&] { return names_in(exports).size() > before.size(); });
+  ASSERT_TRUE(seen) << "every export ended before its part file was seen";
+  std::ofstream(user) << "the user's";
+
+  Driver next = start();
+  EXPECT_EQ(next.app().auth_mode, AuthMode::SignIn) << next.app().auth_error.value_or("");
+  std::vector<std::string> kept = before;
+  kept.push_back(user.filename().string());
+  std::ranges::sort(kept);
+  EXPECT_EQ(names_in(exports), kept);
 }
 
 TEST_F(DispatchTest, ADatabaseFromANewerReleaseStopsTheStartOnTheLoadingCard) {

@@ -19,7 +19,7 @@
 #include "app/session/startup_tasks.h"
 #include "app/state.h"
 #include "app/update.h"
-#include "app/windows.h"
+#include "app/windows/windows.h"
 #include "screens/view.h"
 #include "temp_folder.h"
 #include "ui/query.h"

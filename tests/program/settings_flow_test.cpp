@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 class SettingsFlowTest : public TempFolderTest {
  protected:
   // A first start that creates the administrator; the driver is left signed in.
-  Driver signed_in_admin() { return signed_in_admin_at(db_path()); }
-  Driver signed_in_admin_at(const std::string& path) {
+  Driver admin_driver() { return admin_driver_at(db_path()); }
+  Driver admin_driver_at(const std::string& path) {
     Driver d(loading_app_at(path));
     d.boot();
     d.send(M::SetupRestaurantNameChanged{"Lanxang Kitchen"});
@@ -76,7 +76,7 @@ class SettingsFlowTest : public TempFolderTest {
 };
 
 TEST_F(SettingsFlowTest, ASavedTaxRateChangesTheCartAtOnce) {
-  Driver d = signed_in_admin();
+  Driver d = admin_driver();
   put_in_cart(d, 10000);
   const int64_t before = cart_totals(d.app()).total_cents;
   d.send(M::TaxRateChanged{"10"});
@@ -92,7 +92,7 @@ TEST_F(SettingsFlowTest, ASavedTaxRateChangesTheCartAtOnce) {
 }
 
 TEST_F(SettingsFlowTest, RateAndPortErrorsStartNothing) {
-  Driver d = signed_in_admin();
+  Driver d = admin_driver();
   d.send(M::TaxRateChanged{"5"});
   d.send(M::ServiceChargeChanged{"abc"});
   d.send(M::StaffDiscountLimitChanged{"101"});
@@ -133,7 +133,7 @@ TEST_F(SettingsFlowTest, TheNextPrintGoesToTheSavedPrinterNotTheOneBefore) {
   Listener before, after;
   ASSERT_TRUE(before.ok() && after.ok());
   {
-    Driver d = signed_in_admin();
+    Driver d = admin_driver();
     save_printer(d, " 127.0.0.1 ", before.port());
     sell_espresso(d);
     const std::string first = stored("SELECT CAST(max(id) AS TEXT) FROM sales");
@@ -159,7 +159,7 @@ TEST_F(SettingsFlowTest, ARestoreSignsOutEmptiesTheCartAndShowsTheRestoredName) 
   const std::string other = (dir_ / "other.db").string();
   ASSERT_TRUE(load_initial(other));  // migrated, as every file the program made
   ASSERT_TRUE(setup_restaurant(other, "Mekong Grill", "", "Kham", "kham", "correct horse"));
-  Driver d = signed_in_admin();
+  Driver d = admin_driver();
   put_in_cart(d, 2500);
 
   d.send(M::RestorePressed{});
@@ -196,7 +196,7 @@ TEST_F(SettingsFlowTest, ARestoreThroughALinkKeepsTheLinkAndTheLockOnTheRestored
   const fs::path second_link = dir_ / "second" / "quorvanta.db";
   fs::create_symlink(db_path(), link);
   fs::create_symlink(db_path(), second_link);
-  Driver d = signed_in_admin_at(link.string());
+  Driver d = admin_driver_at(link.string());
   EXPECT_EQ(d.app().db_path, db_path());
 
   d.send(M::RestorePathChanged{other});
@@ -214,7 +214,7 @@ TEST_F(SettingsFlowTest, ARestoreThroughALinkKeepsTheLinkAndTheLockOnTheRestored
 }
 
 TEST_F(SettingsFlowTest, ABackupShowsItsPath) {
-  Driver d = signed_in_admin();
+  Driver d = admin_driver();
   d.send(M::BackupPressed{});
   ASSERT_TRUE(d.app().backup_status);
   EXPECT_TRUE(d.app().backup_status->starts_with("Backup created: " + dir_.string() +

@@ -112,6 +112,26 @@ TEST_F(OpenOrdersTest, MoveRefusalsChangeNothing) {
   }
 }
 
+// The check before the move refuses a closed order first; the write must refuse it as well.
+TEST_F(OpenOrdersTest, TheMovesOwnWriteMovesOnlyAnOpenOrder) {
+  struct Case {
+    std::string status;
+    bool moves;
+  };
+  TableNumber table = 1;
+  for (const auto& c :
+       {Case{"paid", false}, Case{"cancelled", false}, Case{"open", true},
+        Case{"sent_to_kitchen", true}, Case{"ready", true}, Case{"billing", true}}) {
+    const TableNumber from = table++, to = table++;
+    const int64_t order = add_order(from, {}, c.status);
+    auto conn = open();
+    EXPECT_EQ(move_open_order(conn, order, to), Result<int64_t>{c.moves ? 1 : 0}) << c.status;
+    EXPECT_EQ(texts("SELECT table_number FROM orders WHERE id = ?", {order}),
+              Lines{std::to_string(c.moves ? to : from)})
+        << c.status;
+  }
+}
+
 TEST_F(OpenOrdersTest, MoveTakesTheOrderToTheNewTableAndAuditsBothNumbers) {
   const int64_t order = add_order(3, {{}}, "sent_to_kitchen");
   auto r = move_order(path_, order, 5, staff_);

@@ -171,3 +171,36 @@ TEST_F(ShiftsTest, ARefundCountsAgainstTheDrawerByHowItWasPaidBack) {
   EXPECT_EQ(s.expected_cash_cents, kExpected);
   EXPECT_EQ(s.variance_cents, 0);
 }
+
+// The one open-shift statement gives what a sale and a close each read with their own
+// statement: no shift, closed shifts only, and an open shift after closed ones.
+TEST_F(ShiftsTest, OneOpenShiftStatementGivesWhatSaleAndCloseRead) {
+  exec(
+      "INSERT INTO shifts (cashier_user_id, opening_float_cents, closed_at) VALUES (?, 500, "
+      "CURRENT_TIMESTAMP), (?, 700, CURRENT_TIMESTAMP), (?, 900, CURRENT_TIMESTAMP)",
+      {staff_, staff_, admin_});
+  opened(1200);
+  exec(
+      "INSERT INTO shifts (cashier_user_id, opening_float_cents, closed_at) VALUES (?, 300, "
+      "CURRENT_TIMESTAMP)",
+      {staff_});
+  constexpr const char* kSaleReads =
+      "SELECT id FROM shifts WHERE cashier_user_id=? AND closed_at IS NULL ORDER BY id DESC "
+      "LIMIT 1";
+  constexpr const char* kCloseReads =
+      "SELECT id || '|' || opening_float_cents FROM shifts WHERE cashier_user_id=? AND closed_at "
+      "IS NULL";
+  for (int64_t cashier : {staff_, admin_, former_admin_}) {
+    auto c = open();
+    auto found = find_open_shift(c, cashier);
+    ASSERT_TRUE(found) << found.error();
+    const Strings as_sale = found->has_value() ? Strings{std::to_string((*found)->id)} : Strings{};
+    const Strings as_close =
+        found->has_value()
+            ? Strings{fmt::format("{}|{}", (*found)->id, (*found)->opening_float_cents)}
+            : Strings{};
+    EXPECT_EQ(as_sale, texts(kSaleReads, {cashier})) << cashier;
+    EXPECT_EQ(as_close, texts(kCloseReads, {cashier})) << cashier;
+  }
+  EXPECT_EQ(texts(kCloseReads, {staff_}), Strings{"4|1200"});
+}

@@ -30,7 +30,7 @@ SaleSummary sale_summary(int64_t id) {
 }
 
 App receipts(int rows) {
-  App app = signed_in_admin(Screen::Receipts);
+  App app = admin_on(Screen::Receipts);
   for (int i = rows; i >= 1; --i) app.receipts.push_back(sale_summary(i));
   return app;
 }
@@ -50,7 +50,7 @@ App receipt_preview(int rows) {
 }
 
 App tables(int rows) {
-  App app = signed_in_admin(Screen::Tables);
+  App app = admin_on(Screen::Tables);
   for (int i = 1; i <= rows; ++i)
     app.tables.push_back(
         DiningTable{.id = i,
@@ -62,7 +62,7 @@ App tables(int rows) {
 }
 
 App users(int rows) {
-  App app = signed_in_admin(Screen::Users);
+  App app = admin_on(Screen::Users);
   for (int i = 1; i <= rows; ++i)
     app.users.push_back(User{.id = i,
                              .name = "Cashier " + std::to_string(i),
@@ -73,7 +73,7 @@ App users(int rows) {
 }
 
 App report(int rows) {
-  App app = signed_in_admin(Screen::Report);
+  App app = admin_on(Screen::Report);
   ReportData data;
   for (int i = rows; i >= 1; --i) {
     data.recent_sales.push_back(RecentSale{.id = i,
@@ -97,7 +97,7 @@ App report(int rows) {
 
 // The open drawer over its closed shifts.
 App shifts(int rows) {
-  App app = signed_in_admin(Screen::Shifts);
+  App app = admin_on(Screen::Shifts);
   ShiftRecord open;
   open.id = rows + 1;
   open.cashier = "Ann Vongsa";

@@ -94,7 +94,7 @@ std::vector<MenuItem> menu_of(int count) {
 }
 
 App screen_with(const Case& c, int items) {
-  App app = signed_in_admin(c.screen, c.language);
+  App app = admin_on(c.screen, c.language);
   app.service_type = ServiceType::Delivery;
   app.menu_items = menu_of(items);
   return app;

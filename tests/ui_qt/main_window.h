@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "app/state.h"
-#include "app/windows.h"
+#include "app/windows/windows.h"
 #include "application.h"
 #include "events.h"
 #include "screens/view.h"

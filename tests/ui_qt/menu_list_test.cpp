@@ -12,7 +12,7 @@
 #include "../e2e/signed_in.h"
 #include "app/message.h"
 #include "app/update.h"
-#include "app/windows.h"
+#include "app/windows/windows.h"
 #include "application.h"
 #include "events.h"
 #include "screens/view.h"
@@ -27,7 +27,7 @@ void pump() {
 
 TEST(MenuList, KeepsItsWidgetsAndItsPlaceWhileTheItemFormOpensAndCloses) {
   test_application();
-  App app = signed_in_admin(Screen::Menu, Language::English);
+  App app = admin_on(Screen::Menu, Language::English);
   app.menu_items = sample_menu(200);
   const MenuItem chosen = app.menu_items[120];
   const ui::WindowId id = app.main_window;

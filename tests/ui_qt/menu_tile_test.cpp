@@ -10,7 +10,7 @@
 
 #include "../e2e/signed_in.h"
 #include "app/message.h"
-#include "app/windows.h"
+#include "app/windows/windows.h"
 #include "application.h"
 #include "screens/view.h"
 #include "ui/qt/program.h"
@@ -92,7 +92,7 @@ class RegisterWindow {
 
  private:
   App initial(Language language, std::vector<MenuItem> items) {
-    App app = signed_in_admin(Screen::Pos, language);
+    App app = admin_on(Screen::Pos, language);
     app.menu_items = std::move(items);
     id_ = app.main_window;
     return app;

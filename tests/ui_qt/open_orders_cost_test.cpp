@@ -13,7 +13,7 @@
 #include "../e2e/signed_in.h"
 #include "app/message.h"
 #include "app/update.h"
-#include "app/windows.h"
+#include "app/windows/windows.h"
 #include "application.h"
 #include "events.h"
 #include "screens/kitchen_display.h"
@@ -67,7 +67,7 @@ struct Shown {
   }
   ~Shown() { window()->close(); }
   static App with_orders(int64_t count, ui::WindowId id) {
-    App app = signed_in_admin(Screen::Pos);
+    App app = admin_on(Screen::Pos);
     app.main_window = id;
     app.open_orders = kitchen_orders(count);
     return app;

@@ -14,7 +14,7 @@
 #include "../e2e/day_of_sales.h"
 #include "../e2e/signed_in.h"
 #include "app/message.h"
-#include "app/windows.h"
+#include "app/windows/windows.h"
 #include "application.h"
 #include "events.h"
 #include "main_window.h"
@@ -44,10 +44,10 @@ struct Case {
 std::vector<Case> every_pick_list() {
   App split = crowded_register();
   split.split_dialog = SplitDialog{.quantities = {1, 0, 0, 0, 0, 0}};
-  App refund = signed_in_admin(Screen::Report);
+  App refund = admin_on(Screen::Report);
   refund.report = day_of_sales::report();
   refund.refund_dialog = day_of_sales::refund_too_large();
-  App menu_form = signed_in_admin(Screen::Menu);
+  App menu_form = admin_on(Screen::Menu);
   menu_form.menu_items = sample_menu(12);
   menu_form.categories = {{1, "Bakery"}, {2, "Coffee"}, {3, "Drinks"}};
   menu_form.menu_item_form = MenuItemForm{.mode = FormModeEdit{2},
@@ -117,7 +117,7 @@ TEST(PickList, TheWheelOverAPickListScrollsThePageAndTheKeysStillChoose) {
 // The refund dialog gives its amount input and its method pick list one padding: they are as
 // high as each other.
 TEST(PickListPadding, APickListIsAsHighAsAnInputWithItsPadding) {
-  App app = signed_in_admin(Screen::Report);
+  App app = admin_on(Screen::Report);
   app.report = day_of_sales::report();
   app.refund_dialog = day_of_sales::refund_too_large();
   MainWindow main(std::move(app));

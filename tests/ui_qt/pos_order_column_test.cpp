@@ -13,7 +13,7 @@
 
 #include "../e2e/signed_in.h"
 #include "app/message.h"
-#include "app/windows.h"
+#include "app/windows/windows.h"
 #include "application.h"
 #include "main_window.h"
 #include "screens/view.h"

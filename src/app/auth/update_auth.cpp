@@ -9,7 +9,7 @@
 #include "app/auth/auth_tasks.h"
 #include "app/edit_field.h"
 #include "app/orders/order_tasks.h"
-#include "app/windows.h"
+#include "app/windows/windows.h"
 
 namespace {
 

@@ -4,8 +4,6 @@
 #include <optional>
 #include <string>
 
-#include <fmt/format.h>
-
 #include "app/state.h"
 #include "util/money.h"
 #include "util/totals.h"
@@ -19,8 +17,7 @@ inline std::optional<std::string> discount_limit_refusal(const App& app, int64_t
   if (signed_in_admin(app) ||
       within_staff_discount_limit(subtotal_cents, discount_cents, limit_bps))
     return std::nullopt;
-  return fmt::format("Administrator approval is required above {}% discount",
-                     format_rate(limit_bps));
+  return discount_refusal_naming(limit_bps);
 }
 
 // Only a dine-in cart has a table.

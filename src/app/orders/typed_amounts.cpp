@@ -29,7 +29,7 @@ std::optional<std::string> typed_amounts_refusal(std::optional<int64_t> subtotal
   if (!discount_cents || !tip_cents)
     return "Discount and tip must be valid positive amounts with up to 2 decimals";
   if (!read_totals(subtotal_cents, discount_cents, tip_cents, settings))
-    return "Order totals are out of range";
+    return std::string(kTotalsOutOfRange);
   return std::nullopt;
 }
 

@@ -4,9 +4,10 @@
 #include <utility>
 
 #include "app/job_task.h"
-#include "app/windows.h"
+#include "app/windows/windows.h"
 #include "database/backup.h"
 #include "database/initial_load.h"
+#include "export/write.h"
 #include "files/data_file_lock.h"
 
 namespace {
@@ -23,6 +24,7 @@ Result<StartUp> start_up(const std::string& db_path) {
   QV_TRY(DataFileLock lock, lock_data_file(db_path));
   const std::string file = lock.database_file();
   remove_left_parts(file);
+  remove_left_exports(export_folder(file));
   return StartUp{std::make_shared<DataFileLock>(std::move(lock)), load_at_start_up(file)};
 }
 

@@ -52,7 +52,7 @@ Task on(App& app, Message::LanguageSelected m) {
 
 Task on(App& app, Message::ScreenSelected m) {
   if (!app.current_user) return Task::none();
-  if (app.current_user->role == UserRole::Staff && !staff_may_open(m.screen)) return Task::none();
+  if (!signed_in_admin(app) && !staff_may_open(m.screen)) return Task::none();
   app.screen = m.screen;
   app.menu_search.clear();
   app.category_filter = "All";

@@ -4,8 +4,8 @@
 #include <utility>
 #include <variant>
 
-#include "app/windows.h"
 #include "app/windows/shortcuts.h"
+#include "app/windows/windows.h"
 
 namespace {
 

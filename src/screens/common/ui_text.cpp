@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "models/enum_labels.h"
+
 namespace {
 
 struct Row {
@@ -11,10 +13,24 @@ struct Row {
   std::string_view lao;
 };
 
+// The English of an enumeration's value is its label; the rows add the Lao.
+constexpr std::string_view label(ServiceType v) {
+  return enum_labels::text_of(enum_labels::kServiceType, v);
+}
+constexpr std::string_view label(OrderStatus v) {
+  return enum_labels::text_of(enum_labels::kOrderStatus, v);
+}
+constexpr std::string_view label(TableStatus v) {
+  return enum_labels::text_of(enum_labels::kTableStatus, v);
+}
+constexpr std::string_view label(PaymentMethod v) {
+  return enum_labels::text_of(enum_labels::kPaymentMethod, v);
+}
+
 constexpr std::array kRows = {
-    Row{UiText::DineIn, "Dine in", "ຮັບປະທານທີ່ຮ້ານ"},
-    Row{UiText::Takeaway, "Takeaway", "ກັບບ້ານ"},
-    Row{UiText::Delivery, "Delivery", "ຈັດສົ່ງ"},
+    Row{UiText::DineIn, label(ServiceType::DineIn), "ຮັບປະທານທີ່ຮ້ານ"},
+    Row{UiText::Takeaway, label(ServiceType::Takeaway), "ກັບບ້ານ"},
+    Row{UiText::Delivery, label(ServiceType::Delivery), "ຈັດສົ່ງ"},
     Row{UiText::NoTablesConfigured, "No tables configured", "ຍັງບໍ່ໄດ້ຕັ້ງຄ່າໂຕະ"},
     Row{UiText::NoTableRequired, "No table required", "ບໍ່ຕ້ອງລະບຸໂຕະ"},
     Row{UiText::SearchMenu, "Search menu…", "ຄົ້ນຫາເມນູ…"},
@@ -33,19 +49,19 @@ constexpr std::array kRows = {
     Row{UiText::SplitBill, "Split bill", "ແບ່ງບິນ"},
     Row{UiText::Total, "Total", "ລວມທັງໝົດ"},
     Row{UiText::Included, "included", "ລວມແລ້ວ"},
-    Row{UiText::StatusOpen, "Open", "ເປີດ"},
-    Row{UiText::StatusInKitchen, "In kitchen", "ຢູ່ໃນຄົວ"},
-    Row{UiText::StatusReady, "Ready", "ພ້ອມແລ້ວ"},
-    Row{UiText::StatusBilling, "Billing", "ກຳລັງຄິດໄລ່ເງິນ"},
-    Row{UiText::StatusPaid, "Paid", "ຊຳລະແລ້ວ"},
-    Row{UiText::StatusCancelled, "Cancelled", "ຍົກເລີກແລ້ວ"},
-    Row{UiText::TableVacant, "Vacant", "ວ່າງ"},
-    Row{UiText::TableOccupied, "Occupied", "ມີລູກຄ້າ"},
-    Row{UiText::TableReserved, "Reserved", "ຈອງແລ້ວ"},
-    Row{UiText::Cash, "Cash", "ເງິນສົດ"},
-    Row{UiText::Card, "Card", "ບັດ"},
-    Row{UiText::BankTransfer, "Bank transfer", "ໂອນຜ່ານທະນາຄານ"},
-    Row{UiText::OtherMethod, "Other", "ອື່ນໆ"},
+    Row{UiText::StatusOpen, label(OrderStatus::Open), "ເປີດ"},
+    Row{UiText::StatusInKitchen, label(OrderStatus::SentToKitchen), "ຢູ່ໃນຄົວ"},
+    Row{UiText::StatusReady, label(OrderStatus::Ready), "ພ້ອມແລ້ວ"},
+    Row{UiText::StatusBilling, label(OrderStatus::Billing), "ກຳລັງຄິດໄລ່ເງິນ"},
+    Row{UiText::StatusPaid, label(OrderStatus::Paid), "ຊຳລະແລ້ວ"},
+    Row{UiText::StatusCancelled, label(OrderStatus::Cancelled), "ຍົກເລີກແລ້ວ"},
+    Row{UiText::TableVacant, label(TableStatus::Vacant), "ວ່າງ"},
+    Row{UiText::TableOccupied, label(TableStatus::Occupied), "ມີລູກຄ້າ"},
+    Row{UiText::TableReserved, label(TableStatus::Reserved), "ຈອງແລ້ວ"},
+    Row{UiText::Cash, label(PaymentMethod::Cash), "ເງິນສົດ"},
+    Row{UiText::Card, label(PaymentMethod::Card), "ບັດ"},
+    Row{UiText::BankTransfer, label(PaymentMethod::BankTransfer), "ໂອນຜ່ານທະນາຄານ"},
+    Row{UiText::OtherMethod, label(PaymentMethod::Other), "ອື່ນໆ"},
 };
 
 constexpr bool rows_in_key_order() {

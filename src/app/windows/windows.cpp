@@ -1,4 +1,4 @@
-#include "app/windows.h"
+#include "app/windows/windows.h"
 
 #include "app/message.h"
 #include "embedded.h"
