@@ -14,23 +14,16 @@ struct Row {
 };
 
 // The English of an enumeration's value is its label; the rows add the Lao.
-constexpr std::string_view label(ServiceType v) {
-  return enum_labels::text_of(enum_labels::kServiceType, v);
-}
-constexpr std::string_view label(OrderStatus v) {
-  return enum_labels::text_of(enum_labels::kOrderStatus, v);
-}
-constexpr std::string_view label(TableStatus v) {
-  return enum_labels::text_of(enum_labels::kTableStatus, v);
-}
-constexpr std::string_view label(PaymentMethod v) {
-  return enum_labels::text_of(enum_labels::kPaymentMethod, v);
-}
+using enum_labels::kOrderStatus;
+using enum_labels::kPaymentMethod;
+using enum_labels::kServiceType;
+using enum_labels::kTableStatus;
+using enum_labels::text_of;
 
 constexpr std::array kRows = {
-    Row{UiText::DineIn, label(ServiceType::DineIn), "ຮັບປະທານທີ່ຮ້ານ"},
-    Row{UiText::Takeaway, label(ServiceType::Takeaway), "ກັບບ້ານ"},
-    Row{UiText::Delivery, label(ServiceType::Delivery), "ຈັດສົ່ງ"},
+    Row{UiText::DineIn, text_of(kServiceType, ServiceType::DineIn), "ຮັບປະທານທີ່ຮ້ານ"},
+    Row{UiText::Takeaway, text_of(kServiceType, ServiceType::Takeaway), "ກັບບ້ານ"},
+    Row{UiText::Delivery, text_of(kServiceType, ServiceType::Delivery), "ຈັດສົ່ງ"},
     Row{UiText::NoTablesConfigured, "No tables configured", "ຍັງບໍ່ໄດ້ຕັ້ງຄ່າໂຕະ"},
     Row{UiText::NoTableRequired, "No table required", "ບໍ່ຕ້ອງລະບຸໂຕະ"},
     Row{UiText::SearchMenu, "Search menu…", "ຄົ້ນຫາເມນູ…"},
@@ -49,19 +42,20 @@ constexpr std::array kRows = {
     Row{UiText::SplitBill, "Split bill", "ແບ່ງບິນ"},
     Row{UiText::Total, "Total", "ລວມທັງໝົດ"},
     Row{UiText::Included, "included", "ລວມແລ້ວ"},
-    Row{UiText::StatusOpen, label(OrderStatus::Open), "ເປີດ"},
-    Row{UiText::StatusInKitchen, label(OrderStatus::SentToKitchen), "ຢູ່ໃນຄົວ"},
-    Row{UiText::StatusReady, label(OrderStatus::Ready), "ພ້ອມແລ້ວ"},
-    Row{UiText::StatusBilling, label(OrderStatus::Billing), "ກຳລັງຄິດໄລ່ເງິນ"},
-    Row{UiText::StatusPaid, label(OrderStatus::Paid), "ຊຳລະແລ້ວ"},
-    Row{UiText::StatusCancelled, label(OrderStatus::Cancelled), "ຍົກເລີກແລ້ວ"},
-    Row{UiText::TableVacant, label(TableStatus::Vacant), "ວ່າງ"},
-    Row{UiText::TableOccupied, label(TableStatus::Occupied), "ມີລູກຄ້າ"},
-    Row{UiText::TableReserved, label(TableStatus::Reserved), "ຈອງແລ້ວ"},
-    Row{UiText::Cash, label(PaymentMethod::Cash), "ເງິນສົດ"},
-    Row{UiText::Card, label(PaymentMethod::Card), "ບັດ"},
-    Row{UiText::BankTransfer, label(PaymentMethod::BankTransfer), "ໂອນຜ່ານທະນາຄານ"},
-    Row{UiText::OtherMethod, label(PaymentMethod::Other), "ອື່ນໆ"},
+    Row{UiText::StatusOpen, text_of(kOrderStatus, OrderStatus::Open), "ເປີດ"},
+    Row{UiText::StatusInKitchen, text_of(kOrderStatus, OrderStatus::SentToKitchen), "ຢູ່ໃນຄົວ"},
+    Row{UiText::StatusReady, text_of(kOrderStatus, OrderStatus::Ready), "ພ້ອມແລ້ວ"},
+    Row{UiText::StatusBilling, text_of(kOrderStatus, OrderStatus::Billing), "ກຳລັງຄິດໄລ່ເງິນ"},
+    Row{UiText::StatusPaid, text_of(kOrderStatus, OrderStatus::Paid), "ຊຳລະແລ້ວ"},
+    Row{UiText::StatusCancelled, text_of(kOrderStatus, OrderStatus::Cancelled), "ຍົກເລີກແລ້ວ"},
+    Row{UiText::TableVacant, text_of(kTableStatus, TableStatus::Vacant), "ວ່າງ"},
+    Row{UiText::TableOccupied, text_of(kTableStatus, TableStatus::Occupied), "ມີລູກຄ້າ"},
+    Row{UiText::TableReserved, text_of(kTableStatus, TableStatus::Reserved), "ຈອງແລ້ວ"},
+    Row{UiText::Cash, text_of(kPaymentMethod, PaymentMethod::Cash), "ເງິນສົດ"},
+    Row{UiText::Card, text_of(kPaymentMethod, PaymentMethod::Card), "ບັດ"},
+    Row{UiText::BankTransfer, text_of(kPaymentMethod, PaymentMethod::BankTransfer),
+        "ໂອນຜ່ານທະນາຄານ"},
+    Row{UiText::OtherMethod, text_of(kPaymentMethod, PaymentMethod::Other), "ອື່ນໆ"},
 };
 
 constexpr bool rows_in_key_order() {
