@@ -14,10 +14,10 @@
 
 using namespace day_of_sales;
 
-// Pictures for a person to look at: taken only when QV_SCREENSHOT_DIR names a folder.
+// Pictures for a person to look at: kept in the folder QV_SCREENSHOT_DIR names.
 TEST(BackOfficePictures, ReportReceiptsShiftsAndTheRefundDialogAfterADayOfSales) {
-  const std::optional<std::string> out = pictures::folder();
-  if (!out) GTEST_SKIP() << "QV_SCREENSHOT_DIR not set";
+  const pictures::Output output;
+  const std::optional<std::string> out = output.path();
   for (Language language : {Language::English, Language::Lao}) {
     const std::string tag = language == Language::Lao ? "lao" : "english";
     App report = admin_on(Screen::Report, language);

@@ -14,6 +14,7 @@
 #include "app/windows/windows.h"
 #include "fresh_home.h"
 #include "main_program/main_program.h"
+#include "pictures.h"
 #include "qt_driving.h"
 #include "running.h"
 #include "screens/common/widgets.h"
@@ -74,11 +75,11 @@ TEST_F(MenuFlow, AnItemWithALaoNameMadeInTheFormIsStillThereAfterARestart) {
   }
 }
 
-// Pictures of the screen as a user sees it, for looking at: written only when
-// QV_PICTURE_DIR names a folder.
+// Pictures of the screen as a user sees it, for looking at: written to the folder
+// QV_SCREENSHOT_DIR names, or to one of their own.
 TEST(MenuPictures, TwoHundredItemsWithTheFormOpenInEnglishAndLao) {
-  const char* out = getenv("QV_PICTURE_DIR");
-  if (!out) GTEST_SKIP() << "QV_PICTURE_DIR not set";
+  const pictures::Output output;
+  const char* out = output.c_str();
   application();
   const std::string categories[] = {"Bakery", "Coffee", "Drinks", "Main dishes", "ເຂົ້າໜຽວ"};
   for (Language language : {Language::English, Language::Lao}) {

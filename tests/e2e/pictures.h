@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <QApplication>
 #include <QWidget>
@@ -13,6 +14,7 @@
 #include "app/windows/windows.h"
 #include "application.h"
 #include "main_program/main_program.h"
+#include "temp_folder.h"
 
 // Pictures of the main window for a person to look at.
 namespace pictures {
@@ -23,6 +25,26 @@ inline std::optional<std::string> folder() {
   if (!out) return std::nullopt;
   return std::string(out);
 }
+
+// Where a picture test writes: the folder QV_SCREENSHOT_DIR names, for a person to look at, or
+// else a folder of its own that goes with it, so that the test's checks run in every run.
+class Output {
+ public:
+  Output() {
+    if (auto wanted = folder()) {
+      path_ = std::move(*wanted);
+      return;
+    }
+    own_.emplace("qv-pictures");
+    path_ = own_->path().string();
+  }
+  const std::string& path() const { return path_; }
+  const char* c_str() const { return path_.c_str(); }
+
+ private:
+  std::optional<TempFolder> own_;
+  std::string path_;
+};
 
 // Lets the window lay out before it is grabbed, which paints it: the posted layouts, shows and
 // deletions, and those they post in turn, however long the machine takes for each.

@@ -11,6 +11,7 @@
 #include "app/state.h"
 #include "app/windows/windows.h"
 #include "main_program/main_program.h"
+#include "pictures.h"
 #include "qt_driving.h"
 #include "signed_in.h"
 
@@ -104,10 +105,10 @@ struct Picture {
 }  // namespace
 
 // Pictures of the point-of-sale screen's orders and dialogs as a user sees them, for looking
-// at: written only when QV_PICTURE_DIR names a folder.
+// at: written to the folder QV_SCREENSHOT_DIR names.
 TEST(PosOrdersPictures, StripMovePickerAndDialogsInEnglishAndLao) {
-  const char* out = getenv("QV_PICTURE_DIR");
-  if (!out) GTEST_SKIP() << "QV_PICTURE_DIR not set";
+  const pictures::Output output;
+  const char* out = output.c_str();
   application();
   const std::vector<Picture> pictures = {
       {"strip", [](App&) {}},

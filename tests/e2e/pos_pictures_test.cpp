@@ -58,8 +58,8 @@ std::vector<MenuItem> long_named_menu() {
 
 // Saves the register made by `make` in English and Lao at 1280 × 800 and 1024 × 768.
 void save_register_pictures(const std::string& name, App (*make)(Language)) {
-  const auto out = pictures::folder();
-  if (!out) GTEST_SKIP() << "QV_SCREENSHOT_DIR not set";
+  const pictures::Output output;
+  const std::optional<std::string> out = output.path();
   for (Language language : {Language::English, Language::Lao}) {
     for (QSize size : {QSize(1280, 800), QSize(1024, 768)}) {
       const std::string path =
@@ -74,8 +74,8 @@ void save_register_pictures(const std::string& name, App (*make)(Language)) {
 
 }  // namespace
 
-// Pictures of the register as a cashier sees it, for looking at: written only when
-// QV_SCREENSHOT_DIR names a folder. The window keeps the size it is given.
+// Pictures of the register as a cashier sees it, for looking at: kept in the folder
+// QV_SCREENSHOT_DIR names. The window keeps the size it is given.
 TEST(PosPictures, FortyItemsAndASixLineCartInEnglishAndLaoAtTwoSizes) {
   save_register_pictures("pos", register_of);
 }

@@ -24,11 +24,11 @@ QScrollArea* page_scroller(QWidget* window) {
 
 }  // namespace
 
-// Pictures for a person to look at: taken only when QV_SCREENSHOT_DIR names a folder. The
+// Pictures for a person to look at: kept in the folder QV_SCREENSHOT_DIR names. The
 // error pictures are scrolled to the end of the page, where the error line and the last button are.
 TEST(SettingsPictures, TheSettingsScreenInEnglishAndLaoAndWithAnError) {
-  const std::optional<std::string> out = pictures::folder();
-  if (!out) GTEST_SKIP() << "QV_SCREENSHOT_DIR not set";
+  const pictures::Output output;
+  const std::optional<std::string> out = output.path();
   const auto to_the_end = [](QWidget* main) {
     QScrollArea* scroller = page_scroller(main);
     ASSERT_NE(scroller, nullptr);

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fmt/format.h>
-#include <fmt/ranges.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -177,8 +174,7 @@ TEST_F(DispatchTest, EveryStartCardErrorShowsItsOwnLaoText) {
   }
 
   ASSERT_EQ(english.size(), 11u);
-  EXPECT_EQ(std::set<std::string>(english.begin(), english.end()).size(), 11u)
-      << fmt::format("{}", fmt::join(english, " | "));
+  EXPECT_EQ(std::set<std::string>(english.begin(), english.end()).size(), 11u);
   EXPECT_EQ(std::set<std::string>(lao.begin(), lao.end()).size(), 11u);
   for (size_t i = 0; i < english.size(); ++i) {
     EXPECT_FALSE(english[i].empty()) << i;

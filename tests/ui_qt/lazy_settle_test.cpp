@@ -165,8 +165,9 @@ TEST_P(LazySettles, AtEverySizeAMainWindowGivesWithAnyNumberOfItems) {
       unsettled.push_back(fmt::format("{} items at {} × {}", items, size->width(), size->height()));
     window->close();
   }
-  EXPECT_TRUE(unsettled.empty()) << "laid out again and again: "
-                                 << fmt::format("{}", fmt::join(unsettled, "; "));
+  std::string listed;
+  for (const std::string& u : unsettled) listed += u + "; ";
+  EXPECT_TRUE(unsettled.empty()) << "laid out again and again: " << listed;
   EXPECT_EQ(not_taken, 0) << "sizes the list did not take";
   // The sweep meets both: lists that fit and lists that scroll.
   EXPECT_GT(with_bar, 0);

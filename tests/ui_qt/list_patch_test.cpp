@@ -75,8 +75,13 @@ ui::Element<Msg> view(const State& s, ui::WindowId) {
     if (s.keyed) row.id("row-" + n);
     rows.push_back(std::move(row));
   }
+  // Put together by hand: a view that repeats ids trips the builder's assertion, while the
+  // runtime must still show such a list.
+  auto list = std::make_shared<ui::Node>(ui::Kind::Column);
+  for (const auto& r : rows) list->children.push_back(r.share());
+  list->spacing = 6;
   return ui::column<Msg>({ui::text_input<Msg>("Search", "").id("search"),
-                          ui::column<Msg>(std::move(rows)).spacing(6)})
+                          ui::Element<Msg>(ui::NodePtr(std::move(list)))})
       .spacing(10)
       .padding(10);
 }
