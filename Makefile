@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BENCH ?= OFF
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVANTA_WERROR=$(WERROR)
 
-.PHONY: all deps configure build run test bench clean format
+.PHONY: all deps configure build run test bench clean format format-check
 
 all: build
 
@@ -19,8 +19,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD)
 
-run: build
-	./$(BUILD)/src/quorvanta
+# The program itself is built apart from the tests, whose build keeps assert() in.
+run: deps
+	@cmake -S . -B $(BUILD)-app $(CMAKE_FLAGS) -DQUORVANTA_TESTS=OFF -DQUORVANTA_BENCH=OFF > /dev/null
+	@cmake --build $(BUILD)-app
+	./$(BUILD)-app/src/quorvanta
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -32,5 +35,9 @@ bench: deps
 format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
+# Fails, naming the lines, when a source differs from what .clang-format makes of it.
+format-check: deps
+	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run -Werror
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-app

@@ -7,7 +7,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
   libsqlite3-dev libargon2-dev libicu-dev libexpected-dev libfmt-dev libqpdf-dev libharfbuzz-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  qpdf poppler-utils python3
+  qpdf poppler-utils python3 clang-format
   fonts-dejavu-core
 )
 
