@@ -143,10 +143,10 @@ Result<ReportSummary> report_summary(db::Connection& conn, bool today) {
   }
   QV_TRY(ReportSummary s, db::query_one(conn, filtered(kSalesSummarySql, today, kTodayFilter),
                                         period, read_sales_summary));
-  QV_TRY(s.refunds_cents, db::query_value<int64_t>(
-                              conn, filtered(kRefundsSummarySql, today, kTodayFilter), period));
-  QV_TRY(s.items_sold, db::query_value<int64_t>(
-                           conn, filtered(kItemsSoldSql, today, kTodaySaleFilter), period));
+  QV_TRY(s.refunds_cents,
+         db::query_value<int64_t>(conn, filtered(kRefundsSummarySql, today, kTodayFilter), period));
+  QV_TRY(s.items_sold,
+         db::query_value<int64_t>(conn, filtered(kItemsSoldSql, today, kTodaySaleFilter), period));
   return s;
 }
 

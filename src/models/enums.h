@@ -20,11 +20,10 @@ enum class AuthMode { Loading, Setup, SignIn, SignedIn };
 
 inline constexpr ServiceType kServiceTypes[] = {ServiceType::DineIn, ServiceType::Takeaway,
                                                 ServiceType::Delivery};
-inline constexpr PaymentMethod kPaymentMethods[] = {PaymentMethod::Cash, PaymentMethod::Card,
-                                                    PaymentMethod::BankTransfer,
-                                                    PaymentMethod::Other};
-inline constexpr Screen kScreens[] = {Screen::Pos,    Screen::Menu,     Screen::Users,
-                                      Screen::Report, Screen::Tables,   Screen::Settings,
+inline constexpr PaymentMethod kPaymentMethods[] = {
+    PaymentMethod::Cash, PaymentMethod::Card, PaymentMethod::BankTransfer, PaymentMethod::Other};
+inline constexpr Screen kScreens[] = {Screen::Pos,      Screen::Menu,   Screen::Users,
+                                      Screen::Report,   Screen::Tables, Screen::Settings,
                                       Screen::Receipts, Screen::Shifts};
 
 std::string_view stored_text(MenuItemStatus s);

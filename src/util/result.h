@@ -21,14 +21,14 @@ inline tl::unexpected<std::string> fail(std::string text) {
 // Early return keeps each operation a straight list of statements:
 //   QV_TRY(auto conn, connect(path));   QV_CHECK(stmt.run());
 #define QV_TRY(decl, expr) QV_TRY_IMPL(QV_CONCAT(qv_try_, __LINE__), decl, expr)
-#define QV_TRY_IMPL(tmp, decl, expr)                  \
-  auto tmp = (expr);                                  \
+#define QV_TRY_IMPL(tmp, decl, expr)                       \
+  auto tmp = (expr);                                       \
   if (!tmp) return tl::unexpected(std::move(tmp).error()); \
   decl = std::move(tmp).value()
 
 #define QV_CHECK(expr) QV_CHECK_IMPL(QV_CONCAT(qv_check_, __LINE__), expr)
-#define QV_CHECK_IMPL(tmp, expr)   \
-  do {                             \
-    auto tmp = (expr);             \
+#define QV_CHECK_IMPL(tmp, expr)                             \
+  do {                                                       \
+    auto tmp = (expr);                                       \
     if (!tmp) return tl::unexpected(std::move(tmp).error()); \
   } while (0)

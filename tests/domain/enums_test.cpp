@@ -20,7 +20,8 @@ TEST(StoredTexts, LenientAndStrictReadings) {
   EXPECT_EQ(read_user_status("Active"), std::nullopt);
   EXPECT_EQ(parse_role("admin"), UserRole::Admin);
   EXPECT_EQ(parse_role("staff"), UserRole::Staff);
-  for (auto bad : {"Admin", " admin", "", "admin "}) EXPECT_EQ(parse_role(bad), std::nullopt) << bad;
+  for (auto bad : {"Admin", " admin", "", "admin "})
+    EXPECT_EQ(parse_role(bad), std::nullopt) << bad;
 }
 
 TEST(StoredTexts, PaymentMethodDisplayKeepsUnknownText) {

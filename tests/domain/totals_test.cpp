@@ -56,10 +56,12 @@ TEST(ComputeTotals, OutOfRangeInputsGiveAResultOrNoneButNeverACutFigure) {
     int64_t subtotal, tip;
     FinancialSettings settings;
   } too_large[] = {
-      {320, INT64_MAX, settings(0, false, 0)},           {INT64_MAX, 1, settings(0, false, 0)},
+      {320, INT64_MAX, settings(0, false, 0)},
+      {INT64_MAX, 1, settings(0, false, 0)},
       {INT64_MAX / 2 + 1, 0, settings(0, false, 10000)},  // the service charge doubles it
       {INT64_MAX / 2 + 1, 0, settings(10000, false, 0)},  // so does the tax
-      {100000, 0, settings(INT64_MAX, false, 0)},        {100000, 0, settings(0, false, INT64_MAX)},
+      {100000, 0, settings(INT64_MAX, false, 0)},
+      {100000, 0, settings(0, false, INT64_MAX)},
       // A hand-edited negative rate: the tax alone is too large, the total would fit.
       {1'000'000'000'000'000, 0, settings(-9999, true, 0)},
       {6'000'000'000'000'000'000, 0, settings(-20000, false, 0)},

@@ -40,8 +40,8 @@ void log_line(std::string line) {
   const char* file = std::getenv("QV_SYNC_LOG");
   if (file == nullptr) return;
   line += '\n';
-  const long fd = syscall(SYS_openat, AT_FDCWD, file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC,
-                          0600);
+  const long fd =
+      syscall(SYS_openat, AT_FDCWD, file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return;
   (void)syscall(SYS_write, fd, line.data(), line.size());
   (void)syscall(SYS_close, fd);
@@ -118,8 +118,7 @@ int renameat(int from_dir, const char* from, int to_dir, const char* to) {
 }
 
 int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags) {
-  static const auto real =
-      next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
+  static const auto real = next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
   log_rename(from_dir, from, to_dir, to);
   return real(from_dir, from, to_dir, to, flags);
 }

@@ -121,8 +121,8 @@ TEST_F(LateRepliesTest, ASecondPressWhileTheFirstRunsStartsNothing) {
        },
        M::RefundConfirmed{}, "SELECT count(*) FROM refunds", false},
       {"reprint", [&] { d.send(M::ScreenSelected{Screen::Receipts}); },
-       M::ReprintPressed{split_sale},
-       "SELECT count(*) FROM audit_log WHERE action = 'reprint'", true},
+       M::ReprintPressed{split_sale}, "SELECT count(*) FROM audit_log WHERE action = 'reprint'",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -370,14 +370,14 @@ TEST_F(LateRepliesTest, OneUsersDataStartedBeforeARestoreIsDropped) {
                      .username = "someone",
                      .role = UserRole::Staff,
                      .status = UserStatus::Active};
-  for (Message late : {Message(M::ReportLoaded{other_report, before_restore}),
-                       Message(M::ReportLoaded{fail("gone"), before_restore}),
-                       Message(M::ReceiptPreviewLoaded{previewed, 1, before_restore}),
-                       Message(M::UserSaved{std::vector<User>{someone}, before_restore}),
-                       Message(M::UserSaved{fail("That username is already in use"),
-                                            before_restore}),
-                       Message(M::ShiftSaved{open_drawer, before_restore}),
-                       Message(M::ShiftSaved{fail("gone"), before_restore})}) {
+  for (Message late :
+       {Message(M::ReportLoaded{other_report, before_restore}),
+        Message(M::ReportLoaded{fail("gone"), before_restore}),
+        Message(M::ReceiptPreviewLoaded{previewed, 1, before_restore}),
+        Message(M::UserSaved{std::vector<User>{someone}, before_restore}),
+        Message(M::UserSaved{fail("That username is already in use"), before_restore}),
+        Message(M::ShiftSaved{open_drawer, before_restore}),
+        Message(M::ShiftSaved{fail("gone"), before_restore})}) {
     const App was = d.app();
     d.send(late);
     EXPECT_EQ(d.app(), was) << late.index();

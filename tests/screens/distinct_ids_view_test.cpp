@@ -47,7 +47,8 @@ App busy_day() {
   const MenuItem rice = test_item(2, "Rice", "Mains", 300);
   const MenuItem tea = test_item(3, "Tea", "Drinks", 150, MenuItemStatus::Inactive);
   app.menu_items = {soup, rice, tea};
-  app.categories = {MenuCategory{.id = 1, .name = "Starters"}, MenuCategory{.id = 2, .name = "Mains"},
+  app.categories = {MenuCategory{.id = 1, .name = "Starters"},
+                    MenuCategory{.id = 2, .name = "Mains"},
                     MenuCategory{.id = 3, .name = "Drinks"}};
   app.cart = {line(soup, 2), line(rice, 1)};
   app.active_order_id = 7;
@@ -58,13 +59,19 @@ App busy_day() {
   app.users = {user(1, "ann", UserRole::Admin), user(2, "bo", UserRole::Staff),
                user(3, "cy", UserRole::Staff)};
   app.tables = {
-      DiningTable{.id = 1, .number = 1, .seats = 4, .status = TableStatus::Occupied,
-                  .active_order_id = 7},
-      DiningTable{.id = 2, .number = 2, .seats = 2, .status = TableStatus::Occupied,
-                  .active_order_id = 8},
-      DiningTable{.id = 3, .number = 3, .seats = 6, .status = TableStatus::Reserved,
+      DiningTable{
+          .id = 1, .number = 1, .seats = 4, .status = TableStatus::Occupied, .active_order_id = 7},
+      DiningTable{
+          .id = 2, .number = 2, .seats = 2, .status = TableStatus::Occupied, .active_order_id = 8},
+      DiningTable{.id = 3,
+                  .number = 3,
+                  .seats = 6,
+                  .status = TableStatus::Reserved,
                   .active_order_id = std::nullopt},
-      DiningTable{.id = 4, .number = 4, .seats = 2, .status = TableStatus::Vacant,
+      DiningTable{.id = 4,
+                  .number = 4,
+                  .seats = 2,
+                  .status = TableStatus::Vacant,
                   .active_order_id = std::nullopt}};
   ReportData report;
   report.by_service_type = {ReportRow{.label = "Dine in", .orders = 2, .revenue_cents = 2500},
@@ -74,11 +81,20 @@ App busy_day() {
   report.by_cashier = {ReportRow{.label = "Ann", .orders = 3, .revenue_cents = 3750}};
   report.best_sellers = {BestSeller{.name = "Soup", .quantity = 4, .revenue_cents = 1800},
                          BestSeller{.name = "Rice", .quantity = 2, .revenue_cents = 600}};
-  report.recent_sales = {test_recent_sale(12, 1250), test_recent_sale(11, 1250, 250), test_recent_sale(10, 1250, 1250)};
-  report.audit_log = {AuditEntry{.actor = "Ann", .action = "refund", .entity_type = "sale",
-                                 .entity_id = 11, .details = "2.50", .created_at = "2024-05-01"},
-                      AuditEntry{.actor = "Ann", .action = "void", .entity_type = "order",
-                                 .entity_id = 6, .details = "spilt", .created_at = "2024-05-01"}};
+  report.recent_sales = {test_recent_sale(12, 1250), test_recent_sale(11, 1250, 250),
+                         test_recent_sale(10, 1250, 1250)};
+  report.audit_log = {AuditEntry{.actor = "Ann",
+                                 .action = "refund",
+                                 .entity_type = "sale",
+                                 .entity_id = 11,
+                                 .details = "2.50",
+                                 .created_at = "2024-05-01"},
+                      AuditEntry{.actor = "Ann",
+                                 .action = "void",
+                                 .entity_type = "order",
+                                 .entity_id = 6,
+                                 .details = "spilt",
+                                 .created_at = "2024-05-01"}};
   app.report = std::move(report);
   app.receipts = {summary(12, 1), summary(11, std::nullopt), summary(10, 3)};
   app.receipt_preview = {{12, Receipt{.lines = app.cart,
@@ -98,8 +114,8 @@ App busy_day() {
 // Each repeated id, with the kind of list it repeats in.
 std::vector<std::string> repeated_ids(const View& root) {
   std::vector<std::string> out;
-  for (const View& list : ui::find_all<Message>(
-           root, [](const ui::Node& n) { return ui::lists_children(n.kind); })) {
+  for (const View& list :
+       ui::find_all<Message>(root, [](const ui::Node& n) { return ui::lists_children(n.kind); })) {
     std::set<std::string> seen;
     for (const ui::NodePtr& child : list.node().children)
       if (!child->id.empty() && !seen.insert(child->id).second)
@@ -115,7 +131,10 @@ TEST(DistinctIdsView, EveryListOfEveryWindowKeepsItsIdsDistinct) {
   using Change = std::function<void(App&)>;
   const std::vector<std::pair<const char*, Change>> states = {
       {"as loaded", [](App&) {}},
-      {"split dialog", [](App& a) { a.split_dialog = SplitDialog{.quantities = {1, 0}}; }},
+      {"split dialog",
+       [](App& a) {
+         a.split_dialog = SplitDialog{.quantities = {1, 0}};
+       }},
       {"void dialog", [](App& a) { a.void_dialog_order_id = 8; }},
       {"modifiers", [](App& a) { a.modifiers_line = 1; }},
       {"moving an order", [](App& a) { a.move_source_order_id = 8; }},

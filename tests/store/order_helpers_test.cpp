@@ -8,8 +8,8 @@
 #include "database/order_record.h"
 #include "database/shared_checks.h"
 #include "store/sql_dump.h"
-#include "util/totals.h"
 #include "store/store_fixture.h"
+#include "util/totals.h"
 
 namespace {
 

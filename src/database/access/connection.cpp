@@ -62,9 +62,8 @@ Status Connection::close() {
 
 Result<Connection> open_connection(const std::string& db_path, int flags) {
   sqlite3* raw = nullptr;
-  const int rc =
-      sqlite3_open_v2(db_path.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
-                      nullptr);
+  const int rc = sqlite3_open_v2(db_path.c_str(), &raw,
+                                 flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
   // The handle is owned from here on, even when the open failed.
   Connection conn(raw);
   if (rc != SQLITE_OK) return fail(db_error_text(raw));
