@@ -45,12 +45,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<int64_t> sizes() {
-  const char* chosen = std::getenv("QV_HISTORY_SALES");
-  std::stringstream in(chosen ? chosen : "1000,100000,1000000");
-  std::vector<int64_t> out;
-  for (std::string part; std::getline(in, part, ',');)
-    if (!part.empty()) out.push_back(std::stoll(part));
-  return out;
+  return history::sizes_from_env("QV_HISTORY_SALES", "1000,100000,1000000");
 }
 
 double median(std::vector<double> v) {

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,6 +100,16 @@ inline std::string stamp(int64_t unix_secs) {
   char buf[32];
   std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &utc);
   return buf;
+}
+
+// The sizes to run, from a comma-separated environment variable, or `fallback` when unset.
+inline std::vector<int64_t> sizes_from_env(const char* variable, const char* fallback) {
+  const char* chosen = std::getenv(variable);
+  std::stringstream in(chosen ? chosen : fallback);
+  std::vector<int64_t> out;
+  for (std::string part; std::getline(in, part, ',');)
+    if (!part.empty()) out.push_back(std::stoll(part));
+  return out;
 }
 
 // One sale in this many is refunded: QV_HISTORY_REFUND_EVERY, or 100.

@@ -30,12 +30,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<int64_t> sizes() {
-  const char* chosen = std::getenv("QV_ACTIVE_ORDERS");
-  std::stringstream in(chosen ? chosen : "5,7000,70000");
-  std::vector<int64_t> out;
-  for (std::string part; std::getline(in, part, ',');)
-    if (!part.empty()) out.push_back(std::stoll(part));
-  return out;
+  return history::sizes_from_env("QV_ACTIVE_ORDERS", "5,7000,70000");
 }
 
 // The file with `active` orders, built when first asked for.
