@@ -1,6 +1,5 @@
 #include "app/message.h"
 
-#include <any>
 #include <array>
 #include <optional>
 #include <type_traits>
@@ -40,31 +39,4 @@ bool ends_busy_work(const Message& message) {
           return TaskReply<Kind>;
       },
       message.as_variant());
-}
-
-namespace {
-
-// Copies out of a const value, moves out of one given to take.
-template <class Erased, class... Kinds>
-std::optional<Message> decode_bare(Erased& m, std::variant<Kinds...>*) {
-  std::optional<Message> out;
-  auto try_kind = [&]<class Kind>(std::type_identity<Kind>) {
-    auto* kind = std::any_cast<Kind>(&m);
-    if (kind) out.emplace(std::in_place_type<Kind>, std::move(*kind));
-    return kind != nullptr;
-  };
-  (try_kind(std::type_identity<Kinds>{}) || ...);
-  return out;
-}
-
-}  // namespace
-
-std::optional<Message> ui::MessageCodec<Message>::decode(const ui::ErasedMessage& m) {
-  if (const Message* p = std::any_cast<Message>(&m)) return *p;
-  return decode_bare(m, static_cast<Message::Variant*>(nullptr));
-}
-
-std::optional<Message> ui::MessageCodec<Message>::take(ui::ErasedMessage&& m) {
-  if (Message* p = std::any_cast<Message>(&m)) return std::move(*p);
-  return decode_bare(m, static_cast<Message::Variant*>(nullptr));
 }

@@ -7,7 +7,6 @@
 
 #include "app/auth/messages.h"
 #include "app/menu/messages.h"
-#include "app/message_fwd.h"
 #include "app/orders/messages.h"
 #include "app/reports/messages.h"
 #include "app/session/messages.h"

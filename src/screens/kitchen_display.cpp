@@ -8,7 +8,7 @@
 
 #include <fmt/core.h>
 
-#include "app/orders/messages.h"
+#include "app/message.h"
 
 using namespace theme;
 
@@ -24,7 +24,7 @@ View ticket_button(const Order& order, bool busy) {
              ui::text<Message>(sent ? "MARK READY" : "READY · SEND TO BILLING").center_x())
       .width(ui::Fill)
       .padding(12)
-      .on_press(unless_busy(busy, OrdersMessages::SetOrderStatusPressed{
+      .on_press(unless_busy(busy, Message::SetOrderStatusPressed{
                                       order.id, sent ? OrderStatus::Ready : OrderStatus::Billing}));
 }
 

@@ -8,9 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "app/menu/messages.h"
-#include "app/orders/messages.h"
-#include "app/session/messages.h"
+#include "app/message.h"
 #include "screens/common/menu_filter.h"
 #include "screens/common/screen_texts.h"
 #include "screens/common/ui_text.h"
@@ -25,7 +23,7 @@ struct Sheet : Wording {
   explicit Sheet(const App& a) : Wording(a.language), app(a), lao(a.language == Language::Lao) {}
   using Wording::text;
   View text(Bilingual w) const { return text(words(w)); }
-  View button(std::string label, OutgoingMessage press) const {
+  View button(std::string label, std::optional<Message> press) const {
     return ui::button<Message>(text(std::move(label))).on_press(std::move(press));
   }
 
@@ -48,10 +46,10 @@ View header(const Sheet& s) {
                     .width(ui::Fill);
   return ui::row<Message>(
              {std::move(titles),
-              s.button(s.words(menu_text::kOpenOrder), SessionMessages::ScreenSelected{Screen::Pos})
+              s.button(s.words(menu_text::kOpenOrder), Message::ScreenSelected{Screen::Pos})
                   .padding(10, 16),
               s.button(s.words(menu_text::kNewItem),
-                       unless_busy(s.app.busy, MenuMessages::NewMenuItemPressed{}))
+                       unless_busy(s.app.busy, Message::NewMenuItemPressed{}))
                   .padding(10, 16)})
       .spacing(8)
       .align_y(ui::Align::Center);
@@ -71,8 +69,8 @@ View chips(const Sheet& s) {
 
 View item_row(const Sheet& s, const MenuItem& item) {
   const bool active = item.status == MenuItemStatus::Active;
-  OutgoingMessage add;
-  if (active) add = unless_busy(s.app.busy, OrdersMessages::AddItemPressed{item});
+  std::optional<Message> add;
+  if (active) add = unless_busy(s.app.busy, Message::AddItemPressed{item});
   return ui::container<Message>(
              ui::row<Message>(
                  {ui::column<Message>({s.text(item.name).size(18), s.text(item.category).size(12)})
@@ -85,7 +83,7 @@ View item_row(const Sheet& s, const MenuItem& item) {
                       .width(130),
                   s.button(s.words(menu_text::kAddToOrder), std::move(add)).padding(9, 12),
                   s.button(s.words(menu_text::kEdit),
-                           unless_busy(s.app.busy, MenuMessages::EditMenuItemPressed{item}))
+                           unless_busy(s.app.busy, Message::EditMenuItemPressed{item}))
                       .padding(9, 12)})
                  .spacing(12)
                  .align_y(ui::Align::Center))
@@ -104,7 +102,7 @@ View item_list(const Sheet& s) {
 
 View page(const Sheet& s) {
   View search = ui::text_input<Message>(s.words(menu_text::kSearch), s.app.menu_search)
-                    .on_input(sends<MenuMessages::MenuSearchChanged>())
+                    .on_input(sends<Message::MenuSearchChanged>())
                     .padding(12)
                     .font(s.font);
   return ui::column<Message>({header(s), std::move(search), chips(s), item_list(s)})
@@ -124,7 +122,7 @@ View category_pick(const Sheet& s, const MenuItemForm& form) {
   if (form.category) selected = form.category->name;
   auto choose = [categories = s.app.categories](std::string name) {
     auto it = std::ranges::find(categories, name, &MenuCategory::name);
-    return MenuMessages::MenuItemCategorySelected{it == categories.end() ? MenuCategory{} : *it};
+    return Message::MenuItemCategorySelected{it == categories.end() ? MenuCategory{} : *it};
   };
   // As high as the name input beside it.
   View pick = ui::pick_list<Message>(std::move(names), std::move(selected), std::move(choose))
@@ -141,12 +139,12 @@ View category_pick(const Sheet& s, const MenuItemForm& form) {
 
 View new_category_row(const Sheet& s) {
   View input = ui::text_input<Message>(s.words(menu_text::kNewCategory), s.app.new_category_input)
-                   .on_input(sends<MenuMessages::NewCategoryNameChanged>())
+                   .on_input(sends<Message::NewCategoryNameChanged>())
                    .padding(10)
                    .font(s.font);
-  OutgoingMessage add;
+  std::optional<Message> add;
   if (!s.app.busy && !trim_white_space_view(s.app.new_category_input).empty())
-    add = MenuMessages::AddCategoryPressed{};
+    add = Message::AddCategoryPressed{};
   View button =
       s.button(s.words(s.app.busy ? menu_text::kAdding : menu_text::kAddCategory), std::move(add));
   return ui::row<Message>({std::move(input), std::move(button).padding(5, 10)}).spacing(10);
@@ -155,7 +153,7 @@ View new_category_row(const Sheet& s) {
 View status_choice(const Sheet& s, const MenuItemForm& form) {
   auto option = [&](MenuItemStatus status, Bilingual label) {
     return choice_button(s.words(label), form.status == status,
-                         MenuMessages::MenuItemStatusSelected{status}, s.font)
+                         Message::MenuItemStatusSelected{status}, s.font)
         .padding(5, 10);
   };
   return ui::column<Message>(
@@ -172,17 +170,17 @@ View item_form(const Sheet& s, const MenuItemForm& form) {
       ui::row<Message>(
           {s.text(editing ? menu_text::kEditTitle : menu_text::kNewTitle).size(24).width(ui::Fill),
            ui::button<Message>("✕").padding(5, 10).on_press(
-               unless_busy(s.app.busy, MenuMessages::MenuItemFormCancelled{}))})
+               unless_busy(s.app.busy, Message::MenuItemFormCancelled{}))})
           .align_y(ui::Align::Center);
   std::string save_label = s.words(s.app.busy ? menu_text::kSaving
                                    : editing  ? menu_text::kSaveChanges
                                               : menu_text::kAddItem);
   View actions =
       ui::row<Message>({s.button(s.words(menu_text::kCancel),
-                                 unless_busy(s.app.busy, MenuMessages::MenuItemFormCancelled{}))
+                                 unless_busy(s.app.busy, Message::MenuItemFormCancelled{}))
                             .padding(10, 18),
                         s.button(std::move(save_label),
-                                 unless_busy(s.app.busy, MenuMessages::MenuItemFormSubmitted{}))
+                                 unless_busy(s.app.busy, Message::MenuItemFormSubmitted{}))
                             .padding(10, 18)})
           .spacing(10)
           .align_y(ui::Align::Center);
@@ -191,12 +189,12 @@ View item_form(const Sheet& s, const MenuItemForm& form) {
               s.text(editing ? menu_text::kEditSubtitle : menu_text::kNewSubtitle),
               ui::row<Message>(
                   {menu_form_field(s.words(menu_text::kName), s.words(menu_text::kNamePlaceholder),
-                                   form.name, sends<MenuMessages::MenuItemNameChanged>(), s.lao),
+                                   form.name, sends<Message::MenuItemNameChanged>(), s.lao),
                    category_pick(s, form)})
                   .spacing(10),
               new_category_row(s), error_line(s.app.category_error),
               menu_form_field(s.words(menu_text::kPrice), "0.00", form.price_text,
-                              sends<MenuMessages::MenuItemPriceChanged>(), s.lao),
+                              sends<Message::MenuItemPriceChanged>(), s.lao),
               status_choice(s, form), error_line(form.error), std::move(actions)})
       .spacing(14)
       .width(500);
@@ -221,5 +219,5 @@ View menu_view(const App& app) {
   View screen = page(s);
   if (!app.menu_item_form) return uncovered(std::move(screen));
   return modal(std::move(screen), item_form(s, *app.menu_item_form),
-               MenuMessages::MenuItemFormCancelled{});
+               Message::MenuItemFormCancelled{});
 }

@@ -8,8 +8,7 @@
 
 #include <fmt/core.h>
 
-#include "app/menu/messages.h"
-#include "app/orders/messages.h"
+#include "app/message.h"
 #include "app/orders/typed_amounts.h"
 #include "screens/common/menu_filter.h"
 #include "screens/common/screen_texts.h"
@@ -25,7 +24,7 @@ View label(std::string_view text, const Wording& l) {
   return ui::text<Message>(std::string(text)).font(l.font);
 }
 
-View order_button(std::string_view text, const Wording& l, OutgoingMessage press) {
+View order_button(std::string_view text, const Wording& l, std::optional<Message> press) {
   return ui::button<Message>(label(text, l).center_x())
       .padding(10, 10)
       .width(ui::Fill)
@@ -47,12 +46,11 @@ View table_picker(const App& app, const Wording& l) {
     const std::string_view status = l(ui_text_of(t.status));
     std::string text = t.number == app.selected_table ? fmt::format("[{} · {}]", t.number, status)
                                                       : fmt::format("{} · {}", t.number, status);
-    chips.push_back(
-        ui::button<Message>(label(text, l))
-            .padding(6, 10)
-            .on_press(table_selectable(app, t)
-                          ? unless_busy(app.busy, OrdersMessages::TableSelected{t.number})
-                          : std::nullopt));
+    chips.push_back(ui::button<Message>(label(text, l))
+                        .padding(6, 10)
+                        .on_press(table_selectable(app, t)
+                                      ? unless_busy(app.busy, Message::TableSelected{t.number})
+                                      : std::nullopt));
   }
   return ui::scrollable<Message>(
              ui::row<Message>(std::move(chips)).spacing(6).align_y(ui::Align::Center))
@@ -64,7 +62,7 @@ View table_picker(const App& app, const Wording& l) {
 View order_type_block(const App& app, const Wording& l) {
   std::vector<View> choices;
   for (ServiceType s : kServiceTypes) {
-    OutgoingMessage press = unless_busy(app.busy, OrdersMessages::ServiceTypeSelected{s});
+    std::optional<Message> press = unless_busy(app.busy, Message::ServiceTypeSelected{s});
     std::string text(l(ui_text_of(s)));
     if (s == app.service_type) text = fmt::format("✓ {}", text);
     choices.push_back(
@@ -104,7 +102,7 @@ View menu_tile(const MenuItem& item, bool busy, const Wording& l) {
       .id(fmt::format("menu-tile-{}", item.id))
       // A name cut short shows whole here.
       .tooltip(item.name)
-      .on_press(inactive ? std::nullopt : unless_busy(busy, OrdersMessages::AddItemPressed{item}));
+      .on_press(inactive ? std::nullopt : unless_busy(busy, Message::AddItemPressed{item}));
 }
 
 // The tiles of the items that pass the search and the category chips, in menu order.
@@ -135,7 +133,7 @@ View menu_column(const App& app, const Wording& l) {
                        .id("menu-search-input")
                        .width(ui::Fill)
                        .on_input(
-                           [](std::string text) { return MenuMessages::MenuSearchChanged{text}; })})
+                           [](std::string text) { return Message::MenuSearchChanged{text}; })})
                   .spacing(12)
                   .align_y(ui::Align::Center),
               ui::scrollable<Message>(ui::row<Message>(std::move(chips)).spacing(8))
@@ -169,7 +167,7 @@ std::string order_title(const App& app, const Wording& l) {
 // amounts break within the column rather than widen it.
 View cart_line(const OrderLine& line, size_t index, bool busy, const Wording& l) {
   const int64_t amount = line.item.price_cents * static_cast<int64_t>(line.quantity);
-  auto small = [&](std::string text, OutgoingMessage press, bool with_font) {
+  auto small = [&](std::string text, std::optional<Message> press, bool with_font) {
     View t = ui::text<Message>(std::move(text));
     if (with_font) t.font(l.font);
     return ui::button<Message>(std::move(t)).padding(5, 10).on_press(std::move(press));
@@ -191,16 +189,14 @@ View cart_line(const OrderLine& line, size_t index, bool busy, const Wording& l)
                       .spacing(8)
                       .align_y(ui::Align::Center),
                   ui::row<Message>(
-                      {small("−", unless_busy(busy, OrdersMessages::DecrementLinePressed{index}),
-                             false),
+                      {small("−", unless_busy(busy, Message::DecrementLinePressed{index}), false),
                        ui::text<Message>(std::to_string(line.quantity)).size(16).elide(true),
-                       small("+", unless_busy(busy, OrdersMessages::AddItemPressed{line.item}),
-                             false),
+                       small("+", unless_busy(busy, Message::AddItemPressed{line.item}), false),
                        std::move(modifiers),
                        small(std::string(l(UiText::Remove)),
-                             unless_busy(busy, OrdersMessages::RemoveLinePressed{index}), true),
+                             unless_busy(busy, Message::RemoveLinePressed{index}), true),
                        small(std::string(l(UiText::Modify)),
-                             unless_busy(busy, OrdersMessages::ModifyLinePressed{index}), true)})
+                             unless_busy(busy, Message::ModifyLinePressed{index}), true)})
                       .spacing(8)
                       .align_y(ui::Align::Center)})
                  .spacing(6))
@@ -258,29 +254,28 @@ View order_buttons(const App& app, const Wording& l) {
                       .center_x())
                   .padding(15, 15)
                   .width(ui::Fill)
-                  .on_press(has_lines ? unless_busy(app.busy, OrdersMessages::PayPressed{})
+                  .on_press(has_lines ? unless_busy(app.busy, Message::PayPressed{})
                                       : std::nullopt),
               ui::row<Message>(
                   {order_button(l(UiText::HoldOrder), l,
-                                has_lines
-                                    ? unless_busy(app.busy, OrdersMessages::HoldOrderPressed{})
-                                    : std::nullopt),
+                                has_lines ? unless_busy(app.busy, Message::HoldOrderPressed{})
+                                          : std::nullopt),
                    order_button(app.active_order_status == OrderStatus::SentToKitchen
                                     ? l(UiText::UpdateKitchenOrder)
                                     : l(UiText::SendToKitchen),
                                 l,
                                 has_lines && !past_kitchen
-                                    ? unless_busy(app.busy, OrdersMessages::SendToKitchenPressed{})
+                                    ? unless_busy(app.busy, Message::SendToKitchenPressed{})
                                     : std::nullopt)})
                   .spacing(8),
               ui::row<Message>(
                   {order_button(l(UiText::SplitBill), l,
                                 has_lines && saved
-                                    ? unless_busy(app.busy, OrdersMessages::SplitBillPressed{})
+                                    ? unless_busy(app.busy, Message::SplitBillPressed{})
                                     : std::nullopt),
                    order_button(saved ? l(pos_text::kVoidOrder) : l(UiText::ClearDraft), l,
                                 (has_lines || saved) && (!saved || signed_in_admin(app))
-                                    ? unless_busy(app.busy, OrdersMessages::ClearOrVoidPressed{})
+                                    ? unless_busy(app.busy, Message::ClearOrVoidPressed{})
                                     : std::nullopt)})
                   .spacing(8)})
       .spacing(8)
@@ -309,15 +304,15 @@ View order_column(const App& app, const Wording& l) {
                                            app.discount_input)
                        .font(l.font)
                        .width(ui::Fill)
-                       .on_input([](std::string t) { return OrdersMessages::DiscountChanged{t}; }),
+                       .on_input([](std::string t) { return Message::DiscountChanged{t}; }),
                    ui::text_input<Message>(std::string(l(pos_text::kTip)), app.tip_input)
                        .font(l.font)
                        .width(ui::Fill)
-                       .on_input([](std::string t) { return OrdersMessages::TipChanged{t}; })})
+                       .on_input([](std::string t) { return Message::TipChanged{t}; })})
                   .spacing(8),
               ui::row<Message>(
                   {label(l(pos_text::kPaymentMethod), l),
-                   payment_pick_list<OrdersMessages::PaymentMethodSelected>(l, app.payment_method)})
+                   payment_pick_list<Message::PaymentMethodSelected>(l, app.payment_method)})
                   .spacing(8)
                   .align_y(ui::Align::Center),
               totals_row(app, l), order_buttons(app, l)})

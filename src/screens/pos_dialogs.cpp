@@ -8,7 +8,7 @@
 
 #include <fmt/core.h>
 
-#include "app/orders/messages.h"
+#include "app/message.h"
 #include "app/orders/typed_amounts.h"
 #include "screens/common/screen_texts.h"
 #include "screens/payment_pick_list.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-View dialog_button(View label, ui::Padding padding, OutgoingMessage press) {
+View dialog_button(View label, ui::Padding padding, std::optional<Message> press) {
   return ui::button<Message>(std::move(label)).padding(padding).on_press(std::move(press));
 }
 
@@ -25,8 +25,8 @@ View text_of(std::string content) {
 }
 
 // Both refuse while the task they guard runs; the backdrop still sends the cancel.
-View cancel_and_confirm(bool busy, const Wording& w, OutgoingMessage cancel,
-                        std::string_view confirm_label, OutgoingMessage confirm) {
+View cancel_and_confirm(bool busy, const Wording& w, std::optional<Message> cancel,
+                        std::string_view confirm_label, std::optional<Message> confirm) {
   const ui::Padding padding{10, 18};
   return ui::row<Message>({dialog_button(w.text(std::string(w(pos_text::kCancel))), padding,
                                          unless_busy(busy, std::move(cancel))),
@@ -47,12 +47,11 @@ View modifiers_dialog(const App& app, size_t line, const Wording& w) {
                                       app.modifiers_input)
                   .padding(10)
                   .font(w.font)
-                  .on_input(
-                      [](std::string text) { return OrdersMessages::ModifiersChanged{text}; }),
+                  .on_input([](std::string text) { return Message::ModifiersChanged{text}; }),
               ui::row<Message>({dialog_button(w.text(std::string(w(pos_text::kCancel))), padding,
-                                              OrdersMessages::ModifiersCancelled{}),
+                                              Message::ModifiersCancelled{}),
                                 dialog_button(w.text(std::string(w(pos_text::kSaveModifiers))),
-                                              padding, OrdersMessages::ModifiersSaved{})})
+                                              padding, Message::ModifiersSaved{})})
                   .spacing(10)})
       .spacing(14)
       .width(520);
@@ -67,12 +66,11 @@ View void_dialog(const App& app, int64_t order_id, const Wording& w) {
                                       app.void_reason_input)
                   .padding(10)
                   .font(w.font)
-                  .on_input(
-                      [](std::string text) { return OrdersMessages::VoidReasonChanged{text}; }),
+                  .on_input([](std::string text) { return Message::VoidReasonChanged{text}; }),
               error_line(app.void_error),
-              cancel_and_confirm(app.busy, w, OrdersMessages::VoidDialogCancelled{},
+              cancel_and_confirm(app.busy, w, Message::VoidDialogCancelled{},
                                  app.busy ? w(pos_text::kVoiding) : w(pos_text::kConfirmVoid),
-                                 OrdersMessages::VoidConfirmed{})})
+                                 Message::VoidConfirmed{})})
       .spacing(14)
       .width(460);
 }
@@ -86,10 +84,10 @@ constexpr float kSplitPickedWidth = 48;
 // the handler keeps the count within the line.
 View split_line(const OrderLine& line, size_t index, uint32_t picked, const Wording& w) {
   const ui::Padding padding{5, 10};
-  OutgoingMessage less;
-  if (picked > 0) less = OrdersMessages::SplitQuantityChanged{index, picked - 1};
-  OutgoingMessage more;
-  if (picked < line.quantity) more = OrdersMessages::SplitQuantityChanged{index, picked + 1};
+  std::optional<Message> less;
+  if (picked > 0) less = Message::SplitQuantityChanged{index, picked - 1};
+  std::optional<Message> more;
+  if (picked < line.quantity) more = Message::SplitQuantityChanged{index, picked + 1};
   // The name takes the width the counts leave it and wraps, so "of {}", "−" and "+" stand in
   // one column on every line.
   return ui::row<Message>(
@@ -122,24 +120,22 @@ View split_dialog(const App& app, const SplitDialog& dialog, const Wording& w) {
                   {ui::text_input<Message>(std::string(w(pos_text::kDiscountInput)),
                                            dialog.discount_text)
                        .width(ui::Fill)
-                       .on_input(
-                           [](std::string t) { return OrdersMessages::SplitDiscountChanged{t}; }),
+                       .on_input([](std::string t) { return Message::SplitDiscountChanged{t}; }),
                    ui::text_input<Message>(std::string(w(pos_text::kTip)), dialog.tip_text)
                        .width(ui::Fill)
-                       .on_input([](std::string t) { return OrdersMessages::SplitTipChanged{t}; })})
+                       .on_input([](std::string t) { return Message::SplitTipChanged{t}; })})
                   .spacing(8),
-              ui::row<Message>(
-                  {text_of(std::string(w(pos_text::kPaymentMethod))),
-                   payment_pick_list<OrdersMessages::SplitMethodSelected>(w, dialog.method)})
+              ui::row<Message>({text_of(std::string(w(pos_text::kPaymentMethod))),
+                                payment_pick_list<Message::SplitMethodSelected>(w, dialog.method)})
                   .spacing(8)
                   .align_y(ui::Align::Center),
               text_of(fmt::format("{}: {}", w(pos_text::kSplitTotal),
                                   format_money(split_totals(app, dialog).total_cents)))
                   .size(18),
               error_line(dialog.error),
-              cancel_and_confirm(app.busy, w, OrdersMessages::SplitDialogCancelled{},
+              cancel_and_confirm(app.busy, w, Message::SplitDialogCancelled{},
                                  app.busy ? w(pos_text::kCharging) : w(pos_text::kChargeSplit),
-                                 OrdersMessages::SplitChargePressed{})})
+                                 Message::SplitChargePressed{})})
       .spacing(14)
       .width(480);
 }
@@ -150,12 +146,12 @@ View with_pos_dialog(const App& app, View screen) {
   const Wording w(app.language);
   if (app.modifiers_line)
     return modal(std::move(screen), modifiers_dialog(app, *app.modifiers_line, w),
-                 OrdersMessages::ModifiersCancelled{});
+                 Message::ModifiersCancelled{});
   if (app.split_dialog)
     return modal(std::move(screen), split_dialog(app, *app.split_dialog, w),
-                 OrdersMessages::SplitDialogCancelled{});
+                 Message::SplitDialogCancelled{});
   if (app.void_dialog_order_id)
     return modal(std::move(screen), void_dialog(app, *app.void_dialog_order_id, w),
-                 OrdersMessages::VoidDialogCancelled{});
+                 Message::VoidDialogCancelled{});
   return uncovered(std::move(screen));
 }

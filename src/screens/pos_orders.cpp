@@ -11,7 +11,7 @@
 
 #include <fmt/core.h>
 
-#include "app/orders/messages.h"
+#include "app/message.h"
 #include "screens/common/screen_texts.h"
 #include "screens/payment_pick_list.h"
 #include "util/money.h"
@@ -24,7 +24,7 @@ View strip_text(const Wording& w, std::string content) {
   return w.text(std::move(content)).wrap(false);
 }
 
-View strip_button(const Wording& w, std::string_view label, OutgoingMessage press) {
+View strip_button(const Wording& w, std::string_view label, std::optional<Message> press) {
   return ui::button<Message>(strip_text(w, std::string(label)))
       .padding(5, 10)
       .on_press(std::move(press));
@@ -67,28 +67,26 @@ void add_merge_and_move(const App& app, const Order& order, const Wording& w,
   const bool has_table = order.table_number.has_value();
   auto move = [&] {
     if (has_table)
-      buttons.push_back(
-          strip_button(w, w(pos_text::kMove),
-                       unless_busy(app.busy, OrdersMessages::MoveOrderPressed{order.id})));
+      buttons.push_back(strip_button(w, w(pos_text::kMove),
+                                     unless_busy(app.busy, Message::MoveOrderPressed{order.id})));
   };
   if (can_merge && source && *source != order.id) {
     buttons.push_back(strip_button(
         w, fmt::format("{} #{} · {}", w(pos_text::kMerge), *source, w(pos_text::kMergeHere)),
-        unless_busy(app.busy, OrdersMessages::MergeIntoPressed{*source, order.id})));
+        unless_busy(app.busy, Message::MergeIntoPressed{*source, order.id})));
   } else if (can_merge) {
     buttons.push_back(
-        source
-            ? strip_button(w, w(pos_text::kCancelMerge),
-                           unless_busy(app.busy, OrdersMessages::MergeSourceSelected{std::nullopt}))
-            : strip_button(w, w(pos_text::kMerge),
-                           unless_busy(app.busy, OrdersMessages::MergeSourceSelected{order.id})));
+        source ? strip_button(w, w(pos_text::kCancelMerge),
+                              unless_busy(app.busy, Message::MergeSourceSelected{std::nullopt}))
+               : strip_button(w, w(pos_text::kMerge),
+                              unless_busy(app.busy, Message::MergeSourceSelected{order.id})));
     move();
   } else if (has_table && !source) {
     if (!app.move_source_order_id)
       move();
     else if (*app.move_source_order_id == order.id)
       buttons.push_back(strip_button(w, w(pos_text::kCancelMove),
-                                     unless_busy(app.busy, OrdersMessages::MoveCancelled{})));
+                                     unless_busy(app.busy, Message::MoveCancelled{})));
   }
 }
 
@@ -98,15 +96,15 @@ View order_buttons(const App& app, const Order& order, const Wording& w) {
   buttons.push_back(
       editing ? strip_button(w, w(pos_text::kEditing), std::nullopt)
               : strip_button(w, w(pos_text::kResume),
-                             unless_busy(app.busy, OrdersMessages::ResumeOrderPressed{order.id})));
-  buttons.push_back(strip_button(
-      w, w(pos_text::kVoid),
-      signed_in_admin(app) ? unless_busy(app.busy, OrdersMessages::VoidOrderPressed{order.id})
-                           : std::nullopt));
+                             unless_busy(app.busy, Message::ResumeOrderPressed{order.id})));
+  buttons.push_back(strip_button(w, w(pos_text::kVoid),
+                                 signed_in_admin(app)
+                                     ? unless_busy(app.busy, Message::VoidOrderPressed{order.id})
+                                     : std::nullopt));
   if (std::optional<OrderStatus> next = next_status(order.status))
-    buttons.push_back(strip_button(
-        w, next_status_label(*next, w),
-        unless_busy(app.busy, OrdersMessages::SetOrderStatusPressed{order.id, *next})));
+    buttons.push_back(
+        strip_button(w, next_status_label(*next, w),
+                     unless_busy(app.busy, Message::SetOrderStatusPressed{order.id, *next})));
   add_merge_and_move(app, order, w, buttons);
   return ui::row<Message>(std::move(buttons)).spacing(5);
 }
@@ -156,7 +154,7 @@ View move_picker(const App& app, int64_t source_id, const Wording& w) {
     const TableNumber number = (*targets)[i - 1];
     return ui::button<Message>(std::to_string(number))
         .padding(6, 10)
-        .on_press(unless_busy(app.busy, OrdersMessages::MoveToTableSelected{source_id, number}))
+        .on_press(unless_busy(app.busy, Message::MoveToTableSelected{source_id, number}))
         .id(fmt::format("table-{}", number));
   };
   return ui::lazy_row<Message>(targets->size() + 1, std::move(item))

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/reports/messages.h"
+#include "app/message.h"
 #include "models/enums.h"
 #include "util/money.h"
 #include "util/text.h"
@@ -42,9 +42,9 @@ View receipt_entry(const App& app, const SaleSummary& sale) {
                   ui::text<Message>(format_money(sale.total_cents)).size(20).width(120),
                   ui::row<Message>(
                       {ui::button<Message>("Preview").padding(5, 10).on_press(
-                           unless_busy(app.busy, ReportsMessages::ReceiptPreviewPressed{sale.id})),
+                           unless_busy(app.busy, Message::ReceiptPreviewPressed{sale.id})),
                        task_button("Reprint", "Please wait…", app.busy,
-                                   ReportsMessages::ReprintPressed{sale.id})
+                                   Message::ReprintPressed{sale.id})
                            .padding(5, 10)})
                       .spacing(8)})
                  .spacing(12)
@@ -114,7 +114,7 @@ View receipt_paper(int64_t sale_id, const Receipt& receipt) {
 }
 
 View preview_panel(const App& app, int64_t sale_id, const Receipt& receipt) {
-  const OutgoingMessage close = unless_busy(app.busy, ReportsMessages::ReceiptPreviewClosed{});
+  const std::optional<Message> close = unless_busy(app.busy, Message::ReceiptPreviewClosed{});
   return ui::column<Message>(
              {ui::row<Message>(
                   {ui::text<Message>("Receipt printer preview").size(22).width(ui::Fill),
@@ -127,7 +127,7 @@ View preview_panel(const App& app, int64_t sale_id, const Receipt& receipt) {
                   .width(ui::Shrink),
               ui::row<Message>({ui::button<Message>("Close").padding(5, 10).on_press(close),
                                 task_button("Print receipt", "Printing…", app.busy,
-                                            ReportsMessages::PreviewPrintPressed{sale_id})
+                                            Message::PreviewPrintPressed{sale_id})
                                     .padding(5, 10)})
                   .spacing(10)})
       .spacing(14)
@@ -150,9 +150,8 @@ View receipts_page(const App& app) {
                .width(ui::Fill),
            ui::text_input<Message>("Receipt, cashier, service, or table…", app.receipt_search)
                .width(360)
-               .on_input([](std::string t) {
-                 return ReportsMessages::ReceiptSearchChanged{std::move(t)};
-               })})
+               .on_input(
+                   [](std::string t) { return Message::ReceiptSearchChanged{std::move(t)}; })})
           .align_y(ui::Align::Center)
           .width(ui::Fill),
       ui::lazy_column<Message>(std::move(entries)).spacing(8)};
@@ -181,5 +180,5 @@ View receipts_view(const App& app) {
   if (!app.receipt_preview) return uncovered(std::move(page));
   return modal(std::move(page),
                preview_panel(app, app.receipt_preview->first, app.receipt_preview->second),
-               ReportsMessages::ReceiptPreviewClosed{});
+               Message::ReceiptPreviewClosed{});
 }

@@ -6,8 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "app/orders/messages.h"
-#include "app/reports/messages.h"
+#include "app/message.h"
 #include "models/enums.h"
 #include "util/money.h"
 #include "util/timestamp.h"
@@ -27,7 +26,7 @@ View loading_view(const App& app) {
       app.report_error ? error_text(*app.report_error) : ui::text<Message>("Loading sales report…");
   return ui::column<Message>({title("Report"), std::move(line),
                               ui::button<Message>("Retry").padding(5, 10).on_press(
-                                  unless_busy(app.busy, ReportsMessages::ReportRefreshPressed{}))})
+                                  unless_busy(app.busy, Message::ReportRefreshPressed{}))})
       .spacing(14)
       .padding(20)
       .width(ui::Fill);
@@ -43,7 +42,7 @@ View header(const App& app) {
                   .width(ui::Fill),
               ui::button<Message>(refreshing ? "Refreshing…" : "Refresh")
                   .padding(9, 15)
-                  .on_press(unless_busy(refreshing, ReportsMessages::ReportRefreshPressed{}))})
+                  .on_press(unless_busy(refreshing, Message::ReportRefreshPressed{}))})
       .align_y(ui::Align::Center)
       .width(ui::Fill);
 }
@@ -74,9 +73,9 @@ View sale_cells(View sale, View date, View service, View cashier, View total, Vi
 }
 
 View refund_button(const RecentSale& sale) {
-  OutgoingMessage press;
+  std::optional<Message> press;
   if (sale.refunded_cents < sale.total_cents)
-    press = OrdersMessages::RefundPressed{sale.id, sale.total_cents, sale.refunded_cents};
+    press = Message::RefundPressed{sale.id, sale.total_cents, sale.refunded_cents};
   return ui::button<Message>(sale.refunded_cents != 0 ? "Refund more" : "Refund")
       .padding(5, 10)
       .on_press(std::move(press));
@@ -126,8 +125,8 @@ View audit_table(const std::vector<AuditEntry>& entries) {
 View report_page(const App& app, const ReportData& report) {
   // An export waits for a refund's reload, so that it never writes the figures from before.
   const bool waiting = app.busy || app.report_reloading();
-  OutgoingMessage csv = unless_busy(waiting, ReportsMessages::ExportCsvPressed{});
-  OutgoingMessage pdf = unless_busy(waiting, ReportsMessages::ExportPdfPressed{});
+  std::optional<Message> csv = unless_busy(waiting, Message::ExportCsvPressed{});
+  std::optional<Message> pdf = unless_busy(waiting, Message::ExportPdfPressed{});
   View page = ui::column<Message>(
                   {header(app),
                    ui::row<Message>({report_summary_card("Today", report.today),
@@ -172,7 +171,7 @@ View refund_dialog(const App& app, const RefundDialog& dialog) {
     PaymentMethod chosen = PaymentMethod::Cash;
     for (PaymentMethod m : kPaymentMethods)
       if (payment_method_label(m) == label) chosen = m;
-    return OrdersMessages::RefundMethodSelected{chosen};
+    return Message::RefundMethodSelected{chosen};
   };
   return ui::column<Message>(
              {ui::text<Message>("Refund sale #" + std::to_string(dialog.sale_id)).size(24),
@@ -181,7 +180,7 @@ View refund_dialog(const App& app, const RefundDialog& dialog) {
               labelled("Amount", ui::text_input<Message>("0.00", dialog.amount_text)
                                      .padding(10)
                                      .on_input([](std::string t) {
-                                       return OrdersMessages::RefundAmountChanged{std::move(t)};
+                                       return Message::RefundAmountChanged{std::move(t)};
                                      })),
               labelled("Refund method",
                        ui::pick_list<Message>(std::move(methods),
@@ -191,14 +190,14 @@ View refund_dialog(const App& app, const RefundDialog& dialog) {
               labelled("Reason", ui::text_input<Message>("Required refund reason…", dialog.reason)
                                      .padding(10)
                                      .on_input([](std::string t) {
-                                       return OrdersMessages::RefundReasonChanged{std::move(t)};
+                                       return Message::RefundReasonChanged{std::move(t)};
                                      })),
               error_line(dialog.error),
-              ui::row<Message>({ui::button<Message>("Cancel").padding(10, 18).on_press(
-                                    unless_busy(app.busy, OrdersMessages::RefundDialogCancelled{})),
-                                task_button("Confirm refund", "Refunding…", app.busy,
-                                            OrdersMessages::RefundConfirmed{})
-                                    .padding(10, 18)})
+              ui::row<Message>(
+                  {ui::button<Message>("Cancel").padding(10, 18).on_press(
+                       unless_busy(app.busy, Message::RefundDialogCancelled{})),
+                   task_button("Confirm refund", "Refunding…", app.busy, Message::RefundConfirmed{})
+                       .padding(10, 18)})
                   .spacing(10)})
       .spacing(12)
       .width(480);
@@ -267,5 +266,5 @@ View report_view(const App& app) {
   View page = report_page(app, *app.report);
   if (!app.refund_dialog) return uncovered(std::move(page));
   return modal(std::move(page), refund_dialog(app, *app.refund_dialog),
-               OrdersMessages::RefundDialogCancelled{});
+               Message::RefundDialogCancelled{});
 }

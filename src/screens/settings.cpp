@@ -7,8 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "app/session/messages.h"
-#include "app/settings/messages.h"
+#include "app/message.h"
 #include "screens/common/screen_texts.h"
 #include "util/text.h"
 
@@ -21,8 +20,8 @@ TextMessage sends() {
 
 View language_section(Language current) {
   auto option = [current](Language l, ui::Font font) {
-    return choice_button(std::string(language_label(l)), current == l,
-                         SessionMessages::LanguageSelected{l}, std::move(font))
+    return choice_button(std::string(language_label(l)), current == l, Message::LanguageSelected{l},
+                         std::move(font))
         .padding(5, 10);
   };
   const bool lao = current == Language::Lao;
@@ -40,7 +39,7 @@ View heading(std::string text) {
 }
 
 View action_button(const App& app, std::string label, std::string busy_label,
-                   OutgoingMessage on_press) {
+                   std::optional<Message> on_press) {
   return task_button(std::move(label), std::move(busy_label), app.busy, std::move(on_press))
       .padding(10, 18);
 }
@@ -48,12 +47,11 @@ View action_button(const App& app, std::string label, std::string busy_label,
 View tax_mode_choice(bool inclusive) {
   return ui::column<Message>(
              {ui::text<Message>("Tax calculation").size(12),
-              ui::row<Message>({choice_button("Inclusive", inclusive,
-                                              SettingsMessages::TaxInclusiveSelected{true})
-                                    .padding(5, 10),
-                                choice_button("Exclusive", !inclusive,
-                                              SettingsMessages::TaxInclusiveSelected{false})
-                                    .padding(5, 10)})
+              ui::row<Message>(
+                  {choice_button("Inclusive", inclusive, Message::TaxInclusiveSelected{true})
+                       .padding(5, 10),
+                   choice_button("Exclusive", !inclusive, Message::TaxInclusiveSelected{false})
+                       .padding(5, 10)})
                   .spacing(8)})
       .spacing(6);
 }
@@ -61,8 +59,8 @@ View tax_mode_choice(bool inclusive) {
 View restore_button(const App& app) {
   // A path of spaces only is no path: the button stays without action.
   const bool has_path = !trim_white_space_view(app.restore_path_input).empty();
-  OutgoingMessage press;
-  if (has_path) press = unless_busy(app.busy, SettingsMessages::RestorePressed{});
+  std::optional<Message> press;
+  if (has_path) press = unless_busy(app.busy, Message::RestorePressed{});
   return ui::button<Message>(
              ui::text<Message>(app.busy ? "Working…" : "Validate & restore backup").center_x())
       .padding(10, 18)
@@ -109,40 +107,38 @@ View settings_view(const App& app) {
   page.push_back(ui::text<Message>("Settings").size(28));
   page.push_back(heading("Restaurant & receipt printer"));
   page.push_back(settings_field("Restaurant name", app.restaurant_name,
-                                sends<SettingsMessages::RestaurantNameChanged>()));
+                                sends<Message::RestaurantNameChanged>()));
   page.push_back(settings_field("Restaurant phone (optional)", app.restaurant_phone,
-                                sends<SettingsMessages::RestaurantPhoneChanged>()));
+                                sends<Message::RestaurantPhoneChanged>()));
   page.push_back(ui::text<Message>(phone_display_line(app.restaurant_phone)).size(12));
   page.push_back(settings_field("Printer host / IP (leave blank to disable printing)",
-                                app.printer_host_input,
-                                sends<SettingsMessages::PrinterHostChanged>()));
-  page.push_back(settings_field("Printer port", app.printer_port_input,
-                                sends<SettingsMessages::PrinterPortChanged>()));
-  page.push_back(action_button(app, "Save general settings", "Saving…",
-                               SettingsMessages::GeneralSettingsSubmitted{}));
+                                app.printer_host_input, sends<Message::PrinterHostChanged>()));
+  page.push_back(
+      settings_field("Printer port", app.printer_port_input, sends<Message::PrinterPortChanged>()));
+  page.push_back(
+      action_button(app, "Save general settings", "Saving…", Message::GeneralSettingsSubmitted{}));
   page.push_back(heading("Taxes, charges & approvals"));
   page.push_back(ui::text<Message>("Configure the rates used for every new and open order."));
-  page.push_back(settings_field("Tax rate (%)", app.tax_rate_input,
-                                sends<SettingsMessages::TaxRateChanged>()));
+  page.push_back(
+      settings_field("Tax rate (%)", app.tax_rate_input, sends<Message::TaxRateChanged>()));
   page.push_back(tax_mode_choice(app.financial_settings.tax_inclusive));
   page.push_back(settings_field("Service charge (%)", app.service_charge_input,
-                                sends<SettingsMessages::ServiceChargeChanged>()));
+                                sends<Message::ServiceChargeChanged>()));
   page.push_back(settings_field("Staff discount limit (%)", app.staff_discount_limit_input,
-                                sends<SettingsMessages::StaffDiscountLimitChanged>()));
+                                sends<Message::StaffDiscountLimitChanged>()));
   page.push_back(heading(fmt::format("Backup & Restore · schema v{}", app.schema_version)));
   page.push_back(
       ui::text<Message>("Backups include all restaurant data. Restore validates "
                         "integrity and creates a pre-restore safety copy."));
-  page.push_back(
-      action_button(app, "Create backup now", "Working…", SettingsMessages::BackupPressed{}));
+  page.push_back(action_button(app, "Create backup now", "Working…", Message::BackupPressed{}));
   page.push_back(settings_field("Backup file path to restore", app.restore_path_input,
-                                sends<SettingsMessages::RestorePathChanged>()));
+                                sends<Message::RestorePathChanged>()));
   page.push_back(restore_button(app));
   page.push_back(ui::text<Message>(app.backup_status.value_or(std::string())).size(12));
   // Where it shows, at the page's end, is out of view from the buttons that set it.
   if (app.settings_error) page.push_back(error_text(*app.settings_error).reveal(true));
-  page.push_back(action_button(app, "Save settings", "Saving…",
-                               SettingsMessages::FinancialSettingsSubmitted{}));
+  page.push_back(
+      action_button(app, "Save settings", "Saving…", Message::FinancialSettingsSubmitted{}));
 
   // Scrolls: the page is taller than the window, and its last button must stay reachable.
   return ui::scrollable<Message>(

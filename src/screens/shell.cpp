@@ -4,9 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/auth/messages.h"
-#include "app/session/messages.h"
-#include "app/windows/messages.h"
+#include "app/message.h"
 #include "screens/menu.h"
 #include "screens/pos.h"
 #include "screens/receipts.h"
@@ -25,7 +23,7 @@ View screen_button(Screen screen, Screen current) {
   if (screen == current) label = "● " + label;
   return ui::button<Message>(std::move(label))
       .padding(8, 18)
-      .on_press(SessionMessages::ScreenSelected{screen});
+      .on_press(Message::ScreenSelected{screen});
 }
 
 View brand_and_user(const User& user) {
@@ -53,13 +51,12 @@ View navigation_bar(const App& app, const User& user) {
   if (signed_in_admin(app))
     for (Screen s : kScreens)
       if (!staff_may_open(s)) items.push_back(screen_button(s, app.screen));
-  items.push_back(ui::button<Message>("Customer")
-                      .padding(8, 10)
-                      .on_press(WindowsMessages::CustomerDisplayPressed{}));
-  items.push_back(ui::button<Message>("Kitchen").padding(8, 10).on_press(
-      WindowsMessages::KitchenDisplayPressed{}));
   items.push_back(
-      ui::button<Message>("Sign out").padding(8, 14).on_press(AuthMessages::SignOutPressed{}));
+      ui::button<Message>("Customer").padding(8, 10).on_press(Message::CustomerDisplayPressed{}));
+  items.push_back(
+      ui::button<Message>("Kitchen").padding(8, 10).on_press(Message::KitchenDisplayPressed{}));
+  items.push_back(
+      ui::button<Message>("Sign out").padding(8, 14).on_press(Message::SignOutPressed{}));
   // A narrow window scrolls the bar instead of pushing the screen below past its right edge; the
   // bar is as high as its row, and the screen has the rest of the window.
   return ui::scrollable<Message>(ui::row<Message>(std::move(items))

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/reports/messages.h"
+#include "app/message.h"
 #include "util/money.h"
 #include "util/timestamp.h"
 
@@ -21,14 +21,12 @@ View no_open_shift_section(const App& app) {
   return ui::column<Message>(
              {ui::text<Message>("No open shift").size(22),
               ui::text<Message>("Enter the cash drawer opening float to begin reconciliation."),
-              ui::row<Message>({amount_input("Opening float", app.opening_float_input,
-                                             [](std::string t) {
-                                               return ReportsMessages::OpeningFloatChanged{
-                                                   std::move(t)};
-                                             }),
-                                task_button("Open shift", "Opening…", app.busy,
-                                            ReportsMessages::OpenShiftPressed{})
-                                    .padding(5, 10)})
+              ui::row<Message>(
+                  {amount_input(
+                       "Opening float", app.opening_float_input,
+                       [](std::string t) { return Message::OpeningFloatChanged{std::move(t)}; }),
+                   task_button("Open shift", "Opening…", app.busy, Message::OpenShiftPressed{})
+                       .padding(5, 10)})
                   .spacing(10)})
       .spacing(12)
       .width(ui::Fill);
@@ -51,14 +49,12 @@ View open_shift_section(const App& app, const ShiftRecord& shift) {
               ui::text<Message>("Count the drawer before closing. Only cash sales and cash "
                                 "refunds affect expected drawer cash.")
                   .size(12),
-              ui::row<Message>({amount_input("Counted cash", app.counted_cash_input,
-                                             [](std::string t) {
-                                               return ReportsMessages::CountedCashChanged{
-                                                   std::move(t)};
-                                             }),
-                                task_button("Close shift", "Closing…", app.busy,
-                                            ReportsMessages::CloseShiftPressed{})
-                                    .padding(5, 10)})
+              ui::row<Message>(
+                  {amount_input(
+                       "Counted cash", app.counted_cash_input,
+                       [](std::string t) { return Message::CountedCashChanged{std::move(t)}; }),
+                   task_button("Close shift", "Closing…", app.busy, Message::CloseShiftPressed{})
+                       .padding(5, 10)})
                   .spacing(10)})
       .spacing(14)
       .width(ui::Fill);

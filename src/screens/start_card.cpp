@@ -3,8 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "app/auth/messages.h"
-#include "app/session/messages.h"
+#include "app/message.h"
 #include "screens/common/screen_texts.h"
 #include "screens/common/ui_text.h"
 
@@ -20,7 +19,7 @@ View card_text(const App& app, Bilingual words) {
 }
 
 View submit_button(const App& app, std::string_view label, std::string_view busy_label,
-                   OutgoingMessage on_press) {
+                   std::optional<Message> on_press) {
   return task_button(std::string(label), std::string(busy_label), app.busy, std::move(on_press))
       .width(ui::Fill)
       .padding(padding::submit);
@@ -44,8 +43,8 @@ TextMessage sends() {
 // The label takes the enclosing card's font; each option names its own.
 View language_row(Language current) {
   auto option = [current](Language l, ui::Font font) {
-    return choice_button(std::string(language_label(l)), current == l,
-                         SessionMessages::LanguageSelected{l}, std::move(font))
+    return choice_button(std::string(language_label(l)), current == l, Message::LanguageSelected{l},
+                         std::move(font))
         .padding(padding::choice);
   };
   return ui::row<Message>({ui::text<Message>(start_text::kLanguageInBoth),
@@ -71,14 +70,13 @@ View sign_in_form(const App& app) {
              {ui::text<Message>(title).size(text_size::headline),
               card_text(app, start_text::kSignInToOpenThe),
               auth_field(lao, username, username, app.username_input,
-                         sends<AuthMessages::AuthUsernameChanged>(), false, std::nullopt),
+                         sends<Message::AuthUsernameChanged>(), false, std::nullopt),
               auth_field(lao, password, password, app.password_input,
-                         sends<AuthMessages::AuthPasswordChanged>(), true,
-                         AuthMessages::SignInSubmitted{}),
+                         sends<Message::AuthPasswordChanged>(), true, Message::SignInSubmitted{}),
               translate_form_error(app),
               submit_button(app, ui_text(app.language, start_text::kSignIn),
                             ui_text(app.language, start_text::kSigningIn),
-                            AuthMessages::SignInSubmitted{})})
+                            Message::SignInSubmitted{})})
       .spacing(spacing::form);
 }
 
@@ -86,17 +84,17 @@ View setup_form(const App& app) {
   const bool lao = app.language == Language::Lao;
   const SetupField fields[] = {
       {start_text::kRestaurantName, start_text::kRestaurantNamePlaceholder, &App::restaurant_name,
-       sends<AuthMessages::SetupRestaurantNameChanged>(), false},
+       sends<Message::SetupRestaurantNameChanged>(), false},
       {start_text::kRestaurantPhoneOptional, start_text::kPhonePlaceholder, &App::restaurant_phone,
-       sends<AuthMessages::SetupRestaurantPhoneChanged>(), false},
+       sends<Message::SetupRestaurantPhoneChanged>(), false},
       {start_text::kYourName, start_text::kOwnerNamePlaceholder, &App::admin_name_input,
-       sends<AuthMessages::SetupAdminNameChanged>(), false},
+       sends<Message::SetupAdminNameChanged>(), false},
       {start_text::kUsername, start_text::kUsernamePlaceholder, &App::username_input,
-       sends<AuthMessages::AuthUsernameChanged>(), false},
+       sends<Message::AuthUsernameChanged>(), false},
       {start_text::kPassword, start_text::kPasswordPlaceholder, &App::password_input,
-       sends<AuthMessages::AuthPasswordChanged>(), true},
+       sends<Message::AuthPasswordChanged>(), true},
       {start_text::kConfirmPassword, start_text::kRepeatPasswordPlaceholder,
-       &App::confirm_password_input, sends<AuthMessages::SetupConfirmPasswordChanged>(), true},
+       &App::confirm_password_input, sends<Message::SetupConfirmPasswordChanged>(), true},
   };
   auto field = [&](const SetupField& f) {
     return auth_field(lao, std::string(ui_text(app.language, f.label)),
@@ -110,7 +108,7 @@ View setup_form(const App& app) {
               translate_form_error(app),
               submit_button(app, ui_text(app.language, start_text::kCreateRestaurant),
                             ui_text(app.language, start_text::kCreating),
-                            AuthMessages::SetupSubmitted{})})
+                            Message::SetupSubmitted{})})
       .spacing(spacing::setup_form);
 }
 

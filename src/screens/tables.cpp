@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/tables/messages.h"
+#include "app/message.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ View table_card(const DiningTable& table, bool busy) {
                  {std::move(about),
                   ui::text<Message>(std::string(table_status_label(table.status))).width(100),
                   ui::button<Message>("Edit").padding(8, 14).on_press(
-                      unless_busy(busy, TablesMessages::EditTablePressed{table}))})
+                      unless_busy(busy, Message::EditTablePressed{table}))})
                  .align_y(ui::Align::Center))
       .padding(12)
       .width(ui::Fill)
@@ -48,7 +48,7 @@ View tables_page(const App& app) {
                             .width(ui::Fill),
                         ui::button<Message>("+ Add table")
                             .padding(10, 16)
-                            .on_press(unless_busy(app.busy, TablesMessages::NewTablePressed{}))})
+                            .on_press(unless_busy(app.busy, Message::NewTablePressed{}))})
           .align_y(ui::Align::Center);
   std::vector<View> badges;
   for (TableStatus s :
@@ -71,30 +71,29 @@ View table_form(const TableForm& form, bool busy) {
       ui::row<Message>(
           {ui::text<Message>(editing ? "Edit table" : "Add table").size(24).width(ui::Fill),
            ui::button<Message>("✕").padding(5, 10).on_press(
-               unless_busy(busy, TablesMessages::TableFormCancelled{}))})
+               unless_busy(busy, Message::TableFormCancelled{}))})
           .align_y(ui::Align::Center);
   View reservation =
       ui::column<Message>(
           {ui::text<Message>("Reservation").size(12),
-           ui::row<Message>({choice_button("Available", !form.reserved,
-                                           TablesMessages::TableReservedSelected{false})
-                                 .padding(5, 10),
-                             choice_button("Reserved", form.reserved,
-                                           TablesMessages::TableReservedSelected{true})
-                                 .padding(5, 10)})
+           ui::row<Message>(
+               {choice_button("Available", !form.reserved, Message::TableReservedSelected{false})
+                    .padding(5, 10),
+                choice_button("Reserved", form.reserved, Message::TableReservedSelected{true})
+                    .padding(5, 10)})
                .spacing(8)})
           .spacing(5);
   View cancel = ui::button<Message>("Cancel").padding(10, 18).on_press(
-      unless_busy(busy, TablesMessages::TableFormCancelled{}));
-  View save = task_button("Save table", "Saving…", busy, TablesMessages::TableFormSubmitted{})
-                  .padding(10, 18);
-  return ui::column<Message>({std::move(title_row),
-                              table_form_field("Table number", "1", form.number_text,
-                                               sends<TablesMessages::TableNumberChanged>()),
-                              table_form_field("Seats", "2", form.seats_text,
-                                               sends<TablesMessages::TableSeatsChanged>()),
-                              std::move(reservation), error_line(form.error),
-                              ui::row<Message>({std::move(cancel), std::move(save)}).spacing(10)})
+      unless_busy(busy, Message::TableFormCancelled{}));
+  View save =
+      task_button("Save table", "Saving…", busy, Message::TableFormSubmitted{}).padding(10, 18);
+  return ui::column<Message>(
+             {std::move(title_row),
+              table_form_field("Table number", "1", form.number_text,
+                               sends<Message::TableNumberChanged>()),
+              table_form_field("Seats", "2", form.seats_text, sends<Message::TableSeatsChanged>()),
+              std::move(reservation), error_line(form.error),
+              ui::row<Message>({std::move(cancel), std::move(save)}).spacing(10)})
       .width(440)
       .spacing(14);
 }
@@ -125,5 +124,5 @@ View tables_view(const App& app) {
   View page = tables_page(app);
   if (!app.table_form) return uncovered(std::move(page));
   return modal(std::move(page), table_form(*app.table_form, app.busy),
-               TablesMessages::TableFormCancelled{});
+               Message::TableFormCancelled{});
 }

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/users/messages.h"
+#include "app/message.h"
 #include "screens/common/screen_texts.h"
 #include "screens/common/ui_text.h"
 #include "screens/common/wording.h"
@@ -26,8 +26,8 @@ View user_row(const App& app, const User& user) {
   const Wording t(app.language);
   const ui::Font font = font_for(app.language);
   const bool own = app.current_user && app.current_user->id == user.id;
-  OutgoingMessage press;
-  if (app.current_user && !own) press = UsersMessages::EditUserPressed{user};
+  std::optional<Message> press;
+  if (app.current_user && !own) press = Message::EditUserPressed{user};
   View button =
       ui::button<Message>(own ? t.words(users_text::kSignedIn) : t.words(users_text::kEdit))
           .padding(5, 10)
@@ -61,7 +61,7 @@ View users_page(const App& app) {
                .width(ui::Fill),
            ui::button<Message>(ui::text<Message>(t.words(users_text::kNewUser)).font(font))
                .padding(10, 16)
-               .on_press(unless_busy(app.busy, UsersMessages::NewUserPressed{}))})
+               .on_press(unless_busy(app.busy, Message::NewUserPressed{}))})
           .align_y(ui::Align::Center);
   std::vector<View> rows;
   rows.reserve(app.users.size());
@@ -77,7 +77,7 @@ View users_page(const App& app) {
 template <class Option>
 View choice_group(const App& app, std::string label,
                   std::initializer_list<std::pair<Option, std::string>> options, Option current,
-                  std::function<OutgoingMessage(Option)> sends_choice) {
+                  std::function<std::optional<Message>(Option)> sends_choice) {
   const ui::Font font = font_for(app.language);
   std::vector<View> buttons;
   for (const auto& [value, text] : options)
@@ -99,42 +99,41 @@ View user_form(const App& app) {
                                          .size(24)
                                          .font(font)
                                          .width(ui::Fill),
-                                     ui::button<Message>("✕").padding(5, 10).on_press(unless_busy(
-                                         app.busy, UsersMessages::UserFormCancelled{}))})
+                                     ui::button<Message>("✕").padding(5, 10).on_press(
+                                         unless_busy(app.busy, Message::UserFormCancelled{}))})
                        .align_y(ui::Align::Center);
   View subtitle = ui::text<Message>(editing ? t.words(users_text::kUpdateThisAccountLeaveThe)
                                             : t.words(users_text::kCreateAStaffOrAdministrator))
                       .font(font);
-  View role = choice_group<UserRole>(
-      app, t.words(users_text::kRole),
-      {{UserRole::Staff, t.words(users_text::kStaff)},
-       {UserRole::Admin, t.words(users_text::kAdmin)}},
-      form.role, [](UserRole r) { return UsersMessages::UserFormRoleSelected{r}; });
+  View role = choice_group<UserRole>(app, t.words(users_text::kRole),
+                                     {{UserRole::Staff, t.words(users_text::kStaff)},
+                                      {UserRole::Admin, t.words(users_text::kAdmin)}},
+                                     form.role,
+                                     [](UserRole r) { return Message::UserFormRoleSelected{r}; });
   View status = choice_group<UserStatus>(
       app, t.words(users_text::kStatus),
       {{UserStatus::Active, t.words(users_text::kActive)},
        {UserStatus::Inactive, t.words(users_text::kInactive)}},
-      form.status, [](UserStatus s) { return UsersMessages::UserFormStatusSelected{s}; });
+      form.status, [](UserStatus s) { return Message::UserFormStatusSelected{s}; });
   View cancel = ui::button<Message>(ui::text<Message>(t.words(users_text::kCancel)).font(font))
                     .padding(10, 18)
-                    .on_press(unless_busy(app.busy, UsersMessages::UserFormCancelled{}));
+                    .on_press(unless_busy(app.busy, Message::UserFormCancelled{}));
   View save =
       task_button(editing ? t.words(users_text::kSaveChanges) : t.words(users_text::kCreateUser),
-                  t.words(users_text::kCreating), app.busy, UsersMessages::UserFormSubmitted{},
-                  font)
+                  t.words(users_text::kCreating), app.busy, Message::UserFormSubmitted{}, font)
           .padding(10, 18);
   return ui::column<Message>(
              {std::move(title_row), std::move(subtitle),
               user_form_field(lao, t.words(users_text::kName), t.words(users_text::kStaffName),
-                              form.name, sends<UsersMessages::UserFormNameChanged>(), false,
+                              form.name, sends<Message::UserFormNameChanged>(), false,
                               std::nullopt),
               user_form_field(lao, t.words(users_text::kUsername), "username", form.username,
-                              sends<UsersMessages::UserFormUsernameChanged>(), false, std::nullopt),
+                              sends<Message::UserFormUsernameChanged>(), false, std::nullopt),
               user_form_field(lao, t.words(users_text::kPassword),
                               editing ? t.words(users_text::kLeaveBlankToKeepCurrent)
                                       : t.words(users_text::kAtLeast8Characters),
-                              form.password, sends<UsersMessages::UserFormPasswordChanged>(), true,
-                              UsersMessages::UserFormSubmitted{}),
+                              form.password, sends<Message::UserFormPasswordChanged>(), true,
+                              Message::UserFormSubmitted{}),
               std::move(role), std::move(status), error_line(form.error),
               ui::row<Message>({std::move(cancel), std::move(save)})
                   .spacing(10)
@@ -146,7 +145,7 @@ View user_form(const App& app) {
 }  // namespace
 
 View user_form_field(bool lao, std::string label, std::string placeholder, std::string value,
-                     TextMessage on_input, bool secure, OutgoingMessage on_submit) {
+                     TextMessage on_input, bool secure, std::optional<Message> on_submit) {
   return labelled_input(lao, {.label_size = 12, .input_padding = 10}, std::move(label),
                         std::move(placeholder), std::move(value), std::move(on_input), secure,
                         std::move(on_submit));
@@ -155,5 +154,5 @@ View user_form_field(bool lao, std::string label, std::string placeholder, std::
 View users_view(const App& app) {
   View page = users_page(app);
   if (!app.user_form_open) return uncovered(std::move(page));
-  return modal(std::move(page), user_form(app), UsersMessages::UserFormCancelled{});
+  return modal(std::move(page), user_form(app), Message::UserFormCancelled{});
 }

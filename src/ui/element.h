@@ -115,12 +115,12 @@ class Element {
                n.children.push_back(child.share());
                if (n.font_set || !n.font.is_default()) pass_font_down(n))
   // A press or submit message, or none (std::nullopt) for a control that sends nothing.
-  QV_UI_SETTER(on_press, (Outgoing<Msg> m), n.on_press = std::move(m).erased())
-  QV_UI_SETTER(on_submit, (Outgoing<Msg> m), n.on_submit = std::move(m).erased())
-  QV_UI_SETTER(on_input, (std::function<Outgoing<Msg>(std::string)> f),
-               n.on_input = erase(std::move(f)))
-  QV_UI_SETTER(on_select, (std::function<Outgoing<Msg>(std::string)> f),
-               n.on_select = erase(std::move(f)))
+  QV_UI_SETTER(on_press, (std::optional<Msg> m), n.on_press = ui::erase(std::move(m)))
+  QV_UI_SETTER(on_submit, (std::optional<Msg> m), n.on_submit = ui::erase(std::move(m)))
+  QV_UI_SETTER(on_input, (std::function<std::optional<Msg>(std::string)> f),
+               n.on_input = erase_each(std::move(f)))
+  QV_UI_SETTER(on_select, (std::function<std::optional<Msg>(std::string)> f),
+               n.on_select = erase_each(std::move(f)))
 #undef QV_UI_SETTER
 
  private:
@@ -131,10 +131,10 @@ class Element {
   static std::optional<Msg> read(const ErasedMessage& m) {
     return decode<Msg>(m);
   }
-  static std::function<ErasedMessage(std::string)> erase(
-      std::function<Outgoing<Msg>(std::string)> f) {
+  static std::function<ErasedMessage(std::string)> erase_each(
+      std::function<std::optional<Msg>(std::string)> f) {
     if (!f) return {};
-    return [f = std::move(f)](std::string s) { return f(std::move(s)).erased(); };
+    return [f = std::move(f)](std::string s) { return ui::erase(f(std::move(s))); };
   }
 
   std::shared_ptr<Node> node_;
@@ -180,7 +180,7 @@ Element<Msg> text_input(std::string placeholder, std::string value) {
 
 template <class Msg>
 Element<Msg> pick_list(std::vector<std::string> options, std::optional<std::string> selected,
-                       std::function<Outgoing<Msg>(std::string)> on_select) {
+                       std::function<std::optional<Msg>(std::string)> on_select) {
   return Element<Msg>(Kind::PickList)
       .options(std::move(options))
       .selected(std::move(selected))

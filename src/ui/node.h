@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/outgoing.h"
+#include "ui/erased_message.h"
 
 namespace ui {
 

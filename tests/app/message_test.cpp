@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/message_areas.h"
+#include "ui/element.h"
 
 // The catalogue's tags are fixed, so the borders of every area must sit where they belong.
 static_assert(message_tag<Message::InitialDataLoaded>() == 0);
@@ -57,22 +58,18 @@ TEST(Message, IndexIsTheTag) {
 
 namespace {
 
-// Each kind as a control hands it over, bare, and as the message itself.
+// Each kind as a control carries it, and as a task's reply or a subscription hands it over.
 template <class... Kinds>
-void expect_every_kind_decodes_as_itself(std::variant<Kinds...>*) {
+void expect_every_kind_comes_back_as_itself(std::variant<Kinds...>*) {
   auto one = [&]<class Kind>(std::type_identity<Kind>) {
     if constexpr (std::is_default_constructible_v<Kind>) {
       const Message expected{std::in_place_type<Kind>};
-      for (const ui::ErasedMessage& erased :
-           {ui::ErasedMessage(Kind{}), ui::ErasedMessage(expected)}) {
-        const auto decoded = ui::MessageCodec<Message>::decode(erased);
-        ASSERT_TRUE(decoded) << message_tag<Kind>();
-        EXPECT_EQ(decoded->index(), message_tag<Kind>());
-        EXPECT_EQ(*decoded, expected) << message_tag<Kind>();
-        auto taken = ui::MessageCodec<Message>::take(ui::ErasedMessage(erased));
-        ASSERT_TRUE(taken) << message_tag<Kind>();
-        EXPECT_EQ(*taken, expected) << message_tag<Kind>();
-      }
+      const auto pressed = ui::button<Message>("press").on_press(Kind{}).press_message();
+      ASSERT_TRUE(pressed) << message_tag<Kind>();
+      EXPECT_EQ(pressed->index(), message_tag<Kind>());
+      EXPECT_EQ(*pressed, expected) << message_tag<Kind>();
+      EXPECT_EQ(ui::take<Message>(ui::erase(std::optional<Message>(Kind{}))), expected)
+          << message_tag<Kind>();
     }
   };
   (one(std::type_identity<Kinds>{}), ...);
@@ -83,19 +80,19 @@ void expect_every_kind_decodes_as_itself(std::variant<Kinds...>*) {
 // A press reaches its handler only if the kind it carries comes back out as that kind, with
 // its payload; anything else is no message.
 TEST(Message, EveryKindAControlCarriesComesBackAsItself) {
-  expect_every_kind_decodes_as_itself(static_cast<Message::Variant*>(nullptr));
+  expect_every_kind_comes_back_as_itself(static_cast<Message::Variant*>(nullptr));
 
   MenuItem rice;
   rice.name = "Sticky rice";
-  const ui::ErasedMessage saved = Message::MenuItemSaved{std::vector<MenuItem>{rice}};
-  const auto decoded = ui::MessageCodec<Message>::decode(saved);
-  ASSERT_TRUE(decoded && std::holds_alternative<Message::MenuItemSaved>(*decoded));
-  EXPECT_EQ(std::get<Message::MenuItemSaved>(*decoded).result->front().name, "Sticky rice");
-  EXPECT_EQ(ui::MessageCodec<Message>::take(ui::ErasedMessage(Message::TipChanged{"2.50"})),
-            std::optional<Message>(Message::TipChanged{"2.50"}));
+  const auto saved = ui::button<Message>("save")
+                         .on_press(Message::MenuItemSaved{std::vector<MenuItem>{rice}})
+                         .press_message();
+  ASSERT_TRUE(saved && std::holds_alternative<Message::MenuItemSaved>(*saved));
+  EXPECT_EQ(std::get<Message::MenuItemSaved>(*saved).result->front().name, "Sticky rice");
 
-  EXPECT_FALSE(ui::MessageCodec<Message>::decode(ui::ErasedMessage(std::string("TipChanged"))));
-  EXPECT_FALSE(ui::MessageCodec<Message>::decode(ui::ErasedMessage()));
+  EXPECT_FALSE(ui::button<Message>("none").on_press(std::nullopt).press_message());
+  EXPECT_FALSE(ui::decode<Message>(ui::ErasedMessage(std::string("TipChanged"))));
+  EXPECT_FALSE(ui::decode<Message>(ui::ErasedMessage()));
 }
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/menu/messages.h"
+#include "app/message.h"
 #include "app/startup.h"
 #include "app/state.h"
 #include "app/windows/windows.h"
@@ -112,10 +112,10 @@ TEST(MenuPictures, TwoHundredItemsWithTheFormOpenInEnglishAndLao) {
     for (QScrollArea* area : main->findChildren<QScrollArea*>())
       area->verticalScrollBar()->setValue(0);
 
-    program.send(MenuMessages::EditMenuItemPressed{app.menu_items[1]});
-    program.send(MenuMessages::NewCategoryNameChanged{"Soups"});
-    program.send(MenuMessages::MenuItemPriceChanged{"2.500"});
-    program.send(MenuMessages::MenuItemFormSubmitted{});
+    program.send(Message::EditMenuItemPressed{app.menu_items[1]});
+    program.send(Message::NewCategoryNameChanged{"Soups"});
+    program.send(Message::MenuItemPriceChanged{"2.500"});
+    program.send(Message::MenuItemFormSubmitted{});
     const std::string refused = "Price must be positive with no more than 2 decimals";
     ASSERT_TRUE(program.state().menu_item_form);
     EXPECT_EQ(program.state().menu_item_form->error, refused);

@@ -23,8 +23,8 @@ void MainProgram::show(ui::WindowSettings main_window) {
   program_->start(state().main_window, std::move(main_window), ui::Task<Message>::none());
 }
 
-void MainProgram::send(ui::Outgoing<Message> message) {
-  program_->runtime().dispatch(std::move(message).erased());
+void MainProgram::send(Message message) {
+  program_->send(std::move(message));
 }
 
 const App& MainProgram::state() const {

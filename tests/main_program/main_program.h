@@ -4,7 +4,6 @@
 
 #include "app/message_fwd.h"
 #include "app/state.h"
-#include "ui/outgoing.h"
 #include "ui/qt/runtime.h"
 #include "ui/window.h"
 
@@ -27,7 +26,7 @@ class MainProgram {
   void start(ui::WindowSettings main_window);
   // Opens the main window on the state as it is, with no task behind it.
   void show(ui::WindowSettings main_window);
-  void send(ui::Outgoing<Message> message);
+  void send(Message message);
 
   const App& state() const;
   ui::qt::Runtime& runtime();

@@ -167,8 +167,7 @@ TEST(SharedShapesView, PagesDialogsLabelsAndBusyPresses) {
   EXPECT_EQ(input_label("Reason").node().text_size, 12.f);
 
   EXPECT_FALSE(unless_busy(true, Message::SignInSubmitted{}));
-  EXPECT_EQ(unless_busy(false, Message::SignInSubmitted{}).message(),
-            Message(Message::SignInSubmitted{}));
+  EXPECT_EQ(unless_busy(false, Message::SignInSubmitted{}), Message(Message::SignInSubmitted{}));
 }
 
 TEST(SharedShapesView, ErrorLinesKeepTheDefaultFontInsideALaoView) {

@@ -3,7 +3,6 @@
 #include <string>
 #include <variant>
 
-#include "app/message_fwd.h"
 #include "app/message_support.h"
 #include "models/records.h"
 #include "util/result.h"
@@ -61,7 +60,3 @@ struct AuthMessages {
 
 // One message of this area, as update_auth receives it.
 using AuthMessage = AuthMessages::Kinds;
-
-template <class Kind>
-requires is_one_of<Kind, AuthMessage>
-inline constexpr bool is_message_kind<Kind> = true;

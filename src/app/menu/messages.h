@@ -4,7 +4,6 @@
 #include <variant>
 #include <vector>
 
-#include "app/message_fwd.h"
 #include "app/message_support.h"
 #include "models/enums.h"
 #include "models/records.h"
@@ -75,7 +74,3 @@ struct MenuMessages {
 
 // One message of this area, as update_menu receives it.
 using MenuMessage = MenuMessages::Kinds;
-
-template <class Kind>
-requires is_one_of<Kind, MenuMessage>
-inline constexpr bool is_message_kind<Kind> = true;

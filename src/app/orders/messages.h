@@ -8,7 +8,6 @@
 #include <variant>
 #include <vector>
 
-#include "app/message_fwd.h"
 #include "app/message_support.h"
 #include "models/enums.h"
 #include "models/records.h"
@@ -232,7 +231,3 @@ struct OrdersMessages {
 
 // One message of this area, as update_orders receives it.
 using OrdersMessage = OrdersMessages::Kinds;
-
-template <class Kind>
-requires is_one_of<Kind, OrdersMessage>
-inline constexpr bool is_message_kind<Kind> = true;

@@ -5,7 +5,6 @@
 #include <variant>
 #include <vector>
 
-#include "app/message_fwd.h"
 #include "app/message_support.h"
 #include "models/records.h"
 #include "util/result.h"
@@ -115,7 +114,3 @@ struct ReportsMessages {
 
 // One message of this area, as update_reports receives it.
 using ReportsMessage = ReportsMessages::Kinds;
-
-template <class Kind>
-requires is_one_of<Kind, ReportsMessage>
-inline constexpr bool is_message_kind<Kind> = true;

@@ -3,7 +3,6 @@
 #include <memory>
 #include <variant>
 
-#include "app/message_fwd.h"
 #include "app/message_support.h"
 #include "models/enums.h"
 #include "models/records.h"
@@ -34,7 +33,3 @@ struct SessionMessages {
 
 // One message of this area, as update_session receives it.
 using SessionMessage = SessionMessages::Kinds;
-
-template <class Kind>
-requires is_one_of<Kind, SessionMessage>
-inline constexpr bool is_message_kind<Kind> = true;

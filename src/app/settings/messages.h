@@ -4,7 +4,6 @@
 #include <string>
 #include <variant>
 
-#include "app/message_fwd.h"
 #include "app/message_support.h"
 #include "models/records.h"
 #include "util/result.h"
@@ -97,7 +96,3 @@ struct SettingsMessages {
 
 // One message of this area, as update_settings receives it.
 using SettingsMessage = SettingsMessages::Kinds;
-
-template <class Kind>
-requires is_one_of<Kind, SettingsMessage>
-inline constexpr bool is_message_kind<Kind> = true;

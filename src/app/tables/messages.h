@@ -4,7 +4,6 @@
 #include <variant>
 #include <vector>
 
-#include "app/message_fwd.h"
 #include "app/message_support.h"
 #include "models/records.h"
 #include "util/result.h"
@@ -53,7 +52,3 @@ struct TablesMessages {
 
 // One message of this area, as update_tables receives it.
 using TablesMessage = TablesMessages::Kinds;
-
-template <class Kind>
-requires is_one_of<Kind, TablesMessage>
-inline constexpr bool is_message_kind<Kind> = true;

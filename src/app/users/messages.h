@@ -5,7 +5,6 @@
 #include <variant>
 #include <vector>
 
-#include "app/message_fwd.h"
 #include "app/message_support.h"
 #include "models/enums.h"
 #include "models/records.h"
@@ -66,7 +65,3 @@ struct UsersMessages {
 
 // One message of this area, as update_users receives it.
 using UsersMessage = UsersMessages::Kinds;
-
-template <class Kind>
-requires is_one_of<Kind, UsersMessage>
-inline constexpr bool is_message_kind<Kind> = true;

@@ -3,7 +3,6 @@
 #include <string>
 #include <variant>
 
-#include "app/message_fwd.h"
 #include "app/message_support.h"
 #include "ui/subscription.h"
 #include "ui/window.h"
@@ -38,7 +37,3 @@ struct WindowsMessages {
 
 // One message of this area, as update_windows receives it.
 using WindowsMessage = WindowsMessages::Kinds;
-
-template <class Kind>
-requires is_one_of<Kind, WindowsMessage>
-inline constexpr bool is_message_kind<Kind> = true;

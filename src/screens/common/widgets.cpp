@@ -1,6 +1,6 @@
 #include "screens/common/widgets.h"
 
-#include "app/menu/messages.h"
+#include "app/message.h"
 #include "screens/common/screen_texts.h"
 
 #include "embedded.h"
@@ -12,7 +12,7 @@
 
 using namespace theme;
 
-OutgoingMessage unless_busy(bool busy, OutgoingMessage on_press) {
+std::optional<Message> unless_busy(bool busy, std::optional<Message> on_press) {
   if (busy) return std::nullopt;
   return on_press;
 }
@@ -56,7 +56,7 @@ View translate_form_error(const App& app) {
 
 View labelled_input(bool lao, LabelledInputLook look, std::string label, std::string placeholder,
                     std::string value, TextMessage on_input, bool secure,
-                    OutgoingMessage on_submit) {
+                    std::optional<Message> on_submit) {
   const ui::Font font = font_for(lao);
   View input = ui::text_input<Message>(std::move(placeholder), std::move(value))
                    .on_input(std::move(on_input))
@@ -70,7 +70,7 @@ View labelled_input(bool lao, LabelledInputLook look, std::string label, std::st
 }
 
 View auth_field(bool lao, std::string label, std::string placeholder, std::string value,
-                TextMessage on_input, bool secure, OutgoingMessage on_submit) {
+                TextMessage on_input, bool secure, std::optional<Message> on_submit) {
   return labelled_input(lao, {.label_size = 13, .input_padding = padding::start_card_input},
                         std::move(label), std::move(placeholder), std::move(value),
                         std::move(on_input), secure, std::move(on_submit));
@@ -80,7 +80,7 @@ View segment_button(std::string_view current, std::string value, std::string lab
   std::string shown = current == value ? "● " + label : std::move(label);
   return ui::button<Message>(ui::text<Message>(std::move(shown)).font(std::move(font)))
       .padding(padding::chip)
-      .on_press(MenuMessages::CategoryFilterSelected{std::move(value)});
+      .on_press(Message::CategoryFilterSelected{std::move(value)});
 }
 
 View titled_card(std::string title, View content) {
@@ -91,7 +91,7 @@ View titled_card(std::string title, View content) {
       .padding(padding::card);
 }
 
-View modal(View screen, View dialog, OutgoingMessage on_cancel) {
+View modal(View screen, View dialog, std::optional<Message> on_cancel) {
   View backdrop = ui::mouse_area<Message>(ui::container<Message>(ui::space<Message>())
                                               .width(ui::Fill)
                                               .height(ui::Fill)
@@ -120,15 +120,15 @@ View label_in(std::string text, std::optional<ui::Font> font) {
 
 }  // namespace
 
-View choice_button(std::string label, bool selected, OutgoingMessage on_press,
+View choice_button(std::string label, bool selected, std::optional<Message> on_press,
                    std::optional<ui::Font> font) {
   std::string shown = selected ? "✓ " + label : std::move(label);
   return ui::button<Message>(label_in(std::move(shown), std::move(font)))
       .on_press(std::move(on_press));
 }
 
-View task_button(std::string label, std::string busy_label, bool busy, OutgoingMessage on_press,
-                 std::optional<ui::Font> font) {
+View task_button(std::string label, std::string busy_label, bool busy,
+                 std::optional<Message> on_press, std::optional<ui::Font> font) {
   // Centred: a wide button keeps a label that is not centred at its start.
   return ui::button<Message>(
              label_in(busy ? std::move(busy_label) : std::move(label), std::move(font)).center_x())

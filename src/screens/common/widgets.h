@@ -11,10 +11,10 @@
 #include "screens/common/theme.h"
 #include "ui/element.h"
 
-// A screen names the kinds it sends from its areas' messages.h; none needs the catalogue.
+// A control carries the Message it sends, or none (std::nullopt) when it sends nothing; a
+// screen builds one as Message::SignInSubmitted{} and includes app/message.h to do so.
 using View = ui::Element<Message>;
-using OutgoingMessage = ui::Outgoing<Message>;
-using TextMessage = std::function<OutgoingMessage(std::string)>;
+using TextMessage = std::function<std::optional<Message>(std::string)>;
 
 // The family of the embedded Lao font.
 inline constexpr std::string_view LAO_FONT = "Noto Sans Lao";
@@ -28,7 +28,7 @@ inline constexpr ui::Color kErrorColor = theme::error_color;
 inline constexpr float kErrorTextSize = theme::error_text_size;
 
 // A press for a control that would start a task: none while busy.
-OutgoingMessage unless_busy(bool busy, OutgoingMessage on_press);
+std::optional<Message> unless_busy(bool busy, std::optional<Message> on_press);
 
 // A text in the error style, in the default font even inside an element with a font.
 View error_text(std::string text);
@@ -49,11 +49,11 @@ struct LabelledInputLook {
 // submit message.
 View labelled_input(bool lao, LabelledInputLook look, std::string label, std::string placeholder,
                     std::string value, TextMessage on_input, bool secure,
-                    OutgoingMessage on_submit);
+                    std::optional<Message> on_submit);
 
 // The labelled input of the first-run and sign-in cards.
 View auth_field(bool lao, std::string label, std::string placeholder, std::string value,
-                TextMessage on_input, bool secure, OutgoingMessage on_submit);
+                TextMessage on_input, bool secure, std::optional<Message> on_submit);
 
 // A category chip: "● {}" when its value is the current one; always pressable.
 View segment_button(std::string_view current, std::string value, std::string label, ui::Font font);
@@ -61,20 +61,20 @@ View segment_button(std::string_view current, std::string value, std::string lab
 View titled_card(std::string title, View content);
 
 // The dialog centred over the screen; a press on the backdrop sends `on_cancel`.
-View modal(View screen, View dialog, OutgoingMessage on_cancel);
+View modal(View screen, View dialog, std::optional<Message> on_cancel);
 // A screen no dialog covers, layered as modal() layers a covered one: opening or closing a
 // dialog then keeps the screen's widgets, where its lists are scrolled to and its focus.
 View uncovered(View screen);
 
 // One option of a choice: "✓ {}" when selected; pressable either way.
 // Without a font of its own the label takes the enclosing one.
-View choice_button(std::string label, bool selected, OutgoingMessage on_press,
+View choice_button(std::string label, bool selected, std::optional<Message> on_press,
                    std::optional<ui::Font> font = std::nullopt);
 
 // A button that would start a task: the busy label and no press action while busy. Without a
 // font of its own the label takes the enclosing one.
-View task_button(std::string label, std::string busy_label, bool busy, OutgoingMessage on_press,
-                 std::optional<ui::Font> font = std::nullopt);
+View task_button(std::string label, std::string busy_label, bool busy,
+                 std::optional<Message> on_press, std::optional<ui::Font> font = std::nullopt);
 
 // A back-office page: the title over the content, in a column as wide as the window.
 View page(std::string title, std::vector<View> content);
