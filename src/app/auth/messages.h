@@ -5,8 +5,8 @@
 
 #include "app/message_fwd.h"
 #include "app/message_support.h"
+#include "models/form_error.h"
 #include "models/records.h"
-#include "util/result.h"
 
 // First-run setup, sign-in and sign-out: update_auth.
 // Each kind is a plain value; its place in the catalogue (app/message.h) is its tag.
@@ -39,14 +39,14 @@ struct AuthMessages {
     bool operator==(const SetupSubmitted&) const = default;
   };
   struct SetupDone {
-    Result<User> result{};
+    FormResult<User> result{};
     bool operator==(const SetupDone&) const = default;
   };
   struct SignInSubmitted {
     bool operator==(const SignInSubmitted&) const = default;
   };
   struct SignInDone {
-    Result<User> result{};
+    FormResult<User> result{};
     bool operator==(const SignInDone&) const = default;
   };
   struct SignOutPressed {
