@@ -3,6 +3,7 @@
 #include "database/access/statement.h"
 #include "database/access/transaction.h"
 #include "database/account_rules.h"
+#include "database/restaurant_rules.h"
 #include "security/password_hash.h"
 #include "util/text.h"
 
@@ -44,12 +45,10 @@ Result<StoredUser> read_stored_user(const db::Row& r) {
 FormStatus check_setup_fields(std::string_view restaurant_name, std::string_view restaurant_phone,
                               std::string_view admin_name, std::string_view username,
                               std::string_view password) {
-  if (trim_white_space(restaurant_name).empty()) return fail(FormError::RestaurantNameRequired);
+  QV_CHECK(check_restaurant_name(restaurant_name));
   QV_CHECK(validate_user_fields(admin_name, username));
   QV_CHECK(check_password_length(password));
-  if (char_count(trim_white_space(restaurant_phone)) > 40)
-    return fail(FormError::RestaurantPhoneTooLong);
-  return {};
+  return check_restaurant_phone(restaurant_phone);
 }
 
 }  // namespace
