@@ -51,7 +51,7 @@ void BM_SignInBesideBareVerify(benchmark::State& state) {
       state, "sign_in",
       [&] {
         auto user = sign_in(f.path, "ann", kPassword);
-        if (!user) state.SkipWithError(user.error().c_str());
+        if (!user) state.SkipWithError(user.error().text.c_str());
         benchmark::DoNotOptimize(user);
       },
       "verify",

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "models/enums.h"
+#include "models/form_error.h"
 #include "models/records.h"
 #include "ui/window.h"
 
@@ -93,7 +94,7 @@ struct App {
   uint64_t session = 0;
   std::string status = "Loading menu…";
   AuthMode auth_mode = AuthMode::Loading;
-  std::optional<std::string> auth_error{};
+  std::optional<FormFailure> auth_error{};
   std::optional<User> current_user{};
   Screen screen = Screen::Pos;
   Language language = Language::English;

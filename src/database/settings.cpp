@@ -4,6 +4,7 @@
 
 #include "database/access/statement.h"
 #include "database/access/transaction.h"
+#include "database/restaurant_rules.h"
 #include "util/money.h"
 #include "util/text.h"
 
@@ -18,9 +19,8 @@ constexpr std::string_view kUpdateFinancialSql =
     "staff_discount_limit_bps=? WHERE id=1";
 
 Status check_general_fields(std::string_view name, std::string_view phone, uint16_t port) {
-  if (trim_white_space(name).empty()) return fail("Restaurant name is required");
-  if (char_count(trim_white_space(phone)) > 40)
-    return fail("Restaurant phone cannot exceed 40 characters");
+  QV_CHECK(text_only(check_restaurant_name(name)));
+  QV_CHECK(text_only(check_restaurant_phone(phone)));
   if (port == 0) return fail("Printer port must be between 1 and 65535");
   return {};
 }

@@ -3,6 +3,7 @@
 #include "database/access/statement.h"
 #include "database/access/transaction.h"
 #include "database/account_rules.h"
+#include "database/restaurant_rules.h"
 #include "security/password_hash.h"
 #include "util/text.h"
 
@@ -41,22 +42,20 @@ Result<StoredUser> read_stored_user(const db::Row& r) {
   return u;
 }
 
-Status check_setup_fields(std::string_view restaurant_name, std::string_view restaurant_phone,
-                          std::string_view admin_name, std::string_view username,
-                          std::string_view password) {
-  if (trim_white_space(restaurant_name).empty()) return fail("Restaurant name is required");
+FormStatus check_setup_fields(std::string_view restaurant_name, std::string_view restaurant_phone,
+                              std::string_view admin_name, std::string_view username,
+                              std::string_view password) {
+  QV_CHECK(check_restaurant_name(restaurant_name));
   QV_CHECK(validate_user_fields(admin_name, username));
-  if (password_too_short(password)) return fail("Password must be at least 8 characters");
-  if (char_count(trim_white_space(restaurant_phone)) > 40)
-    return fail("Restaurant phone cannot exceed 40 characters");
-  return {};
+  QV_CHECK(check_password_length(password));
+  return check_restaurant_phone(restaurant_phone);
 }
 
 }  // namespace
 
-Result<User> setup_restaurant(const std::string& db_path, std::string_view restaurant_name,
-                              std::string_view restaurant_phone, std::string_view admin_name,
-                              std::string_view username, std::string_view password) {
+FormResult<User> setup_restaurant(const std::string& db_path, std::string_view restaurant_name,
+                                  std::string_view restaurant_phone, std::string_view admin_name,
+                                  std::string_view username, std::string_view password) {
   QV_CHECK(check_setup_fields(restaurant_name, restaurant_phone, admin_name, username, password));
   User admin{.id = 0,
              .name = trim_white_space(admin_name),
@@ -67,7 +66,7 @@ Result<User> setup_restaurant(const std::string& db_path, std::string_view resta
   QV_TRY(auto conn, db::connect(db_path));
   QV_TRY(auto tx, db::Transaction::begin_immediate(conn));
   QV_TRY(int64_t users, db::query_value<int64_t>(conn, kCountUsersSql));
-  if (users != 0) return fail("Restaurant setup has already been completed");
+  if (users != 0) return fail(FormError::SetupAlreadyCompleted);
   QV_TRY(std::string hash, hash_password(password));
   QV_CHECK(db::execute(conn, kInsertRestaurantSql,
                        {trim_white_space(restaurant_name), trim_white_space(restaurant_phone)}));
@@ -78,21 +77,21 @@ Result<User> setup_restaurant(const std::string& db_path, std::string_view resta
   return admin;
 }
 
-Result<User> sign_in(const std::string& db_path, std::string_view username,
-                     std::string_view password) {
+FormResult<User> sign_in(const std::string& db_path, std::string_view username,
+                         std::string_view password) {
   const std::string typed = trim_white_space(username);
-  if (typed.empty() || password.empty()) return fail("Enter your username and password");
+  if (typed.empty() || password.empty()) return fail(FormError::CredentialsMissing);
 
   QV_TRY(auto conn, db::connect(db_path));
   QV_TRY(auto found, db::query_optional(conn, kFindUserSql, {typed}, read_stored_user));
-  if (!found) return fail("Incorrect username or password");
+  if (!found) return fail(FormError::IncorrectCredentials);
   StoredUser& u = *found;
-  if (u.status == "inactive") return fail("This account is inactive");
+  if (u.status == "inactive") return fail(FormError::AccountInactive);
   if (u.status != "active") return fail("Invalid user status");
   QV_TRY(std::string stored_hash, std::move(u.password_hash));
   const auto phc = parse_phc_string(stored_hash);
   if (!phc) return fail("Stored password is invalid");
-  if (!verify_password(*phc, password)) return fail("Incorrect username or password");
+  if (!verify_password(*phc, password)) return fail(FormError::IncorrectCredentials);
   QV_TRY(std::string role_text, std::move(u.role));
   QV_TRY(int64_t id, u.id);
   QV_TRY(std::string name, std::move(u.name));

@@ -18,12 +18,12 @@ constexpr std::string_view kUpdateUserSql =
 
 Status create_user(const std::string& db_path, const std::string& name, const std::string& username,
                    std::string_view password, UserRole role, UserStatus status) {
-  if (password_too_short(password)) return fail("Password must be at least 8 characters");
+  QV_CHECK(text_only(check_password_length(password)));
   QV_TRY(auto conn, db::connect(db_path));
   QV_TRY(std::string hash, hash_password(password));
   auto inserted = db::execute(conn, kInsertUserSql,
                               {name, username, hash, stored_text(role), stored_text(status)});
-  if (!inserted) return fail(map_username_unique_error(inserted.error()));
+  if (!inserted) return fail(map_username_unique_error(inserted.error()).text);
   return {};
 }
 
@@ -42,7 +42,7 @@ Status update_user(const std::string& db_path, int64_t id, const std::string& na
     changed = db::execute(conn, kUpdateUserWithPasswordSql,
                           {name, username, hash, stored_text(role), stored_text(status), id});
   }
-  if (!changed) return fail(map_username_unique_error(changed.error()));
+  if (!changed) return fail(map_username_unique_error(changed.error()).text);
   if (*changed != 1) return fail("User was not found");
   return {};
 }
@@ -70,7 +70,7 @@ Result<std::vector<User>> load_users(const std::string& db_path) {
 Result<std::vector<User>> save_user(const std::string& db_path, std::optional<int64_t> id,
                                     std::string_view name, std::string_view username,
                                     std::string_view password, UserRole role, UserStatus status) {
-  QV_CHECK(validate_user_fields(name, username));
+  QV_CHECK(text_only(validate_user_fields(name, username)));
   const std::string trimmed_name = trim_white_space(name);
   const std::string trimmed_username = trim_white_space(username);
   if (id)

@@ -28,9 +28,12 @@ struct Case {
 
 const std::vector<Case>& cases() {
   static const std::vector<Case> all = {
-      {"sign-in", M::AuthUsernameChanged{"new"}, [](App& a) { a.auth_error = kError; },
+      {"sign-in", M::AuthUsernameChanged{"new"}, [](App& a) { a.auth_error = FormFailure(kError); },
        [](const App& a) { return a.username_input == "new"; },
-       [](const App& a) { return a.auth_error; }, false},
+       [](const App& a) {
+         return a.auth_error.transform([](const FormFailure& f) { return f.text; });
+       },
+       false},
       {"settings", M::PrinterPortChanged{"new"}, [](App& a) { a.settings_error = kError; },
        [](const App& a) { return a.printer_port_input == "new"; },
        [](const App& a) { return a.settings_error; }, false},

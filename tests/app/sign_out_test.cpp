@@ -15,7 +15,7 @@ namespace {
 App busy_session() {
   App app = idle_signed_in(UserRole::Admin);
   app.status = "Added Sticky rice";
-  app.auth_error = "old error";
+  app.auth_error = FormFailure("old error");
   app.screen = Screen::Report;
   app.language = Language::Lao;
   app.schema_version = 10;

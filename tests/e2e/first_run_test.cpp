@@ -69,7 +69,7 @@ TEST_F(FirstRun, SetupSignsTheAdministratorInAndOpensTheCustomerDisplay) {
   ASSERT_NE(create, nullptr);
   click(create);
   ASSERT_TRUE(pump_until([&] { return button(main, "Sign out") && !app.state().busy; }))
-      << "error: " << app.state().auth_error.value_or("") << "; status " << app.state().status;
+      << "error: " << failure_text(app.state().auth_error) << "; status " << app.state().status;
   EXPECT_TRUE(label(main, "Ann Vongsa · admin"));
   // An administrator's bar is the widest; at the opening size every control of it lies inside
   // the window, and signing in did not change the window's size.

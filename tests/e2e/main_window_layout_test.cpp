@@ -360,7 +360,7 @@ TEST(MainWindowLayout, TheBarLiesWholeAt1280ForAFortyCharacterName) {
 
 namespace {
 
-App start_card_app(AuthMode mode, Language language, std::optional<std::string> error) {
+App start_card_app(AuthMode mode, Language language, std::optional<FormFailure> error) {
   App app = admin_on(Screen::Pos, language);
   app.current_user.reset();
   app.auth_mode = mode;
@@ -378,15 +378,16 @@ TEST(MainWindowLayout, TheStartCardShowsWholeAt1280AndScrollsToEveryFieldAt1024)
   struct Card {
     const char* name;
     AuthMode mode;
-    std::optional<std::string> error;
+    std::optional<FormFailure> error;
     std::string_view button_en, button_lo;
   };
   const Card cards[] = {
       {"setup", AuthMode::Setup, std::nullopt, "Create restaurant", "ສ້າງຮ້ານອາຫານ"},
-      {"setup_error", AuthMode::Setup, "Restaurant phone cannot exceed 40 characters",
-       "Create restaurant", "ສ້າງຮ້ານອາຫານ"},
-      {"sign_in", AuthMode::SignIn, "Incorrect username or password", "Sign in", "ເຂົ້າລະບົບ"},
-      {"loading", AuthMode::Loading, "Database error: unable to open database file", "", ""},
+      {"setup_error", AuthMode::Setup, FormError::RestaurantPhoneTooLong, "Create restaurant",
+       "ສ້າງຮ້ານອາຫານ"},
+      {"sign_in", AuthMode::SignIn, FormError::IncorrectCredentials, "Sign in", "ເຂົ້າລະບົບ"},
+      {"loading", AuthMode::Loading, FormFailure("Database error: unable to open database file"),
+       "", ""},
   };
   const std::optional<std::string> out = pictures::folder();
   for (const Card& card : cards)

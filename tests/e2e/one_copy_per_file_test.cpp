@@ -72,7 +72,7 @@ TEST_F(OneCopyPerFile, ASecondCopyIsRefusedWhileTheFirstSells) {
 
   Running second(home_);
   ASSERT_TRUE(pump_until([&] { return label(second.main, refused()); }))
-      << second.state().auth_error.value_or("no error");
+      << failure_text(second.state().auth_error);
   EXPECT_EQ(second.state().auth_mode, AuthMode::Loading);
   EXPECT_TRUE(label(second.main, "Preparing local database…"));
 
@@ -92,7 +92,7 @@ TEST_F(OneCopyPerFile, AProgramKilledHardLeavesNothingThatStopsTheNextStart) {
   {
     Running second(home_);
     ASSERT_TRUE(pump_until([&] { return label(second.main, refused()); }))
-        << second.state().auth_error.value_or("no error");
+        << failure_text(second.state().auth_error);
   }
   EXPECT_TRUE(bytes_of(db()) == bytes) << "the refused copy wrote to the file";
 
@@ -101,7 +101,7 @@ TEST_F(OneCopyPerFile, AProgramKilledHardLeavesNothingThatStopsTheNextStart) {
   ASSERT_TRUE(fs::exists(db().string() + ".lock"));
   Running next(home_);
   ASSERT_TRUE(pump_until([&] { return label(next.main, "Set up your restaurant"); }))
-      << next.state().auth_error.value_or("no error");
+      << failure_text(next.state().auth_error);
   EXPECT_EQ(fs::file_size(db().string() + ".lock"), 0u);
 }
 
@@ -135,7 +135,7 @@ TEST_F(OneCopyPerFile, ASecondCopyByAnotherPathToTheFileIsRefused) {
     const std::string refused =
         "Database error: Another copy of Quorvanta is using " + c.db.string();
     EXPECT_TRUE(pump_until([&] { return label(second.main, refused); }))
-        << second.state().auth_error.value_or("no error");
+        << failure_text(second.state().auth_error);
     EXPECT_EQ(second.state().auth_mode, AuthMode::Loading);
   }
   EXPECT_TRUE(child.running());

@@ -90,7 +90,7 @@ inline void set_up_restaurant(const Running& app) {
   fill(app.main, "At least 8 characters", "secret123");
   fill(app.main, "Repeat password", "secret123");
   press(app.main, "Create restaurant");
-  ASSERT_TRUE(app.idle_with("Sign out")) << app.state().auth_error.value_or("");
+  ASSERT_TRUE(app.idle_with("Sign out")) << failure_text(app.state().auth_error);
 }
 
 inline void sign_in(const Running& app, const std::string& username, const std::string& password) {
@@ -98,7 +98,7 @@ inline void sign_in(const Running& app, const std::string& username, const std::
   fill(app.main, "Username", username);
   fill(app.main, "Password", password);
   press(app.main, "Sign in");
-  ASSERT_TRUE(app.idle_with("Sign out")) << app.state().auth_error.value_or("");
+  ASSERT_TRUE(app.idle_with("Sign out")) << failure_text(app.state().auth_error);
 }
 
 // The first-run form sent with the environment naming a printer on 127.0.0.1 at `port`. The

@@ -71,7 +71,7 @@ TEST_F(UsersFlow, AStaffAccountMadeThroughTheFormIsNotOfferedTheAdministratorsSc
               {"At least 8 characters", "secret123"},
               {"Repeat password", "secret123"}});
   press(main, "Create restaurant");
-  ASSERT_TRUE(idle_with("Users")) << program.state().auth_error.value_or("");
+  ASSERT_TRUE(idle_with("Users")) << failure_text(program.state().auth_error);
 
   press(main, "Users");
   ASSERT_TRUE(idle_with("+ Create user"));
@@ -95,7 +95,7 @@ TEST_F(UsersFlow, AStaffAccountMadeThroughTheFormIsNotOfferedTheAdministratorsSc
   ASSERT_TRUE(idle_with("Sign in"));
   fill(main, {{"Username", "kham"}, {"Password", "noodles42"}});
   press(main, "Sign in");
-  ASSERT_TRUE(idle_with("Sign out")) << program.state().auth_error.value_or("");
+  ASSERT_TRUE(idle_with("Sign out")) << failure_text(program.state().auth_error);
   EXPECT_TRUE(label(main, "Kham Staff · staff"));
   for (const char* b : {"● POS", "Receipts", "Shifts"}) EXPECT_TRUE(button(main, b)) << b;
   for (const char* b : {"Menu", "Users", "Report", "Tables", "Settings"})

@@ -47,7 +47,7 @@ class BackOfficeTest : public TempFolderTest {
     d.send(M::AuthPasswordChanged{kPassword});
     d.send(M::SetupConfirmPasswordChanged{kPassword});
     d.send(M::SetupSubmitted{});
-    EXPECT_EQ(d.app().auth_mode, AuthMode::SignedIn) << d.app().auth_error.value_or("");
+    EXPECT_EQ(d.app().auth_mode, AuthMode::SignedIn) << failure_text(d.app().auth_error);
     // The stored settings, read at start, name no printer; this test's printer stands in.
     d.app().printer_host = std::move(printer_host);
     d.app().printer_port = printer_port;

@@ -16,6 +16,7 @@
 #include "app/update.h"
 #include "app/users/update_users.h"
 #include "database/access/statement.h"
+#include "database/account_rules.h"
 #include "database/backup.h"
 #include "database/schema/migrations.h"
 #include "database/user_accounts.h"
@@ -74,7 +75,7 @@ TEST_F(DispatchTest, FirstStartSetupSignsTheAdminInAndASecondStartAsksForSignIn)
     d.send(M::SetupConfirmPasswordChanged{"something else"});
     const size_t before = d.handled().size();
     d.send(M::SetupSubmitted{});
-    EXPECT_EQ(d.app().auth_error, "Passwords do not match");
+    EXPECT_EQ(failure_text(d.app().auth_error), "Passwords do not match");
     EXPECT_FALSE(d.app().busy);
     EXPECT_EQ(d.handled().size(), before + 1);  // nothing ran
 
@@ -116,14 +117,23 @@ TEST_F(DispatchTest, FirstStartSetupSignsTheAdminInAndASecondStartAsksForSignIn)
   EXPECT_EQ(again.app().restaurant_phone, "020 5555 1234");
 }
 
-// Each error the start card shows in English, made by the code that words it, has a Lao twin
-// of its own: the twins are found by the whole English text, so a change of wording on either
-// side would leave the line in English. A text without a twin stays as it is.
+// Each refusal the start card shows, made by the code that refuses the form, carries its kind:
+// while Lao is chosen the card shows the kind's own Lao twin, never the English, whatever the
+// English is worded. A failure without a kind is shown as worded.
 TEST_F(DispatchTest, EveryStartCardErrorShowsItsOwnLaoText) {
-  std::vector<std::string> english, lao;
-  auto note = [&](const App& app) {
-    english.push_back(app.auth_error.value_or(""));
-    lao.push_back(translate_form_error(app).content());
+  std::set<FormError> kinds;
+  std::set<std::string> lao;
+  auto note = [&](Driver& d) {
+    const std::optional<FormFailure>& failure = d.app().auth_error;
+    ASSERT_TRUE(failure);
+    ASSERT_TRUE(failure->kind) << failure->text;
+    EXPECT_TRUE(kinds.insert(*failure->kind).second) << failure->text;
+    const std::string line = translate_form_error(d.app()).content();
+    lao.insert(line);
+    EXPECT_NE(line.find("\xe0\xba"), std::string::npos) << failure->text << ": " << line;
+    const auto shown = ui::texts(d.main_view());
+    EXPECT_NE(std::ranges::find(shown, line), shown.end()) << failure->text;
+    EXPECT_EQ(std::ranges::find(shown, failure->text), shown.end()) << failure->text;
   };
   {
     Driver d = start();
@@ -137,7 +147,7 @@ TEST_F(DispatchTest, EveryStartCardErrorShowsItsOwnLaoText) {
       d.send(M::AuthPasswordChanged{std::move(password)});
       d.send(M::SetupConfirmPasswordChanged{std::move(confirm)});
       d.send(M::SetupSubmitted{});
-      note(d.app());
+      note(d);
     };
     submit("Cafe", "", "Noy", "noy", kPassword, "something else");
     submit(" ", "", "Noy", "noy", kPassword, kPassword);
@@ -147,6 +157,16 @@ TEST_F(DispatchTest, EveryStartCardErrorShowsItsOwnLaoText) {
     submit("Cafe", std::string(41, '1'), "Noy", "noy", kPassword, kPassword);
     add_staff("first");  // another copy finished the setup meanwhile
     submit("Cafe", "", "Noy", "noy", kPassword, kPassword);
+
+    // Inside its transaction the setup's insert never meets a taken name: the engine's refusal
+    // of one comes back through the rule the setup maps it with.
+    auto c = open();
+    auto taken = db::execute(c,
+                             "INSERT INTO users (name, username, password_hash, role) "
+                             "VALUES ('Again', 'FIRST', 'x', 'staff')");
+    ASSERT_FALSE(taken);
+    d.send(M::SetupDone{tl::unexpected(map_username_unique_error(taken.error()))});
+    note(d);
   }
   {
     ASSERT_TRUE(save_user(db_path(), std::nullopt, "Gone", "gone", kPassword, UserRole::Staff,
@@ -154,38 +174,27 @@ TEST_F(DispatchTest, EveryStartCardErrorShowsItsOwnLaoText) {
     Driver d = start();
     d.send(M::LanguageSelected{Language::Lao});
     sign_in(d, " ", kPassword);
-    note(d.app());
+    note(d);
     sign_in(d, "first", "wrong password");
-    note(d.app());
+    note(d);
     sign_in(d, "gone", kPassword);
-    note(d.app());
-    App taken = d.app();
-    auto again = save_user(db_path(), std::nullopt, "Again", "FIRST", kPassword, UserRole::Staff,
-                           UserStatus::Active);
-    ASSERT_FALSE(again);
-    taken.auth_error = again.error();
-    note(taken);
+    note(d);
 
     auto c = open();
     ASSERT_TRUE(db::execute(c, "UPDATE users SET password_hash = 'x' WHERE username = 'first'"));
     sign_in(d, "first", kPassword);
-    ASSERT_EQ(d.app().auth_error, "Stored password is invalid");
+    ASSERT_EQ(failure_text(d.app().auth_error), "Stored password is invalid");
+    EXPECT_FALSE(d.app().auth_error->kind);
     EXPECT_EQ(translate_form_error(d.app()).content(), "Stored password is invalid");
   }
 
-  ASSERT_EQ(english.size(), 11u);
-  EXPECT_EQ(std::set<std::string>(english.begin(), english.end()).size(), 11u);
-  EXPECT_EQ(std::set<std::string>(lao.begin(), lao.end()).size(), 11u);
-  for (size_t i = 0; i < english.size(); ++i) {
-    EXPECT_FALSE(english[i].empty()) << i;
-    EXPECT_NE(lao[i], english[i]) << "no Lao twin for: " << english[i];
-    EXPECT_NE(lao[i].find("\xe0\xba"), std::string::npos) << lao[i];
-  }
+  EXPECT_EQ(kinds.size(), 11u);
+  EXPECT_EQ(lao.size(), 11u);
 }
 
 TEST_F(DispatchTest, SetupThroughTheCardAndTheCustomerButtonTwice) {
   Driver d = set_up_through_the_card(kPassword);
-  ASSERT_EQ(d.app().auth_mode, AuthMode::SignedIn) << d.app().auth_error.value_or("");
+  ASSERT_EQ(d.app().auth_mode, AuthMode::SignedIn) << failure_text(d.app().auth_error);
   ASSERT_TRUE(d.app().customer_display_window);
   const ui::WindowId customer = *d.app().customer_display_window;
 
@@ -207,7 +216,7 @@ TEST_F(DispatchTest, SignInErrorsComeBackAsTheStoreWordsThem) {
   set_up_restaurant();
   Driver d = start();
   sign_in(d, "admin", "wrong password");
-  EXPECT_EQ(d.app().auth_error, "Incorrect username or password");
+  EXPECT_EQ(failure_text(d.app().auth_error), "Incorrect username or password");
   EXPECT_EQ(d.app().auth_mode, AuthMode::SignIn);
   EXPECT_FALSE(d.app().busy);
   EXPECT_FALSE(d.app().customer_display_window);
@@ -241,7 +250,7 @@ TEST_F(DispatchTest, SetupErrorsOfTheStoreReachTheForm) {
   d.send(M::SetupConfirmPasswordChanged{"short"});
   d.send(M::SetupSubmitted{});
   ASSERT_TRUE(d.app().auth_error);
-  EXPECT_EQ(*d.app().auth_error, "Password must be at least 8 characters");
+  EXPECT_EQ(d.app().auth_error->text, "Password must be at least 8 characters");
   EXPECT_EQ(d.app().auth_mode, AuthMode::Setup);
   EXPECT_FALSE(d.app().busy);
 }
@@ -252,11 +261,13 @@ TEST_F(DispatchTest, AFailedStartUpLoadStaysOnTheLoadingCard) {
   EXPECT_EQ(d.app().auth_mode, AuthMode::Loading);
   EXPECT_FALSE(d.app().busy);
   ASSERT_TRUE(d.app().auth_error);
-  EXPECT_TRUE(d.app().auth_error->starts_with("Database error: ")) << *d.app().auth_error;
-  EXPECT_GT(d.app().auth_error->size(), std::string("Database error: ").size());
-  EXPECT_EQ(d.app().status, *d.app().auth_error);
+  const std::string& error = d.app().auth_error->text;
+  EXPECT_TRUE(error.starts_with("Database error: ")) << error;
+  EXPECT_GT(error.size(), std::string("Database error: ").size());
+  EXPECT_FALSE(d.app().auth_error->kind);
+  EXPECT_EQ(d.app().status, error);
   auto shown = ui::texts(d.main_view());
-  EXPECT_NE(std::ranges::find(shown, *d.app().auth_error), shown.end());
+  EXPECT_NE(std::ranges::find(shown, error), shown.end());
   EXPECT_TRUE(d.app().menu_items.empty());
   EXPECT_TRUE(d.app().tables.empty());
   EXPECT_EQ(d.app().tax_rate_input, "0.00");
@@ -290,7 +301,7 @@ TEST_F(DispatchTest, AnUnusableDatabasePathIsNamedOnTheLoadingCard) {
     Driver d(loading_app_at(c.db.string()));
     d.boot();
     EXPECT_EQ(d.app().auth_mode, AuthMode::Loading);
-    EXPECT_EQ(d.app().auth_error, "Database error: " + c.error);
+    EXPECT_EQ(failure_text(d.app().auth_error), "Database error: " + c.error);
     auto shown = ui::texts(d.main_view());
     EXPECT_NE(std::ranges::find(shown, "Database error: " + c.error), shown.end());
   }
@@ -308,7 +319,7 @@ TEST_F(DispatchTest, ASecondStartOnTheSameFileStaysOnTheLoadingCard) {
     second.boot();
     EXPECT_EQ(second.app().auth_mode, AuthMode::Loading);
     const std::string error = "Database error: Another copy of Quorvanta is using " + db_path();
-    EXPECT_EQ(second.app().auth_error, error);
+    EXPECT_EQ(failure_text(second.app().auth_error), error);
     auto shown = ui::texts(second.main_view());
     EXPECT_NE(std::ranges::find(shown, error), shown.end());
     EXPECT_FALSE(second.app().data_file_lock);
@@ -317,7 +328,7 @@ TEST_F(DispatchTest, ASecondStartOnTheSameFileStaysOnTheLoadingCard) {
   EXPECT_EQ(fs::file_size(db_path() + ".lock"), 0u);
   first.reset();
   Driver again = start();
-  EXPECT_EQ(again.app().auth_mode, AuthMode::SignIn) << again.app().auth_error.value_or("");
+  EXPECT_EQ(again.app().auth_mode, AuthMode::SignIn) << failure_text(again.app().auth_error);
 }
 
 // A second start through a link to the file, a hard link or another spelling of its path is
@@ -344,7 +355,7 @@ TEST_F(DispatchTest, ASecondStartByAnyPathToTheFileStaysOnTheLoadingCard) {
     Driver second(loading_app_at(c.path.string()));
     second.boot();
     EXPECT_EQ(second.app().auth_mode, AuthMode::Loading);
-    EXPECT_EQ(second.app().auth_error,
+    EXPECT_EQ(failure_text(second.app().auth_error),
               "Database error: Another copy of Quorvanta is using " + c.path.string());
   }
   EXPECT_TRUE(bytes_of(db_path()) == bytes);
@@ -384,7 +395,7 @@ TEST_F(DispatchTest, TheNextStartRemovesWhatARestoreKilledHardLeft) {
       << "the restore ended before its part file was seen";
 
   Driver next = start();
-  EXPECT_EQ(next.app().auth_mode, AuthMode::SignIn) << next.app().auth_error.value_or("");
+  EXPECT_EQ(next.app().auth_mode, AuthMode::SignIn) << failure_text(next.app().auth_error);
   EXPECT_EQ(parts(), std::vector<std::string>{});
   for (const auto& f : users) EXPECT_EQ(bytes_of(f.string()), "the user's");
 }
@@ -405,7 +416,7 @@ TEST_F(DispatchTest, TheNextStartRemovesWhatAnExportKilledHardLeft) {
   std::ofstream(user) << "the user's";
 
   Driver next = start();
-  EXPECT_EQ(next.app().auth_mode, AuthMode::SignIn) << next.app().auth_error.value_or("");
+  EXPECT_EQ(next.app().auth_mode, AuthMode::SignIn) << failure_text(next.app().auth_error);
   std::vector<std::string> kept = before;
   kept.push_back(user.filename().string());
   std::ranges::sort(kept);
@@ -423,10 +434,11 @@ TEST_F(DispatchTest, ADatabaseFromANewerReleaseStopsTheStartOnTheLoadingCard) {
   Driver d(loading_app());
   d.boot();
   EXPECT_EQ(d.app().auth_mode, AuthMode::Loading);
-  EXPECT_EQ(d.app().auth_error, "Database error: " + db_path() +
-                                    ": Database schema v11 is newer than this app supports (v10)");
+  EXPECT_EQ(failure_text(d.app().auth_error),
+            "Database error: " + db_path() +
+                ": Database schema v11 is newer than this app supports (v10)");
   auto shown = ui::texts(d.main_view());
-  EXPECT_NE(std::ranges::find(shown, *d.app().auth_error), shown.end());
+  EXPECT_NE(std::ranges::find(shown, failure_text(d.app().auth_error)), shown.end());
 }
 
 TEST_F(DispatchTest, StartUpTakesTablesPrinterAndRatesFromTheFile) {
@@ -467,7 +479,7 @@ TEST_F(DispatchTest, StaffReachOnlyTheirScreens) {
   add_staff("kham");
   Driver d = start();
   sign_in(d, "kham", kPassword);
-  ASSERT_EQ(d.app().auth_mode, AuthMode::SignedIn) << d.app().auth_error.value_or("");
+  ASSERT_EQ(d.app().auth_mode, AuthMode::SignedIn) << failure_text(d.app().auth_error);
   for (Screen s : {Screen::Menu, Screen::Users, Screen::Report, Screen::Tables, Screen::Settings}) {
     const App before = d.app();
     d.send(M::ScreenSelected{s});

@@ -210,7 +210,7 @@ class TempFolderTest : public ::testing::Test {
     d.send(Message::AuthPasswordChanged{password});
     d.send(Message::SetupConfirmPasswordChanged{password});
     d.send(Message::SetupSubmitted{});
-    EXPECT_EQ(d.app().auth_mode, AuthMode::SignedIn) << d.app().auth_error.value_or("");
+    EXPECT_EQ(d.app().auth_mode, AuthMode::SignedIn) << failure_text(d.app().auth_error);
     return d;
   }
   // The same first start typed into the setup card and submitted with its button.

@@ -87,7 +87,7 @@ TEST_F(OpenOrdersTest, WhileTheOpenOrdersLoadTheStripSaysTheyAreLoading) {
   d.hold_replies();
   d.send(M::SignInSubmitted{});
   d.deliver_from<M::SignInSubmitted>();
-  ASSERT_TRUE(d.app().current_user) << d.app().auth_error.value_or("");
+  ASSERT_TRUE(d.app().current_user) << failure_text(d.app().auth_error);
   EXPECT_TRUE(ui::find_by_text(d.main_view(), "Loading orders…"));
   EXPECT_FALSE(ui::find_by_text(d.main_view(), "No held or active orders"));
   add(d, "Croissant");

@@ -41,7 +41,7 @@ class OrdersTest : public TempFolderTest {
     d.send(M::AuthPasswordChanged{kPassword});
     d.send(M::SignInSubmitted{});
     EXPECT_TRUE(d.app().current_user && d.app().current_user->role == role)
-        << d.app().auth_error.value_or("");
+        << failure_text(d.app().auth_error);
     return d;
   }
   Driver signed_in_staff(const std::string& username) const {

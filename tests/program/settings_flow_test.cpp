@@ -34,7 +34,7 @@ class SettingsFlowTest : public TempFolderTest {
     d.send(M::AuthPasswordChanged{"correct horse"});
     d.send(M::SetupConfirmPasswordChanged{"correct horse"});
     d.send(M::SetupSubmitted{});
-    EXPECT_EQ(d.app().auth_mode, AuthMode::SignedIn) << d.app().auth_error.value_or("");
+    EXPECT_EQ(d.app().auth_mode, AuthMode::SignedIn) << failure_text(d.app().auth_error);
     return d;
   }
 
@@ -181,7 +181,7 @@ TEST_F(SettingsFlowTest, ARestoreSignsOutEmptiesTheCartAndShowsTheRestoredName) 
   d.send(M::AuthUsernameChanged{"kham"});
   d.send(M::AuthPasswordChanged{"correct horse"});
   d.send(M::SignInSubmitted{});
-  EXPECT_EQ(d.app().auth_mode, AuthMode::SignedIn) << d.app().auth_error.value_or("");
+  EXPECT_EQ(d.app().auth_mode, AuthMode::SignedIn) << failure_text(d.app().auth_error);
 }
 
 // Started through a link to the database, the program works on the file it leads to: a
@@ -209,7 +209,7 @@ TEST_F(SettingsFlowTest, ARestoreThroughALinkKeepsTheLinkAndTheLockOnTheRestored
 
   Driver second(loading_app_at(second_link.string()));
   second.boot();
-  EXPECT_EQ(second.app().auth_error,
+  EXPECT_EQ(failure_text(second.app().auth_error),
             "Database error: Another copy of Quorvanta is using " + second_link.string());
 }
 

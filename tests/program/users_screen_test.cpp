@@ -19,7 +19,7 @@ class UsersScreenTest : public TempFolderTest {
  protected:
   Driver set_up_restaurant() {
     Driver d = set_up_through_the_card(kAdminPassword);
-    EXPECT_EQ(d.app().auth_mode, AuthMode::SignedIn) << d.app().auth_error.value_or("");
+    EXPECT_EQ(d.app().auth_mode, AuthMode::SignedIn) << failure_text(d.app().auth_error);
     return d;
   }
 
@@ -90,7 +90,7 @@ TEST_F(UsersScreenTest, AStaffAccountMadeThroughTheFormSignsInWithoutTheAdminScr
   d.type("Username", "kham");
   d.type("Password", kStaffPassword);
   d.click("Sign in");
-  ASSERT_EQ(d.app().auth_mode, AuthMode::SignedIn) << d.app().auth_error.value_or("");
+  ASSERT_EQ(d.app().auth_mode, AuthMode::SignedIn) << failure_text(d.app().auth_error);
   const auto root = d.main_view();
   for (const char* admin_only : {"Menu", "Users", "Report", "Tables", "Settings"})
     EXPECT_FALSE(ui::find_button(root, admin_only)) << admin_only;

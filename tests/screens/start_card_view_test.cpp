@@ -166,13 +166,13 @@ TEST(SignInCardView, TitleIsTheRestaurantName) {
 
 TEST(SignInCardView, ErrorLineTranslatedWhileLao) {
   App app = card_app(AuthMode::SignIn, Language::Lao);
-  app.auth_error = "Incorrect username or password";
+  app.auth_error = FormFailure(FormError::IncorrectCredentials);
   View card = view(app, app.main_window);
   View line = text_node(card, "ຊື່ຜູ້ໃຊ້ ຫຼື ລະຫັດຜ່ານບໍ່ຖືກຕ້ອງ");
   EXPECT_EQ(line.node().font.family, LAO_FONT);
   EXPECT_EQ(line.node().color, kErrorColor);
 
-  app.auth_error = "error returned from database: (code: 5) database is locked";
+  app.auth_error = FormFailure("error returned from database: (code: 5) database is locked");
   text_node(view(app, app.main_window),
             "error returned from database: (code: 5) database is locked");
 }
@@ -185,7 +185,7 @@ TEST(LoadingCardView, ShowsTheLoadErrorInItsLine) {
   text_node(card, "Preparing local database…");
   EXPECT_TRUE(ui::find_by_text(card, ""));  // the empty error line keeps its place
 
-  app.auth_error = "Database error: unable to open database file";
+  app.auth_error = FormFailure("Database error: unable to open database file");
   app.language = Language::Lao;
   card = view(app, app.main_window);
   text_node(card, "ກຳລັງກະກຽມຖານຂໍ້ມູນໃນເຄື່ອງ…");

@@ -42,19 +42,21 @@ TEST(UiTextView, EnglishRowsMatchTheSharedLabels) {
     EXPECT_EQ(ui_text(Language::English, ui_text_of(s)), order_status_label(s));
 }
 
-TEST(FormErrorView, TranslatesOnlyExactTextsWhileLao) {
+// The twin is found by the kind alone: a text of the store's without a kind, even one worded
+// as a kind's English, stays as it is.
+TEST(FormErrorView, TranslatesByKindWhileLao) {
   struct Case {
     Language language;
-    std::optional<std::string> error;
+    std::optional<FormFailure> error;
     std::string shown;
   };
   const std::string db_error = "error returned from database: (code: 14) unable to open";
   const Case cases[] = {
-      {Language::Lao, "Incorrect username or password", "ຊື່ຜູ້ໃຊ້ ຫຼື ລະຫັດຜ່ານບໍ່ຖືກຕ້ອງ"},
-      {Language::English, "Incorrect username or password", "Incorrect username or password"},
-      {Language::Lao, db_error, db_error},
-      {Language::Lao, "Incorrect username or password ", "Incorrect username or password "},
-      {Language::Lao, "incorrect username or password", "incorrect username or password"},
+      {Language::Lao, FormError::IncorrectCredentials, "ຊື່ຜູ້ໃຊ້ ຫຼື ລະຫັດຜ່ານບໍ່ຖືກຕ້ອງ"},
+      {Language::English, FormError::IncorrectCredentials, "Incorrect username or password"},
+      {Language::Lao, FormFailure(db_error), db_error},
+      {Language::Lao, FormFailure("Incorrect username or password"),
+       "Incorrect username or password"},
       {Language::Lao, std::nullopt, ""},
       {Language::English, std::nullopt, ""},
   };

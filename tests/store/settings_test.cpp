@@ -58,6 +58,8 @@ TEST_F(SettingsTest, GeneralSettingsAreCheckedInOrderAndStoredTrimmed) {
        "", ""},
       {"port 0", "K", "", "h", 0, "Printer port must be between 1 and 65535", "", ""},
       {"empty name before a bad port", "  ", "", "h", 0, "Restaurant name is required", "", ""},
+      {"empty name before a long phone", "  ", phone40 + "8", "h", 9100,
+       "Restaurant name is required", "", ""},
       {"long phone before a bad port", "K", phone40 + "8", "h", 0,
        "Restaurant phone cannot exceed 40 characters", "", ""},
   };

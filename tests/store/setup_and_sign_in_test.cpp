@@ -20,6 +20,7 @@ struct SetupCase {
   const char* username;
   const char* password;
   const char* error;
+  FormError kind;
 };
 
 const std::string k40(40, '7');
@@ -32,20 +33,25 @@ class SignInTest : public StoreTest {};
 TEST_F(TempDbTest, SetupChecksFieldsBeforeOpeningTheFile) {
   const std::string k41 = " " + std::string(41, '7') + " ";
   const SetupCase cases[] = {
-      {"  ", k41.c_str(), "", "a b", "short", "Restaurant name is required"},
-      {"Cafe", k41.c_str(), "", "ann", "short", "Name and username are required"},
-      {"Cafe", "", "Ann", "   ", "password", "Name and username are required"},
+      {"  ", k41.c_str(), "", "a b", "short", "Restaurant name is required",
+       FormError::RestaurantNameRequired},
+      {"Cafe", k41.c_str(), "", "ann", "short", "Name and username are required",
+       FormError::NameAndUsernameRequired},
+      {"Cafe", "", "Ann", "   ", "password", "Name and username are required",
+       FormError::NameAndUsernameRequired},
       {"Cafe", k41.c_str(), "Ann",
        "a\xc2\xa0"
        "b",
-       "short", "Username cannot contain spaces"},
-      {"Cafe", k41.c_str(), "Ann", "ann", "1234567", "Password must be at least 8 characters"},
+       "short", "Username cannot contain spaces", FormError::UsernameHasSpaces},
+      {"Cafe", k41.c_str(), "Ann", "ann", "1234567", "Password must be at least 8 characters",
+       FormError::PasswordTooShort},
       {"Cafe", k41.c_str(), "Ann", "ann", "password",
-       "Restaurant phone cannot exceed 40 characters"},
+       "Restaurant phone cannot exceed 40 characters", FormError::RestaurantPhoneTooLong},
   };
   for (const auto& c : cases) {
     auto r = setup_restaurant(path_, c.restaurant, c.phone, c.name, c.username, c.password);
     EXPECT_EQ(error_of(r), c.error) << c.error;
+    EXPECT_EQ(kind_of(r), c.kind) << c.error;
   }
   EXPECT_FALSE(std::filesystem::exists(path_));
 }
@@ -56,7 +62,7 @@ TEST_F(SetupTest, WritesRestaurantAndFirstAdministrator) {
       "\xe0\xba\x8a\xe0\xba\x8d\xe0\xba\x94";
   auto r =
       setup_restaurant(path_, "  Cafe Lane ", "  " + k40 + "\t", " Ann Lee ", " ann ", eight_lao);
-  ASSERT_TRUE(r) << r.error();
+  ASSERT_TRUE(r) << error_of(r);
   EXPECT_EQ(*r, (User{1, "Ann Lee", "ann", UserRole::Admin, UserStatus::Active}));
   auto c = open();
   EXPECT_EQ(sql_dump::texts(c, "SELECT name || '|' || phone FROM restaurant"),
@@ -70,7 +76,7 @@ TEST_F(SetupTest, WritesRestaurantAndFirstAdministrator) {
 
 TEST_F(SetupTest, AcceptsShortestPasswordAndEmptyPhone) {
   auto r = setup_restaurant(path_, "Cafe", "", "Ann", "ann", "        ");
-  ASSERT_TRUE(r) << r.error();
+  ASSERT_TRUE(r) << error_of(r);
   EXPECT_TRUE(sign_in(path_, "ann", "        "));
   EXPECT_EQ(value<std::string>("SELECT phone FROM restaurant"), "");
 }
@@ -81,6 +87,7 @@ TEST_F(SetupTest, RefusedOnceAnyUserExists) {
   const auto before = sql_dump::whole_file(c);
   auto again = setup_restaurant(path_, "Other", "456", "Bob", "bob", "password2");
   EXPECT_EQ(error_of(again), "Restaurant setup has already been completed");
+  EXPECT_EQ(kind_of(again), FormError::SetupAlreadyCompleted);
   EXPECT_EQ(sql_dump::whole_file(c), before);
 }
 
@@ -88,7 +95,7 @@ TEST_F(SetupTest, RefusedOnceAnyUserExists) {
 TEST_F(SetupTest, ARestaurantRowWithoutUsersIsSetUpAnew) {
   exec("INSERT INTO restaurant (id, name, phone) VALUES (1, 'Old', '111')");
   auto r = setup_restaurant(path_, " Cafe ", " 222 ", "Ann", "ann", "password1");
-  ASSERT_TRUE(r) << r.error();
+  ASSERT_TRUE(r) << error_of(r);
   EXPECT_EQ(texts("SELECT id || '|' || name || '|' || phone FROM restaurant"),
             std::vector<std::string>{"1|Cafe|222"});
   EXPECT_TRUE(sign_in(path_, "ann", "password1"));
@@ -113,29 +120,37 @@ TEST_F(SignInTest, Outcomes) {
     const char* username;
     const char* password;
     const char* error;
+    std::optional<FormError> kind;  // none: shown as worded in every language
   };
+  const auto missing = FormError::CredentialsMissing;
+  const auto incorrect = FormError::IncorrectCredentials;
+  const auto inactive = FormError::AccountInactive;
   const Case cases[] = {
-      {"", kSecret, "Enter your username and password"},
-      {" \t ", kSecret, "Enter your username and password"},
-      {"ann", "", "Enter your username and password"},
-      {"nobody", kSecret, "Incorrect username or password"},
-      {"ann", "correct horse ", "Incorrect username or password"},
-      {"ann", " ", "Incorrect username or password"},
-      {"bob", "wrong password", "This account is inactive"},
-      {"cat", kSecret, "Stored password is invalid"},
-      {"dan", kSecret, "This account is inactive"},
-      {"eve", kSecret, "Invalid user status"},
-      {"fay", kSecret, "Invalid user role"},
-      {"gus", kSecret, "Stored password is invalid"},
-      {"hal", kSecret, "This account is inactive"},
-      {"ivy", "wrong password", "Incorrect username or password"},
+      {"", kSecret, "Enter your username and password", missing},
+      {" \t ", kSecret, "Enter your username and password", missing},
+      {"ann", "", "Enter your username and password", missing},
+      {"nobody", kSecret, "Incorrect username or password", incorrect},
+      {"ann", "correct horse ", "Incorrect username or password", incorrect},
+      {"ann", " ", "Incorrect username or password", incorrect},
+      {"bob", "wrong password", "This account is inactive", inactive},
+      {"cat", kSecret, "Stored password is invalid", std::nullopt},
+      {"dan", kSecret, "This account is inactive", inactive},
+      {"eve", kSecret, "Invalid user status", std::nullopt},
+      {"fay", kSecret, "Invalid user role", std::nullopt},
+      {"gus", kSecret, "Stored password is invalid", std::nullopt},
+      {"hal", kSecret, "This account is inactive", inactive},
+      {"ivy", "wrong password", "Incorrect username or password", incorrect},
       {"ivy", kSecret,
        "error occurred while decoding column \"name\": mismatched types; expected TEXT, found "
-       "BLOB"},
-      {"jo", kSecret, "Invalid user status"},
+       "BLOB",
+       std::nullopt},
+      {"jo", kSecret, "Invalid user status", std::nullopt},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(error_of(sign_in(path_, c.username, c.password)), c.error) << c.username;
+  for (const auto& c : cases) {
+    auto r = sign_in(path_, c.username, c.password);
+    EXPECT_EQ(error_of(r), c.error) << c.username;
+    EXPECT_EQ(kind_of(r), c.kind) << c.username;
+  }
 
   const User expected{ann, "Ann", "ann", UserRole::Staff, UserStatus::Active};
   EXPECT_EQ(sign_in(path_, "  ANN ", kSecret), expected);

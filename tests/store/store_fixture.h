@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "database/access/statement.h"
 #include "database/schema/migrations.h"
+#include "models/form_error.h"
 #include "security/password_hash.h"
 #include "store/sql_dump.h"
 #include "store/temp_db.h"
@@ -102,4 +104,12 @@ class StoreWithAccountsTest : public StoreTest {
 template <class T>
 std::string error_of(const Result<T>& r) {
   return r ? std::string("(success)") : r.error();
+}
+template <class T>
+std::string error_of(const FormResult<T>& r) {
+  return r ? std::string("(success)") : r.error().text;
+}
+template <class T>
+std::optional<FormError> kind_of(const FormResult<T>& r) {
+  return r ? std::nullopt : r.error().kind;
 }

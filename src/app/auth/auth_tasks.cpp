@@ -14,11 +14,11 @@ ui::Task<Message> setup_restaurant_task(std::string db_path, std::string restaur
        username = std::move(username), password = std::move(password)] {
         return setup_restaurant(db_path, name, phone, admin, username, password);
       },
-      [](Result<User> result) { return Message::SetupDone{std::move(result)}; });
+      [](FormResult<User> result) { return Message::SetupDone{std::move(result)}; });
 }
 
 ui::Task<Message> sign_in_task(std::string db_path, std::string username, std::string password) {
   return job_task([db_path = std::move(db_path), username = std::move(username),
                    password = std::move(password)] { return sign_in(db_path, username, password); },
-                  [](Result<User> result) { return Message::SignInDone{std::move(result)}; });
+                  [](FormResult<User> result) { return Message::SignInDone{std::move(result)}; });
 }

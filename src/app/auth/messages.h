@@ -4,8 +4,8 @@
 #include <variant>
 
 #include "app/message_support.h"
+#include "models/form_error.h"
 #include "models/records.h"
-#include "util/result.h"
 
 // First-run setup, sign-in and sign-out: update_auth.
 // Each kind is a plain value; its place in the catalogue (app/message.h) is its tag.
@@ -38,14 +38,14 @@ struct AuthMessages {
     bool operator==(const SetupSubmitted&) const = default;
   };
   struct SetupDone {
-    Result<User> result{};
+    FormResult<User> result{};
     bool operator==(const SetupDone&) const = default;
   };
   struct SignInSubmitted {
     bool operator==(const SignInSubmitted&) const = default;
   };
   struct SignInDone {
-    Result<User> result{};
+    FormResult<User> result{};
     bool operator==(const SignInDone&) const = default;
   };
   struct SignOutPressed {

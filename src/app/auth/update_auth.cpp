@@ -29,7 +29,7 @@ Task on(App& app, input_of<AuthInputs> auto m) {
 Task on(App& app, Message::SetupSubmitted) {
   if (app.busy) return Task::none();
   if (app.password_input != app.confirm_password_input) {
-    app.auth_error = "Passwords do not match";
+    app.auth_error = FormFailure(FormError::PasswordsDoNotMatch);
     return Task::none();
   }
   app.auth_error.reset();
@@ -44,7 +44,7 @@ Task on(App& app, Message::SignInSubmitted) {
 }
 
 // The end of a setup or a sign-in: the register opens and the customer display with it.
-Task signed_in(App& app, Result<User> result) {
+Task signed_in(App& app, FormResult<User> result) {
   if (!result) {
     app.auth_error = std::move(result.error());
     return Task::none();

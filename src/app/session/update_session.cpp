@@ -21,8 +21,8 @@ Task on(App& app, Message::InitialDataLoaded m) {
     app.data_file_lock = std::move(m.lock);
   }
   if (!m.result) {
-    app.auth_error = "Database error: " + m.result.error();
-    app.status = *app.auth_error;
+    app.auth_error = FormFailure("Database error: " + m.result.error());
+    app.status = app.auth_error->text;
     return Task::none();
   }
   InitialData& data = *m.result;

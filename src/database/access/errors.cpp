@@ -19,9 +19,12 @@ std::string communication_error_text(std::string_view system_text) {
   return fmt::format("error communicating with database: {}", system_text);
 }
 
+bool is_unique_error(std::string_view error_text) {
+  return error_text.find("UNIQUE constraint failed") != std::string_view::npos;
+}
+
 std::string map_unique_error(std::string error_text, std::string_view friendly) {
-  if (error_text.find("UNIQUE constraint failed") != std::string::npos)
-    return std::string(friendly);
+  if (is_unique_error(error_text)) return std::string(friendly);
   return error_text;
 }
 

@@ -19,6 +19,8 @@ std::string db_error_text(int extended_code, std::string_view message);
 std::string db_error_text(sqlite3* handle);
 // An input or output failure below the engine.
 std::string communication_error_text(std::string_view system_text);
+// Whether a statement's error reports a failed UNIQUE constraint.
+bool is_unique_error(std::string_view error_text);
 // The friendly text where a statement's error reports a failed UNIQUE constraint; any
 // other error keeps its own text.
 std::string map_unique_error(std::string error_text, std::string_view friendly);

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <array>
 #include <string_view>
+#include <utility>
 
+#include "models/form_error.h"
 #include "screens/common/ui_text.h"
 
 // The labels that only one screen uses, each with its English text and its Lao twin.
@@ -156,19 +157,34 @@ namespace settings_text {
 inline constexpr Bilingual kLanguage{"Language", "ພາສາ"};
 }  // namespace settings_text
 
-// The form errors that the first-run and sign-in cards show in Lao, by their English text.
+// The Lao twins of the form errors that the first-run and sign-in cards show; their English is
+// english_text's. A kind without a twin is a -Wswitch warning, an error in CI.
 namespace form_error_text {
-inline constexpr std::array kTwins = {
-    Bilingual{"Passwords do not match", "ລະຫັດຜ່ານບໍ່ກົງກັນ"},
-    Bilingual{"This account is inactive", "ບັນຊີນີ້ຖືກປິດໃຊ້ງານ"},
-    Bilingual{"Restaurant name is required", "ກະລຸນາປ້ອນຊື່ຮ້ານອາຫານ"},
-    Bilingual{"Name and username are required", "ກະລຸນາປ້ອນຊື່ ແລະ ຊື່ຜູ້ໃຊ້"},
-    Bilingual{"Username cannot contain spaces", "ຊື່ຜູ້ໃຊ້ຕ້ອງບໍ່ມີຊ່ອງຫວ່າງ"},
-    Bilingual{"Incorrect username or password", "ຊື່ຜູ້ໃຊ້ ຫຼື ລະຫັດຜ່ານບໍ່ຖືກຕ້ອງ"},
-    Bilingual{"That username is already in use", "ຊື່ຜູ້ໃຊ້ນີ້ຖືກໃຊ້ແລ້ວ"},
-    Bilingual{"Enter your username and password", "ກະລຸນາປ້ອນຊື່ຜູ້ໃຊ້ ແລະ ລະຫັດຜ່ານ"},
-    Bilingual{"Password must be at least 8 characters", "ລະຫັດຜ່ານຕ້ອງມີຢ່າງໜ້ອຍ 8 ຕົວອັກສອນ"},
-    Bilingual{"Restaurant setup has already been completed", "ການຕັ້ງຄ່າຮ້ານອາຫານສຳເລັດແລ້ວ"},
-    Bilingual{"Restaurant phone cannot exceed 40 characters", "ເບີໂທຮ້ານອາຫານຕ້ອງບໍ່ເກີນ 40 ຕົວອັກສອນ"},
-};
+constexpr std::string_view lao(FormError error) {
+  switch (error) {
+    case FormError::PasswordsDoNotMatch:
+      return "ລະຫັດຜ່ານບໍ່ກົງກັນ";
+    case FormError::AccountInactive:
+      return "ບັນຊີນີ້ຖືກປິດໃຊ້ງານ";
+    case FormError::RestaurantNameRequired:
+      return "ກະລຸນາປ້ອນຊື່ຮ້ານອາຫານ";
+    case FormError::NameAndUsernameRequired:
+      return "ກະລຸນາປ້ອນຊື່ ແລະ ຊື່ຜູ້ໃຊ້";
+    case FormError::UsernameHasSpaces:
+      return "ຊື່ຜູ້ໃຊ້ຕ້ອງບໍ່ມີຊ່ອງຫວ່າງ";
+    case FormError::IncorrectCredentials:
+      return "ຊື່ຜູ້ໃຊ້ ຫຼື ລະຫັດຜ່ານບໍ່ຖືກຕ້ອງ";
+    case FormError::UsernameInUse:
+      return "ຊື່ຜູ້ໃຊ້ນີ້ຖືກໃຊ້ແລ້ວ";
+    case FormError::CredentialsMissing:
+      return "ກະລຸນາປ້ອນຊື່ຜູ້ໃຊ້ ແລະ ລະຫັດຜ່ານ";
+    case FormError::PasswordTooShort:
+      return "ລະຫັດຜ່ານຕ້ອງມີຢ່າງໜ້ອຍ 8 ຕົວອັກສອນ";
+    case FormError::SetupAlreadyCompleted:
+      return "ການຕັ້ງຄ່າຮ້ານອາຫານສຳເລັດແລ້ວ";
+    case FormError::RestaurantPhoneTooLong:
+      return "ເບີໂທຮ້ານອາຫານຕ້ອງບໍ່ເກີນ 40 ຕົວອັກສອນ";
+  }
+  std::unreachable();
+}
 }  // namespace form_error_text

@@ -40,17 +40,11 @@ View error_line(const std::optional<std::string>& error) {
   return error_text(error.value_or(std::string()));
 }
 
-std::optional<std::string_view> lao_form_error(std::string_view english) {
-  for (const Bilingual& e : form_error_text::kTwins)
-    if (e.english == english) return e.lao;
-  return std::nullopt;
-}
-
 View translate_form_error(const App& app) {
   const bool lao = app.language == Language::Lao;
-  std::string shown = app.auth_error.value_or(std::string());
-  if (lao)
-    if (auto twin = lao_form_error(shown)) shown = std::string(*twin);
+  const std::optional<FormFailure>& failure = app.auth_error;
+  std::string shown(lao && failure && failure->kind ? form_error_text::lao(*failure->kind)
+                                                    : failure_text(failure));
   return error_text(std::move(shown)).font(font_for(lao));
 }
 

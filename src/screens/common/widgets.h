@@ -35,11 +35,9 @@ View error_text(std::string text);
 // An optional error as its line: an empty text keeps the line's place when there is none.
 View error_line(const std::optional<std::string>& error);
 
-// The error line of the first-run and sign-in cards, in Lao for the eleven texts that have
-// a Lao twin (exact match only).
+// The error line of the first-run and sign-in cards: while Lao is chosen, a failure with a
+// kind shows the kind's Lao twin, any other its own text.
 View translate_form_error(const App& app);
-// The Lao twin of a form error, or none.
-std::optional<std::string_view> lao_form_error(std::string_view english);
 
 struct LabelledInputLook {
   float label_size;
