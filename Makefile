@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BENCH ?= OFF
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVANTA_WERROR=$(WERROR)
 
-.PHONY: all deps configure build run test bench clean format format-check
+.PHONY: all deps configure build run test test-sanitized bench clean format format-check
 
 all: build
 
@@ -28,6 +28,20 @@ run: deps
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The tests run again under AddressSanitizer and UndefinedBehaviorSanitizer, built apart in their
+# own folder, where each test carries its binary's name as a label.
+SANITIZED_TESTS = test_store test_app test_output test_domain test_security test_ui
+# It measures resident memory, to which the sanitizer's bookkeeping for each thread adds.
+SANITIZED_SKIP = PasswordHash.SignInsOnManyThreadsLeaveNoWorkingMemoryResident
+# A regular expression that matches any one of the names, whole.
+space := $(subst ,, )
+one_of = ^($(subst $(space),|,$(strip $(1))))$$
+test-sanitized: deps
+	@cmake -S . -B $(BUILD)-sanitize $(CMAKE_FLAGS) -DQUORVANTA_SANITIZE=ON -DQUORVANTA_BENCH=OFF > /dev/null
+	@cmake --build $(BUILD)-sanitize -j $(JOBS) --target $(SANITIZED_TESTS)
+	cd $(BUILD)-sanitize && ctest --output-on-failure --no-tests=error -j $(JOBS) \
+	  -L '$(call one_of,$(SANITIZED_TESTS))' -E '$(call one_of,$(SANITIZED_SKIP))'
+
 bench: deps
 	@cmake -S . -B $(BUILD)-bench $(CMAKE_FLAGS) -DQUORVANTA_TESTS=OFF -DQUORVANTA_BENCH=ON > /dev/null
 	@cmake --build $(BUILD)-bench --target run_benchmarks
@@ -40,4 +54,4 @@ format-check: deps
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run -Werror
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-app
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-app $(BUILD)-sanitize

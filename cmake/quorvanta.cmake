@@ -47,4 +47,14 @@ function(qv_test name dir)
   target_compile_definitions(${name} PRIVATE
     QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QV_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${T_ENV}")
+  if(QUORVANTA_SANITIZE)
+    # Set on the tests once CTest has found them, as gtest_discover_tests flattens the lists
+    # among its properties; the label is how the sanitized run picks the binaries it built.
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_sanitize.cmake)
+    file(WRITE ${script} "if(DEFINED ${name}_TESTS)\n"
+      "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS ${name}\n"
+      "    ENVIRONMENT_MODIFICATION \"${QV_SANITIZE_ENV}\")\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  endif()
 endfunction()

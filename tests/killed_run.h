@@ -20,16 +20,10 @@
 
 // Work ended by kill -9 part-way, which no clean-up of its own survives.
 
-// Runs `work` in a child and kills it with SIGKILL as soon as `seen` holds; false when the
-// child ended before that.
-inline bool killed_once(const std::function<void()>& work, const std::function<bool()>& seen) {
-  const pid_t child = fork();
-  if (child < 0) return false;
-  if (child == 0) {
-    alarm(30);  // never outlives a parent that failed to kill it
-    work();
-    _exit(0);
-  }
+// Kills the child with SIGKILL as soon as `seen` holds, and waits for its end: polled, not
+// timed, so that however slow the machine the kill falls where `seen` says. False when the child
+// ended before that.
+inline bool killed_when(pid_t child, const std::function<bool()>& seen) {
   int status = 0;
   while (::waitpid(child, &status, WNOHANG) == 0) {
     if (seen()) {
@@ -40,6 +34,19 @@ inline bool killed_once(const std::function<void()>& work, const std::function<b
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return false;
+}
+
+// Runs `work` in a child and kills it with SIGKILL as soon as `seen` holds; false when the
+// child ended before that.
+inline bool killed_once(const std::function<void()>& work, const std::function<bool()>& seen) {
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    alarm(30);  // never outlives a parent that failed to kill it
+    work();
+    _exit(0);
+  }
+  return killed_when(child, seen);
 }
 
 // Part files beside the targets as a backup or restore makes them, each with a journal, left by

@@ -11,6 +11,7 @@
 
 #include "database/checkout.h"
 #include "database/open_orders.h"
+#include "killed_run.h"
 #include "store/store_fixture.h"
 
 namespace {
@@ -90,9 +91,10 @@ Result<int64_t> hold_takeaway(const std::string& path, const CheckoutRequest& re
 
 class CheckoutCrashTest : public StoreWithAccountsTest {
  protected:
-  // Kills a child that is paying carts, at a moment drawn from rng; says whether the kill left
-  // an unfinished transaction behind.
-  bool kill_a_checkout_loop(std::mt19937& rng) {
+  // Kills a child that is paying carts, at a moment drawn from rng or, with `mid_write`, once its
+  // journal shows a write under way, so that some kills fall inside a transaction however fast
+  // the machine; says whether the kill left an unfinished transaction behind.
+  bool kill_a_checkout_loop(std::mt19937& rng, bool mid_write) {
     int fds[2];
     EXPECT_EQ(pipe(fds), 0);
     const pid_t child = fork();
@@ -104,12 +106,21 @@ class CheckoutCrashTest : public StoreWithAccountsTest {
     char byte = 0;
     const bool started = read(fds[0], &byte, 1) == 1;
     close(fds[0]);
+    if (started && mid_write) {
+      EXPECT_TRUE(killed_when(child, [&] { return journal_written(); }))
+          << "the child ended by itself";
+      return journal_written();
+    }
     if (started) usleep(std::uniform_int_distribution<useconds_t>(0, 15000)(rng));
     kill(child, SIGKILL);
     int status = 0;
     EXPECT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "the child ended by itself with status " << WEXITSTATUS(status);
+    return journal_written();
+  }
+
+  bool journal_written() const {
     struct stat journal {};
     return stat((path_ + "-journal").c_str(), &journal) == 0 && journal.st_size > 0;
   }
@@ -125,7 +136,7 @@ TEST_F(CheckoutCrashTest, KilledMidCheckoutLeavesOnlyWholeSales) {
   int64_t sales = 0;
   for (int round = 0; round < 24; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    if (kill_a_checkout_loop(rng)) ++unfinished;
+    if (kill_a_checkout_loop(rng, round % 4 == 3)) ++unfinished;
     // Opening the file rolls back what the killed transaction left in its journal.
     EXPECT_EQ(value<std::string>("PRAGMA integrity_check"), "ok");
     EXPECT_EQ(count("SELECT COUNT(*) FROM sales s WHERE tip_cents <> (SELECT COUNT(*) FROM "

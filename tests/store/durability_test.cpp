@@ -53,7 +53,7 @@ std::vector<Call> calls_in(const fs::path& log) {
 // `refused` failing when one is given; gives what it printed.
 std::string run_logged(const std::vector<std::string>& args, const fs::path& log,
                        const fs::path& refused = {}) {
-  std::vector<std::string> env_texts = {std::string("LD_PRELOAD=") + QV_SYNC_LOG_LIBRARY,
+  std::vector<std::string> env_texts = {std::string("LD_PRELOAD=") + QV_SYNC_LOG_PRELOAD,
                                         "QV_SYNC_LOG=" + log.string()};
   if (!refused.empty()) env_texts.push_back("QV_SYNC_REFUSE=" + refused.string());
   std::vector<char*> env;
