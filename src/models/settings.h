@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Plain values: copying a record copies all its texts and lists.
+
+struct FinancialSettings {
+  int64_t tax_rate_bps = 0;
+  bool tax_inclusive = false;
+  int64_t service_charge_bps = 0;
+  int64_t staff_discount_limit_bps = 2000;
+  bool operator==(const FinancialSettings&) const = default;
+};
+
+struct PrinterSettings {
+  std::optional<std::string> printer_host;  // none: printing is off
+  uint16_t printer_port = 9100;
+  bool operator==(const PrinterSettings&) const = default;
+};
