@@ -37,6 +37,10 @@
 #include "database/setup_and_sign_in.h"
 #include "database/shifts.h"
 #include "history_file.h"
+#include "models/initial_data.h"
+#include "models/orders.h"
+#include "models/report.h"
+#include "models/shifts.h"
 #include "side_by_side.h"
 #include "statement_trace.h"
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "database/initial_load.h"
+#include "models/initial_data.h"
 #include "security/password_hash.h"
 
 namespace history {

@@ -13,6 +13,7 @@
 #include "database/dining_tables.h"
 #include "database/initial_load.h"
 #include "database/menu_catalogue.h"
+#include "models/initial_data.h"
 
 namespace {
 

@@ -23,6 +23,9 @@
 #include "export/csv.h"
 #include "export/pdf.h"
 #include "history_file.h"
+#include "models/initial_data.h"
+#include "models/report.h"
+#include "models/table_number.h"
 #include "side_by_side.h"
 #include "statement_trace.h"
 

@@ -14,6 +14,7 @@
 #include "database/backup.h"
 #include "database/initial_load.h"
 #include "database/restore_checks.h"
+#include "models/initial_data.h"
 #include "side_by_side.h"
 
 namespace fs = std::filesystem;

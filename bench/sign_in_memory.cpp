@@ -25,6 +25,7 @@
 #include "database/checkout.h"
 #include "database/initial_load.h"
 #include "database/setup_and_sign_in.h"
+#include "models/initial_data.h"
 #include "security/password_hash.h"
 
 namespace {

@@ -24,6 +24,7 @@
 #include "files/file_id.h"
 #include "files/part_file.h"
 #include "files/private_files.h"
+#include "models/initial_data.h"
 #include "util/paths.h"
 #include "util/text.h"
 #include "util/utf8.h"

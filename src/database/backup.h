@@ -5,8 +5,9 @@
 #include <string_view>
 
 #include "files/data_file_lock.h"
-#include "models/records.h"
 #include "util/result.h"
+
+struct InitialData;
 
 // Backups of the live database beside it, and putting one back in its place.
 

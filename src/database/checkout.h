@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "models/records.h"
+#include "models/enums.h"
+#include "models/orders.h"
+#include "models/sales.h"
+#include "models/table_number.h"
 #include "util/result.h"
 
 // The cart as it is paid: copies taken when the payment starts.

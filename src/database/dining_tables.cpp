@@ -2,6 +2,7 @@
 
 #include "database/access/statement.h"
 #include "database/access/transaction.h"
+#include "models/dining_table.h"
 
 namespace {
 

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "database/access/connection.h"
-#include "models/records.h"
+#include "models/table_number.h"
 #include "util/result.h"
+
+struct DiningTable;
 
 // Every dining table in ascending number, each with the status its open order gives it.
 Result<std::vector<DiningTable>> fetch_tables(db::Connection& conn);

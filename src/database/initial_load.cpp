@@ -12,6 +12,8 @@
 #include "database/schema/migrations.h"
 #include "database/schema/register.h"
 #include "files/private_files.h"
+#include "models/initial_data.h"
+#include "models/settings.h"
 
 namespace {
 

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "database/access/connection.h"
-#include "models/records.h"
 #include "util/result.h"
+
+struct FinancialSettings;
+struct InitialData;
 
 // Brings the file up to date, then reads everything needed before anyone signs in. A file
 // recording a schema newer than this release's is refused and left untouched.

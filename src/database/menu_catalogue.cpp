@@ -2,6 +2,7 @@
 
 #include "database/access/errors.h"
 #include "database/access/statement.h"
+#include "models/menu.h"
 #include "util/text.h"
 
 namespace {

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "database/access/connection.h"
-#include "models/records.h"
+#include "models/enums.h"
 #include "util/result.h"
+
+struct MenuCategory;
+struct MenuItem;
 
 // The menu as every screen lists it: items with a category, by category name (ASCII
 // case folded) and then item name.

@@ -6,6 +6,7 @@
 #include "database/access/transaction.h"
 #include "database/order_record.h"
 #include "database/shared_checks.h"
+#include "models/sales.h"
 
 namespace {
 

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "models/records.h"
+#include "models/enums.h"
+#include "models/orders.h"
+#include "models/table_number.h"
 #include "util/result.h"
 
 // Open orders: held, in the kitchen, ready or in billing. Paid and cancelled are final, and

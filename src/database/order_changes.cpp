@@ -11,6 +11,8 @@
 #include "database/open_orders.h"
 #include "database/order_record.h"
 #include "database/shared_checks.h"
+#include "models/orders.h"
+#include "models/sales.h"
 #include "util/text.h"
 
 namespace {

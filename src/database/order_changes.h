@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "database/access/connection.h"
-#include "models/records.h"
+#include "models/table_number.h"
 #include "util/result.h"
+
+struct Order;
 
 // Changes to open orders from the list of active orders. Each is one transaction with its
 // audit row and gives the open orders as read after the commit.

@@ -6,6 +6,9 @@
 #include "database/access/statement.h"
 #include "database/initial_load.h"
 #include "database/shared_checks.h"
+#include "models/menu.h"
+#include "models/sales.h"
+#include "models/settings.h"
 #include "util/totals.h"
 
 namespace {

@@ -7,8 +7,12 @@
 
 #include "database/access/connection.h"
 #include "database/access/row.h"
-#include "models/records.h"
+#include "models/enums.h"
+#include "models/orders.h"
+#include "models/table_number.h"
 #include "util/result.h"
+
+struct SaleItem;
 
 // Any order, open or not, with its lines by menu item name, read on the caller's
 // connection (inside its transaction where it has one).

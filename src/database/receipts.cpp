@@ -9,6 +9,8 @@
 #include "database/order_record.h"
 #include "database/sale_record.h"
 #include "models/enums.h"
+#include "models/orders.h"
+#include "models/sales.h"
 
 namespace {
 

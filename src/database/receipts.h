@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "database/access/connection.h"
-#include "models/records.h"
 #include "util/result.h"
+
+struct Receipt;
+struct SaleSummary;
 
 // Stored sales read back: the history list and one sale as a receipt. A receipt's lines come
 // in menu-item name order with the names the menu has now; prices, quantities, modifiers and

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "database/access/connection.h"
-#include "models/records.h"
+#include "models/report.h"
 #include "util/result.h"
 
 // The report's all-time figures: the summary and the breakdowns by service type, payment

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "database/access/connection.h"
-#include "models/records.h"
 #include "util/result.h"
+
+struct ReportData;
+struct ReportSummary;
 
 // The sales report. "Today" is the local calendar day: stored UTC times are turned into local
 // time before their date is compared with today's.

@@ -17,6 +17,12 @@
 #include "database/schema/table_definitions.h"
 #include "database/shifts.h"
 #include "database/user_accounts.h"
+#include "models/dining_table.h"
+#include "models/orders.h"
+#include "models/report.h"
+#include "models/sales.h"
+#include "models/shifts.h"
+#include "models/user.h"
 #include "security/password_hash.h"
 #include "util/text.h"
 

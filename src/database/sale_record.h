@@ -6,7 +6,6 @@
 
 #include "database/access/row.h"
 #include "models/enums.h"
-#include "models/records.h"
 #include "util/result.h"
 
 // The columns a sale's list row shares with the report's recent sales: id, total_cents,

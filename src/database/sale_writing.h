@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "database/access/connection.h"
-#include "models/records.h"
+#include "models/enums.h"
+#include "models/orders.h"
+#include "models/table_number.h"
 #include "util/result.h"
+
+struct SaleItem;
 
 // A sale as checkout and split checkout store it, on the caller's connection and inside its
 // transaction.

@@ -5,6 +5,7 @@
 #include "database/access/statement.h"
 #include "database/access/transaction.h"
 #include "database/restaurant_rules.h"
+#include "models/settings.h"
 #include "util/money.h"
 #include "util/text.h"
 

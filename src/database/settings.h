@@ -4,8 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "models/records.h"
 #include "util/result.h"
+
+struct FinancialSettings;
 
 // The two saves of the settings screen.
 

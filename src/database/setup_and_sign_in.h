@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "models/form_error.h"
-#include "models/records.h"
+#include "models/user.h"
 
 // First-run setup and sign-in, the two operations behind the start-up card. A refusal the card
 // shows in either language carries its kind.

@@ -1,6 +1,7 @@
 #include "database/shared_checks.h"
 
 #include "database/access/statement.h"
+#include "models/orders.h"
 #include "util/totals.h"
 
 #include <fmt/format.h>

@@ -5,8 +5,11 @@
 #include <string_view>
 
 #include "database/access/connection.h"
-#include "models/records.h"
+#include "models/enums.h"
+#include "models/table_number.h"
 #include "util/result.h"
+
+struct OrderTotals;
 
 // Checks shared by the order, sale, refund and shift operations. Each runs on the caller's
 // connection, inside the caller's transaction where it has one.

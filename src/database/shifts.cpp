@@ -8,6 +8,7 @@
 #include "database/access/statement.h"
 #include "database/access/transaction.h"
 #include "database/audit_log.h"
+#include "models/shifts.h"
 #include "util/money.h"
 
 namespace {

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "database/access/connection.h"
-#include "models/records.h"
 #include "util/result.h"
+
+struct ShiftData;
 
 // Cash-drawer shifts, each operation on the given cashier's shifts only. Expected cash is the
 // opening float plus the shift's cash sales less the cash refunds of its sales, whatever those

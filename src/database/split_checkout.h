@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "models/records.h"
+#include "models/enums.h"
+#include "models/orders.h"
+#include "models/sales.h"
 #include "util/result.h"
 
 // A split charges only what the cashier sees: a cart that is not the order as stored must be

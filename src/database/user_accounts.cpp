@@ -2,6 +2,7 @@
 
 #include "database/access/statement.h"
 #include "database/account_rules.h"
+#include "models/user.h"
 #include "security/password_hash.h"
 #include "util/text.h"
 

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "database/access/row.h"
-#include "models/records.h"
+#include "models/enums.h"
 #include "util/result.h"
+
+struct User;
 
 // The users screen's accounts. Who may ask is decided before these run.
 

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include "export/write.h"
+#include "models/enums.h"
+#include "models/report.h"
 #include "util/money.h"
 
 std::string csv_field(std::string_view text) {

@@ -5,8 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "models/records.h"
 #include "util/result.h"
+
+struct RecentSale;
 
 // The text in double quotes with every double quote doubled; line breaks stay inside.
 std::string csv_field(std::string_view text);

@@ -14,6 +14,8 @@
 #include "export/embedded_font.h"
 #include "export/text_runs.h"
 #include "export/write.h"
+#include "models/enums.h"
+#include "models/report.h"
 #include "util/money.h"
 
 namespace {

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "models/records.h"
 #include "util/result.h"
+
+struct RecentSale;
 
 // One text of the sales PDF: where it starts (millimetres from the page's lower-left corner),
 // in which font and size.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "models/sales.h"
+
 namespace {
 
 auto line_key(const SaleItem& l) {

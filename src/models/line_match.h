@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "models/records.h"
+struct SaleItem;
 
 // Whether two lists hold the same lines (menu item, quantity, unit price and modifiers), in
 // whatever order: the store gives an order's lines back in its own order, not the cart's.

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "models/orders.h"
+#include "models/sales.h"
 #include "util/money.h"
 #include "util/utf8.h"
 

@@ -5,10 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "models/records.h"
 #include "printer/connection.h"
 #include "printer/escpos.h"
 #include "util/result.h"
+
+struct Receipt;
 
 // Queues one sale's receipt, laid out for 32 characters a line, up to and without the cut.
 void queue_receipt(escpos::Commands& out, const Receipt& receipt, int64_t sale_id);

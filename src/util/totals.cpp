@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "models/orders.h"
+#include "models/settings.h"
 #include "util/money.h"
 
 namespace {

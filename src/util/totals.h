@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "models/records.h"
+struct FinancialSettings;
+struct OrderLine;
+struct OrderTotals;
 
 // Service charge after the discount, tax on the discounted amount plus service charge, tip
 // neither taxed nor charged; every division truncates. None when a figure would not fit 64

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "models/orders.h"
+#include "models/settings.h"
+
 namespace {
 
 FinancialSettings settings(int64_t tax_bps, bool inclusive, int64_t service_bps) {

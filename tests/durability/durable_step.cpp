@@ -11,6 +11,7 @@
 
 #include "database/backup.h"
 #include "export/write.h"
+#include "models/initial_data.h"
 
 namespace {
 

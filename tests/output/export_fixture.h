@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "models/records.h"
+#include "models/report.h"
+#include "models/table_number.h"
 
 inline RecentSale sale(int64_t id, std::string service, std::optional<TableNumber> table,
                        std::string cashier, std::string method, int64_t total, int64_t refunded,

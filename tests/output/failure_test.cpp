@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "listener.h"
+#include "models/sales.h"
 #include "printer/receipt.h"
 #include "sample_receipts.h"
 

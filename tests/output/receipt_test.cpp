@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "listener.h"
+#include "models/orders.h"
+#include "models/sales.h"
+#include "models/table_number.h"
 #include "sample_receipts.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "models/records.h"
+#include "models/orders.h"
 
 inline OrderLine order_line(std::string name, int64_t unit_cents, uint32_t quantity,
                             std::string modifiers = "") {

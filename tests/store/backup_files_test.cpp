@@ -22,6 +22,7 @@
 #include "files/data_file_lock.h"
 #include "in_child.h"
 #include "killed_run.h"
+#include "models/initial_data.h"
 #include "store/backup_fixture.h"
 
 namespace fs = std::filesystem;

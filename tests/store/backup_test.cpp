@@ -25,6 +25,7 @@
 #include <fmt/format.h>
 
 #include "files/part_file.h"
+#include "models/initial_data.h"
 #include "store/backup_fixture.h"
 #include "store/busy_waits.h"
 

@@ -6,6 +6,9 @@
 #include "database/access/transaction.h"
 #include "database/dining_tables.h"
 #include "database/initial_load.h"
+#include "models/dining_table.h"
+#include "models/enums.h"
+#include "models/initial_data.h"
 #include "store/sql_dump.h"
 #include "store/temp_db.h"
 

@@ -14,6 +14,9 @@
 #include "database/reports.h"
 #include "database/setup_and_sign_in.h"
 #include "database/shifts.h"
+#include "models/initial_data.h"
+#include "models/report.h"
+#include "models/shifts.h"
 #include "store/sales_fixture.h"
 
 namespace {

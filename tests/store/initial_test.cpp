@@ -12,6 +12,9 @@
 #include "database/access/statement.h"
 #include "database/initial_load.h"
 #include "in_child.h"
+#include "models/enums.h"
+#include "models/initial_data.h"
+#include "models/settings.h"
 #include "store/temp_db.h"
 
 namespace {

@@ -7,6 +7,8 @@
 #include "database/access/statement.h"
 #include "database/initial_load.h"
 #include "database/menu_catalogue.h"
+#include "models/initial_data.h"
+#include "models/menu.h"
 #include "store/temp_db.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "database/refunds.h"
 #include "database/shifts.h"
+#include "models/shifts.h"
 #include "store/sales_fixture.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "database/access/statement.h"
 #include "database/reports.h"
 #include "models/enums.h"
+#include "models/report.h"
 #include "store/sales_fixture.h"
 #include "store/sql_dump.h"
 #include "store/stopped_clock.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "database/reports.h"
+#include "models/report.h"
 #include "store/sales_fixture.h"
 #include "store/time_zone.h"
 

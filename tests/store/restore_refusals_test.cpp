@@ -16,6 +16,10 @@
 #include "database/receipts.h"
 #include "database/reports.h"
 #include "database/user_accounts.h"
+#include "models/initial_data.h"
+#include "models/report.h"
+#include "models/sales.h"
+#include "models/user.h"
 #include "store/backup_fixture.h"
 #include "store/old_release.h"
 

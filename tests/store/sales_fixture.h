@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "models/records.h"
+#include "models/sales.h"
 #include "store/store_fixture.h"
 
 // Stored sales, lines and refunds arranged in plain SQL, as checkout and earlier releases

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "models/settings.h"
 #include "store/sql_dump.h"
 #include "store/store_fixture.h"
 

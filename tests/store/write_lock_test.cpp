@@ -11,6 +11,8 @@
 #include "database/refunds.h"
 #include "database/settings.h"
 #include "database/shifts.h"
+#include "models/dining_table.h"
+#include "models/shifts.h"
 #include "store/busy_waits.h"
 #include "store/open_orders_fixture.h"
 
