@@ -8,7 +8,7 @@
 
 #include "app/job_task.h"
 #include "app/message.h"
-#include "models/records.h"
+#include "models/sales.h"
 #include "printer/receipt.h"
 #include "ui/task.h"
 

@@ -9,9 +9,17 @@
 #include <variant>
 #include <vector>
 
+#include "models/dining_table.h"
 #include "models/enums.h"
 #include "models/form_error.h"
-#include "models/records.h"
+#include "models/menu.h"
+#include "models/orders.h"
+#include "models/report.h"
+#include "models/sales.h"
+#include "models/settings.h"
+#include "models/shifts.h"
+#include "models/table_number.h"
+#include "models/user.h"
 #include "ui/window.h"
 
 // Only held here: the state names the lock, the start-up takes it.

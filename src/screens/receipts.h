@@ -5,8 +5,9 @@
 #include <string_view>
 
 #include "app/state.h"
-#include "models/records.h"
 #include "screens/common/widgets.h"
+
+struct SaleSummary;
 
 // The receipt history with its search, and the stored receipt previewed over it.
 View receipts_view(const App& app);

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "app/state.h"
-#include "models/records.h"
 #include "screens/common/widgets.h"
+
+struct RecentSale;
+struct ReportRow;
+struct ReportSummary;
 
 // The sales report of an administrator; the refund dialog over it while one is open.
 View report_view(const App& app);

@@ -5,7 +5,8 @@
 
 #include "app/message_support.h"
 #include "models/form_error.h"
-#include "models/records.h"
+#include "models/user.h"
+#include "util/result.h"
 
 // First-run setup, sign-in and sign-out: update_auth.
 // Each kind is a plain value; its place in the catalogue (app/message.h) is its tag.

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "app/message.h"
-#include "models/records.h"
 #include "ui/task.h"
+
+struct MenuItem;
 
 // The menu screen's tasks.
 

@@ -6,7 +6,7 @@
 
 #include "app/message_support.h"
 #include "models/enums.h"
-#include "models/records.h"
+#include "models/menu.h"
 #include "util/result.h"
 
 // The menu screen and the menu filters: update_menu.

@@ -4,8 +4,9 @@
 
 #include "app/message.h"
 #include "database/checkout.h"
-#include "models/records.h"
 #include "ui/task.h"
+
+struct Receipt;
 
 // The cart's payment. The receipt is not read on the way: it comes back unchanged beside the
 // result, so that a paid sale can be printed without reading it back.

@@ -10,7 +10,10 @@
 
 #include "app/message_support.h"
 #include "models/enums.h"
-#include "models/records.h"
+#include "models/menu.h"
+#include "models/orders.h"
+#include "models/sales.h"
+#include "models/table_number.h"
 #include "util/result.h"
 
 // The cart, open orders, checkout and their dialogs: update_orders.

@@ -5,8 +5,10 @@
 
 #include "app/message.h"
 #include "database/split_checkout.h"
-#include "models/records.h"
+#include "models/table_number.h"
 #include "ui/task.h"
+
+struct Receipt;
 
 // Changes to the active orders, each on the pool with a connection of its own. Merge and move
 // end in Message::OpenOrdersChanged, void in Message::OrderVoided.

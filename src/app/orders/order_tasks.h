@@ -7,9 +7,11 @@
 
 #include "app/message.h"
 #include "database/open_orders.h"
-#include "models/records.h"
+#include "models/enums.h"
 #include "printer/connection.h"
 #include "ui/task.h"
+
+struct Receipt;
 
 // The open orders' tasks.
 

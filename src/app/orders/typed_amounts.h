@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "app/state.h"
-#include "models/records.h"
+
+struct FinancialSettings;
+struct OrderTotals;
 
 // The discount and tip as typed, over a subtotal: the one reading that the cart, a save, a
 // checkout and the split bill share.

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "app/message_support.h"
-#include "models/records.h"
+#include "models/report.h"
+#include "models/sales.h"
+#include "models/shifts.h"
 #include "util/result.h"
 
 // Report, exports, receipts and shifts: update_reports.

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "app/message.h"
-#include "models/records.h"
 #include "printer/connection.h"
 #include "ui/task.h"
+
+struct Receipt;
+struct RecentSale;
 
 // The report's, receipts' and shifts' tasks: each runs its store operation on the pool and
 // ends in exactly one message. Those that bring one user's data carry the session they were

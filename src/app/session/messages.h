@@ -5,7 +5,7 @@
 
 #include "app/message_support.h"
 #include "models/enums.h"
-#include "models/records.h"
+#include "models/initial_data.h"
 #include "util/result.h"
 
 class DataFileLock;

@@ -5,7 +5,8 @@
 #include <variant>
 
 #include "app/message_support.h"
-#include "models/records.h"
+#include "models/initial_data.h"
+#include "models/settings.h"
 #include "util/result.h"
 
 // Backup and restore, financial and general settings: update_settings.

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "app/message.h"
-#include "models/records.h"
 #include "ui/task.h"
 
 class DataFileLock;
+struct FinancialSettings;
 
 // The settings screen's store operations, each ending in its own message.
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/message_support.h"
-#include "models/records.h"
+#include "models/dining_table.h"
 #include "util/result.h"
 
 // The tables screen and every table-list result: update_tables.

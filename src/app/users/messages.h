@@ -7,7 +7,7 @@
 
 #include "app/message_support.h"
 #include "models/enums.h"
-#include "models/records.h"
+#include "models/user.h"
 #include "util/result.h"
 
 // The users screen: its list and the account form: update_users.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "models/menu.h"
 #include "util/text.h"
 
 std::vector<std::string> category_chip_names(const std::vector<MenuItem>& items) {

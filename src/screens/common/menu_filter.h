@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "models/records.h"
+struct MenuItem;
 
 // The menu's search and category chips, shared by the screens that list menu items.
 
