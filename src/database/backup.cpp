@@ -44,7 +44,7 @@ constexpr std::string_view kIntegrityOk = "ok";
 // as the copy.
 constexpr std::string_view kBackupCheckSql = "PRAGMA quick_check";
 constexpr std::string_view kTableExistsSql =
-    "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE type='table' AND name=?)";
+    "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE)";
 constexpr std::string_view kRecordBackupSql =
     "INSERT INTO backup_history (action,path,schema_version) VALUES ('backup',?,?)";
 constexpr std::string_view kAnyReadSql = "SELECT COUNT(*) FROM sqlite_master";

@@ -14,6 +14,7 @@
 #include "database/receipts.h"
 #include "database/reports.h"
 #include "database/schema/migrations.h"
+#include "database/schema/sql_tokens.h"
 #include "database/schema/table_definitions.h"
 #include "database/shifts.h"
 #include "database/user_accounts.h"
@@ -72,12 +73,6 @@ Result<std::vector<SchemaObject>> program_objects() {
   return schema_objects(fresh);
 }
 
-// SQLite's names match without regard to the case of ASCII letters.
-bool same_name(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-  return std::ranges::equal(a, b, {}, lower, lower);
-}
-
 template <class T>
 bool holds(const std::vector<T>& all, const T& one) {
   return std::ranges::find(all, one) != all.end();
@@ -93,7 +88,7 @@ const ColumnDefinition* column_named(const TableDefinition& t, std::string_view 
 // take rows without it.
 bool is_kept_legacy_column(const TableDefinition& t, const ColumnDefinition& c) {
   const bool legacy = std::ranges::any_of(legacy_column_names(), [&](const auto& named) {
-    return same_name(named.first, t.name) && same_name(named.second, c.name);
+    return db::same_name(named.first, t.name) && db::same_name(named.second, c.name);
   });
   return legacy && (!c.not_null || c.default_value) && c.hidden == 0 && c.primary_key == 0;
 }
@@ -144,7 +139,7 @@ Status check_rules(const TableDefinition& own, const TableDefinition& found) {
 Status check_own_indexes(const TableDefinition& found, const std::vector<SchemaObject>& program) {
   for (const IndexDefinition& i : found.indexes) {
     const bool programs = std::ranges::any_of(program, [&](const SchemaObject& o) {
-      return o.type == "index" && same_name(o.name, i.name);
+      return o.type == "index" && db::same_name(o.name, i.name);
     });
     if (!programs && (i.unique || i.partial || i.unusual_keys))
       return fail(fmt::format(
@@ -238,7 +233,7 @@ Status check_schema_objects(db::Connection& file) {
   QV_TRY(auto found, schema_objects(file));
   for (const SchemaObject& o : found) {
     const auto own = std::ranges::find_if(expected, [&](const SchemaObject& e) {
-      return e.type == o.type && same_name(e.name, o.name);
+      return e.type == o.type && db::same_name(e.name, o.name);
     });
     if (own == expected.end()) {
       // An index of its own changes no data; the migrations of a later release may add some.
@@ -247,8 +242,8 @@ Status check_schema_objects(db::Connection& file) {
                               o.type, o.name));
     }
     // The migrations create each of theirs only when its name is missing, so one that is
-    // there must already be theirs.
-    if (own->sql != o.sql)
+    // there must already be theirs: the same statement, however its names are spelt.
+    if (sql_tokens(own->sql) != sql_tokens(o.sql))
       return fail(fmt::format(
           "The selected database holds {} {} named {} that is not the one this program creates",
           o.type == "index" ? "an" : "a", o.type, o.name));

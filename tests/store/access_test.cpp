@@ -116,6 +116,39 @@ TEST_F(AccessTest, QueriesReadColumnsByName) {
   EXPECT_EQ(by_name.error(), "no column found for name: id");
 }
 
+// SQLite's own rule: ASCII letters match in either case, every other character only itself.
+TEST_F(AccessTest, NamesAreOneWhenTheyDifferOnlyInTheCaseOfAsciiLetters) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+      {"authorized_by", "AUTHORIZED_BY", true},
+      {"Menu_Items", "mENU_iTEMS", true},
+      {"az", "AZ", true},
+      {"@[`{", "@[`{", true},
+      {"@", "`", false},
+      {"[", "{", false},
+      {"menü", "MENÜ", false},
+      {"menü", "MENü", true},
+      {"users", "users ", false},
+      {"users", "user", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(db::same_name(c.a, c.b), c.same) << c.a << " " << c.b;
+
+  // A plain column of the result is named as its table spells it.
+  auto conn = open();
+  ASSERT_TRUE(db::execute(conn, "CREATE TABLE T (ID INTEGER PRIMARY KEY, Name TEXT)"));
+  ASSERT_TRUE(db::execute(conn, "INSERT INTO t (name) VALUES ('a')"));
+  auto read = db::query_one(conn, "SELECT id, name FROM t", {}, [](const Row& r) {
+    return r.get<int64_t>("id").and_then([&](int64_t id) {
+      return r.get<std::string>("NAME").map([&](std::string n) { return n + std::to_string(id); });
+    });
+  });
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(*read, "a1");
+}
+
 TEST_F(AccessTest, WrongStoredTypesFailNamingTheColumn) {
   auto conn = open();
   ASSERT_TRUE(db::execute_batch(conn,

@@ -7,6 +7,7 @@
 #include "database/access/statement.h"
 #include "database/schema/migrations.h"
 #include "store/old_release.h"
+#include "store/respelt_sql.h"
 #include "store/sql_dump.h"
 #include "store/temp_db.h"
 
@@ -185,6 +186,62 @@ TEST_F(MigrationsTest, OldReleaseFileIsBroughtUpToDate) {
   EXPECT_EQ(indexes_and_triggers(conn), kIndexesAndTriggers);
 
   expect_repeat_changes_nothing(conn);
+}
+
+// SQLite takes "PRODUCTS", "Product_id" and "CATEGORY" for the names the sequence looks for,
+// and so does the sequence: an early release's file spelt so comes up to date as its own does.
+TEST_F(MigrationsTest, NamesInOtherCapitalsAreTheSameNames) {
+  const struct {
+    const char* name;
+    std::string (*respell)(std::string_view);
+  } cases[] = {{"in capitals", in_capitals}, {"capitalised", capitalised}};
+  const Strings sales_columns = {"id",
+                                 "total_cents",
+                                 "created_at",
+                                 "service_type",
+                                 "table_number",
+                                 "cashier_user_id",
+                                 "order_id",
+                                 "shift_id",
+                                 "payment_method",
+                                 "subtotal_cents",
+                                 "discount_cents",
+                                 "service_charge_cents",
+                                 "tax_cents",
+                                 "tip_cents"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = (dir_ / (std::string(c.name) + ".db")).string();
+    auto conn = db::connect(file);
+    ASSERT_TRUE(conn) << conn.error();
+    write(*conn, c.respell(kOldReleaseSql));
+    migrate(*conn);
+    auto columns = [&](const char* table) {
+      return texts(*conn, "SELECT lower(name) FROM pragma_table_info(?) ORDER BY cid", {table});
+    };
+    EXPECT_EQ(
+        texts(*conn, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'products' COLLATE NOCASE"),
+        (Strings{"0"}));
+    EXPECT_EQ(texts(*conn,
+                    "SELECT m.id || ' ' || m.name || ' ' || m.category || ' ' || c.name FROM "
+                    "menu_items m JOIN menu_categories c ON c.id = m.category_id WHERE m.id IN "
+                    "(1, 2, 20) ORDER BY m.id"),
+              (Strings{"1 House Coffee Coffee Coffee", "2 Iced Latte Coffee Coffee",
+                       "20 Green Tea Other Other"}));
+    EXPECT_EQ(columns("sale_items"),
+              (Strings{"sale_id", "menu_item_id", "quantity", "unit_price_cents", "modifiers"}));
+    EXPECT_EQ(sql_dump::rows(*conn, "sale_items"), (Strings{"1|1|2|200|''", "1|20|1|150|''"}));
+    EXPECT_EQ(columns("sales"), sales_columns);
+    EXPECT_EQ(columns("orders"),
+              (Strings{"id", "status", "service_type", "table_number", "cashier_user_id",
+                       "created_at", "updated_at", "cancellation_reason", "cancelled_by",
+                       "subtotal_cents", "discount_cents", "service_charge_cents", "tax_cents",
+                       "tip_cents", "total_cents"}));
+    EXPECT_EQ(texts(*conn, "SELECT id || ' ' || subtotal_cents FROM sales ORDER BY id"),
+              (Strings{"1 550", "2 0"}));
+    EXPECT_EQ(texts(*conn, "SELECT MAX(version) FROM schema_migrations"), (Strings{"10"}));
+    EXPECT_EQ(indexes_and_triggers(*conn), kIndexesAndTriggers);
+  }
 }
 
 TEST_F(MigrationsTest, LegacyNamesNextToCurrentOnesAreLeftAlone) {

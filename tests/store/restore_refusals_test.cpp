@@ -12,16 +12,21 @@
 #include <fmt/format.h>
 
 #include "database/backup.h"
+#include "database/checkout.h"
 #include "database/open_orders.h"
 #include "database/receipts.h"
 #include "database/reports.h"
+#include "database/setup_and_sign_in.h"
 #include "database/user_accounts.h"
 #include "models/initial_data.h"
 #include "models/report.h"
 #include "models/sales.h"
 #include "models/user.h"
+#include "security/password_hash.h"
 #include "store/backup_fixture.h"
 #include "store/old_release.h"
+#include "store/respelt_sql.h"
+#include "store/sql_dump.h"
 
 namespace fs = std::filesystem;
 
@@ -162,6 +167,12 @@ TEST_F(RestoreRefusals, AFileNoAdministratorCouldManage) {
   ASSERT_NO_FATAL_FAILURE(expect_each_refused(cases));
 }
 
+std::string replaced(std::string text, std::string_view from, std::string_view to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
 // SQL that ends a table's statement with `clause`, as if the file were made so.
 std::string appended(const char* table, const std::string& clause) {
   return fmt::format(
@@ -198,6 +209,14 @@ TEST_F(RestoreRefusals, TablesThatAreNotTheProgramsOwn) {
       "('active','inactive'))) WITHOUT ROWID; INSERT INTO m2 SELECT id, name, category, "
       "category_id, price_cents, status FROM menu_items; DROP TABLE menu_items; ALTER TABLE m2 "
       "RENAME TO menu_items;";
+  // The program's own keys, in descending order.
+  const std::string users_unique_descending =
+      replaced(users_without_unique, "CURRENT_TIMESTAMP); INSERT",
+               "CURRENT_TIMESTAMP, UNIQUE(username DESC)); INSERT");
+  // Not the row id then, and a new item gets no id.
+  const std::string items_key_descending = replaced(
+      replaced(items_without_rowid, "id INTEGER PRIMARY KEY,", "id INTEGER PRIMARY KEY DESC,"),
+      ") WITHOUT ROWID;", ");");
   const struct {
     const char* name;
     std::string sql;
@@ -251,11 +270,125 @@ TEST_F(RestoreRefusals, TablesThatAreNotTheProgramsOwn) {
        "KEY(table_number) REFERENCES restaurant_tables(number)"},
       {"a unique index of the file's own", "CREATE UNIQUE INDEX sale_per_order ON sales(order_id)",
        "The selected database holds an index this program does not create: sale_per_order"},
+      {"deleting a sale deletes its lines",
+       rewritten("sale_items", "REFERENCES sales(id)", "REFERENCES sales(id) ON DELETE CASCADE"),
+       "The selected database holds a rule on sale_items this program does not make: FOREIGN "
+       "KEY(sale_id) REFERENCES sales(id) ON DELETE CASCADE"},
+      {"deleting a user deletes their orders",
+       rewritten("orders", "REFERENCES users(id)", "REFERENCES users(id) ON DELETE CASCADE"),
+       "The selected database holds a rule on orders this program does not make: FOREIGN "
+       "KEY(cashier_user_id) REFERENCES users(id) ON DELETE CASCADE"},
+      {"ids of deleted sales taken again",
+       rewritten("sales", "PRIMARY KEY AUTOINCREMENT", "PRIMARY KEY"),
+       "The selected database defines sales.id as INTEGER PRIMARY KEY where this program makes "
+       "INTEGER PRIMARY KEY AUTOINCREMENT"},
+      {"a STRICT table",
+       "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = sql || ' STRICT' WHERE name = "
+       "'sales'; PRAGMA writable_schema = OFF;",
+       "The selected database defines sales as a STRICT table where this program makes an "
+       "ordinary table"},
+      {"usernames unique in descending order", users_unique_descending,
+       "The selected database holds a rule on users this program does not make: UNIQUE(username "
+       "COLLATE NOCASE DESC)"},
+      {"menu item ids that are not row ids", items_key_descending,
+       "The selected database holds a rule on menu_items this program does not make: PRIMARY "
+       "KEY(id DESC)"},
+      {"a partial index of the file's own",
+       "CREATE INDEX recent_sales ON sales(created_at) WHERE id > 60",
+       "The selected database holds an index this program does not create: recent_sales"},
+      {"an expression index that fails the largest refund",
+       "CREATE INDEX refunds_by_size ON refunds(abs(amount_cents))",
+       "The selected database holds an index this program does not create: refunds_by_size"},
+      {"the old name of a line's item that every new line must fill",
+       appended("sale_items", "product_id INTEGER NOT NULL"),
+       "The selected database has a column this program does not make: sale_items.product_id"},
+      {"a hash with less memory than Argon2 takes",
+       "UPDATE users SET password_hash = '$argon2id$v=19$m=1,t=2,p=1$c29tZXNhbHRzb21lc2FsdA$"
+       "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA'",
+       "The selected database has no administrator who can sign in: ann has a stored password "
+       "this program cannot check"},
+      {"a hash with more lanes than Argon2 takes",
+       "UPDATE users SET password_hash = '$argon2id$v=19$m=134217728,t=2,p=16777216$"
+       "c29tZXNhbHRzb21lc2FsdA$AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA'",
+       "The selected database has no administrator who can sign in: ann has a stored password "
+       "this program cannot check"},
+      {"a username with a space before it", "UPDATE users SET username = ' ann'",
+       "The selected database has no administrator who can sign in: the username \" ann\" "
+       "cannot be typed at sign-in"},
+      {"a username with a no-break space after it",
+       "UPDATE users SET username = 'ann' || char(160)",
+       "The selected database has no administrator who can sign in: the username \"ann\u00a0\" "
+       "cannot be typed at sign-in"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(doctored("doctored.db", c.sql), file);
     expect_refused(file, c.error);  // each case on its own, whatever the one before did
+    fs::remove(file);
+  }
+}
+
+// The program's schema as other tools and other hands write it: SQLite takes each file for the
+// program's own, so the restore does, and the restored file signs in and sells.
+TEST_F(RestoreRefusals, TheProgramsTablesSpeltOtherwiseAreTaken) {
+  const std::string password = "correct horse";
+  auto hash = hash_password(password);
+  ASSERT_TRUE(hash) << hash.error();
+  std::vector<std::string> own;
+  {
+    auto fresh = db::connect_in_memory();
+    ASSERT_TRUE(fresh && run_migrations(*fresh));
+    own = sql_dump::texts(*fresh,
+                          "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE "
+                          "'sqlite%' ORDER BY type <> 'table', rowid");
+  }
+  const struct {
+    const char* name;
+    std::function<std::string(std::string_view)> respell;
+    std::string extra;
+  } cases[] = {
+      // 'Z' too: refunds.authorized_by.
+      {"names in capitals", in_capitals, ""},
+      {"names capitalised", capitalised, ""},
+      {"COLLATE nocase in small letters",
+       [](std::string_view sql) { return replaced(std::string(sql), "NOCASE", "nocase"); }, ""},
+      {"tabs, line feeds and returns for spaces, CHECKs included", other_white_space, ""},
+      {"an index of its own comparing with RTRIM",
+       [](std::string_view sql) { return std::string(sql); },
+       "CREATE INDEX payments_trimmed ON sales(payment_method COLLATE RTRIM);"},
+  };
+  const auto restores_signs_in_and_sells = [&](const std::string& file) {
+    auto r = restore_backup(path_, file);
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->restaurant_name, "Respelt");
+    EXPECT_EQ(r->menu_items.size(), 11u);
+    auto ann = sign_in(path_, "ann", password);
+    ASSERT_TRUE(ann) << ann.error().text;
+    const CheckoutRequest sale{.active_order_id = std::nullopt,
+                               .lines = {{.menu_item_id = 1,
+                                          .quantity = 2,
+                                          .unit_price_cents = 250,
+                                          .modifiers = "oat milk"}},
+                               .totals = {.subtotal_cents = 500, .total_cents = 500},
+                               .cashier_user_id = ann->id,
+                               .table_number = std::nullopt,
+                               .service_type = ServiceType::Takeaway,
+                               .payment_method = PaymentMethod::Cash};
+    auto sold = checkout(path_, sale);
+    ASSERT_TRUE(sold) << sold.error();
+    EXPECT_EQ(*sold, 2);
+    EXPECT_EQ(value<int64_t>("SELECT COUNT(*) FROM sale_items WHERE sale_id = 2"), 1);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = other("respelt.db");
+    std::string script;
+    for (const std::string& statement : own) script += c.respell(statement) + ";\n";
+    run_sql(file, script + c.extra +
+                      "INSERT INTO restaurant (id, name) VALUES (1, 'Respelt'); INSERT INTO users "
+                      "(name, username, password_hash, role) VALUES ('Ann', 'ann', '" +
+                      *hash + "', 'admin'); INSERT INTO sales (total_cents) VALUES (700)");
+    EXPECT_NO_FATAL_FAILURE(restores_signs_in_and_sells(file));
     fs::remove(file);
   }
 }

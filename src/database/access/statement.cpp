@@ -32,6 +32,13 @@ Statement& Statement::operator=(Statement&& other) noexcept {
   return *this;
 }
 
+bool same_name(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         sqlite3_strnicmp(a.data(), b.data(), static_cast<int>(a.size())) == 0;
+}
+
+// A column read as "id" is "ID" where the table spells it so: SQLite names a plain column of
+// the result as its table does.
 int Statement::column_index(std::string_view name) const {
   if (stmt_ == nullptr) return -1;
   if (column_names_.empty()) {
@@ -42,7 +49,7 @@ int Statement::column_index(std::string_view name) const {
     }
   }
   for (size_t i = 0; i < column_names_.size(); ++i)
-    if (column_names_[i] == name) return static_cast<int>(i);
+    if (same_name(column_names_[i], name)) return static_cast<int>(i);
   return -1;
 }
 

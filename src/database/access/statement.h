@@ -22,6 +22,10 @@ struct sqlite3_stmt;
 
 namespace db {
 
+// Whether SQLite takes the two for one name: equal but for the case of ASCII letters, every
+// other character only itself.
+bool same_name(std::string_view a, std::string_view b);
+
 // A bound value: NULL, a 64-bit integer (booleans as 1 or 0) or a text.
 class Value {
  public:

@@ -251,11 +251,11 @@ constexpr std::array kSteps = {
 // 48 steps, the money columns counted as one.
 static_assert(kSteps.size() == 48 + 9);
 
+// "Products" is the products table to SQLite, whoever spelt it so, and so it is here.
 Result<bool> table_exists(db::Connection& conn, std::string_view table) {
-  return db::query_value<bool>(
-      conn,
-      fmt::format("SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '{}')",
-                  table));
+  return db::query_value<bool>(conn, fmt::format("SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE "
+                                                 "type = 'table' AND name = '{}' COLLATE NOCASE)",
+                                                 table));
 }
 
 Result<std::vector<std::string>> column_names(db::Connection& conn, std::string_view table) {
@@ -263,9 +263,10 @@ Result<std::vector<std::string>> column_names(db::Connection& conn, std::string_
                        [](const Row& r) { return r.get<std::string>("name"); });
 }
 
+// "CATEGORY" is the category column to SQLite: one added beside it would be its duplicate.
 bool contains(const std::vector<std::string>& names, std::string_view name) {
   for (const auto& n : names)
-    if (n == name) return true;
+    if (db::same_name(n, name)) return true;
   return false;
 }
 

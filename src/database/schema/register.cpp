@@ -24,7 +24,7 @@ static_assert(kRegister.back().version == kSupportedSchemaVersion);
 
 constexpr std::string_view kRegisterExistsSql =
     "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = "
-    "'schema_migrations')";
+    "'schema_migrations' COLLATE NOCASE)";
 constexpr std::string_view kHighestVersionSql =
     "SELECT COALESCE(MAX(version),0) FROM schema_migrations";
 
