@@ -362,6 +362,7 @@ TEST_F(RestoreRefusals, TheProgramsTablesSpeltOtherwiseAreTaken) {
     ASSERT_TRUE(r) << r.error();
     EXPECT_EQ(r->restaurant_name, "Respelt");
     EXPECT_EQ(r->menu_items.size(), 11u);
+    EXPECT_EQ(r->schema_version, 10);
     auto ann = sign_in(path_, "ann", password);
     ASSERT_TRUE(ann) << ann.error().text;
     const CheckoutRequest sale{.active_order_id = std::nullopt,
