@@ -1,9 +1,11 @@
 #include "ui/qt/label.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
@@ -75,15 +77,17 @@ void Label::set_fits(QStringList texts) {
 int Label::fit_width() const {
   if (fits_.isEmpty()) return 0;
   if (fit_width_ >= 0) return fit_width_;
-  const QFontMetrics fm = fontMetrics();
+  // In fractions of a pixel: a width rounded down cuts the text it was measured for by "…".
+  const QFontMetricsF fm(font());
   // A "0" stands for any digit: give each the widest digit's advance.
-  int widest_digit = 0;
-  for (char d = '0'; d <= '9'; ++d) widest_digit = std::max(widest_digit, fm.horizontalAdvance(d));
-  const int extra_per_zero = widest_digit - fm.horizontalAdvance('0');
-  int widest = 0;
+  qreal widest_digit = 0;
+  for (char d = '0'; d <= '9'; ++d)
+    widest_digit = std::max(widest_digit, fm.horizontalAdvance(QChar(d)));
+  const qreal extra_per_zero = widest_digit - fm.horizontalAdvance(QChar('0'));
+  qreal widest = 0;
   for (const QString& t : fits_)
-    widest = std::max(widest, fm.horizontalAdvance(t) + int(t.count('0')) * extra_per_zero);
-  fit_width_ = widest + margins_size().width();
+    widest = std::max(widest, fm.horizontalAdvance(t) + qreal(t.count('0')) * extra_per_zero);
+  fit_width_ = int(std::ceil(widest)) + margins_size().width();
   return fit_width_;
 }
 
