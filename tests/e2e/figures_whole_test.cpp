@@ -235,7 +235,7 @@ QStringList drawn_lines(const ui::qt::Label* label, int width) {
   return lines;
 }
 
-// Where `w` is cut at its sides by the widgets it lies in, up to the list or page that scrolls.
+// Whether `w` is cut at its sides by the widgets it lies in, up to the list or page that scrolls.
 bool cut_at_the_sides(const QWidget* w) {
   QRect r(QPoint(0, 0), w->size());
   for (const QWidget* p = w; p->parentWidget(); p = p->parentWidget()) {
