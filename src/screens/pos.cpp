@@ -10,6 +10,7 @@
 
 #include "app/message.h"
 #include "app/orders/typed_amounts.h"
+#include "screens/common/figures.h"
 #include "screens/common/menu_filter.h"
 #include "screens/common/screen_texts.h"
 #include "screens/common/ui_text.h"
@@ -79,17 +80,24 @@ View menu_tile(const MenuItem& item, bool busy, const Wording& l) {
   // A 5:3 cell at most 200 wide holds two lines of a name over one bottom line only with no
   // spacing or padding in height: the fonts' own line gaps part the lines, and the free space
   // parts the name from the bottom line when there is any. The category shares the bottom line
-  // with the price, which is drawn in the default font, whose line is lower than the Lao font's,
-  // and the inactive label stands beside the name: so a Lao name gets two lines too, and a long
-  // price keeps its width. A longer name is cut short with "…", and the tooltip shows it whole.
+  // with the price while both fit it whole, else it takes a line of its own above the price and
+  // is cut short only when wider than the tile; the price is drawn in the default font, whose
+  // line is lower than the Lao font's, and the inactive label stands beside the name: so a Lao
+  // name gets two lines too. A longer name is cut short with "…", and the tooltip shows it whole.
   View top = ui::row<Message>({label(item.name, l).size(17).elide(true).width(ui::Fill),
-                               label(inactive ? l(UiText::Inactive) : "", l).size(11)})
+                               label(inactive ? l(UiText::Inactive) : "", l).size(11).wrap(false)})
                  .spacing(6);
-  View bottom =
-      ui::row<Message>({label(item.category, l).size(12).wrap(false).elide(true).width(ui::Fill),
-                        ui::text<Message>(format_money(item.price_cents)).size(20).wrap(false)})
-          .spacing(6)
-          .align_y(ui::Align::Center);
+  View bottom = ui::row<Message>(
+                    {label(item.category, l)
+                         .size(12)
+                         .wrap(false)
+                         .elide(true)
+                         .fits(std::make_shared<const std::vector<std::string>>(1, item.category))
+                         .width(ui::Fill),
+                     figure(format_money(item.price_cents)).size(20)})
+                    .spacing(6)
+                    .align_y(ui::Align::Center)
+                    .flow(true);
   View content =
       ui::column<Message>({std::move(top), ui::vertical_space<Message>(), std::move(bottom)})
           .padding(0, 12)
@@ -184,13 +192,13 @@ View cart_line(const OrderLine& line, size_t index, bool busy, const Wording& l)
                                          l(pos_text::kItem)),
                              l)
                            .size(12)
-                           .elide(true),
-                       ui::text<Message>(format_money(amount)).elide(true)})
+                           .wrap(false),
+                       figure(format_money(amount))})
                       .spacing(8)
                       .align_y(ui::Align::Center),
                   ui::row<Message>(
                       {small("−", unless_busy(busy, Message::DecrementLinePressed{index}), false),
-                       ui::text<Message>(std::to_string(line.quantity)).size(16).elide(true),
+                       figure(std::to_string(line.quantity)).size(16),
                        small("+", unless_busy(busy, Message::AddItemPressed{line.item}), false),
                        std::move(modifiers),
                        small(std::string(l(UiText::Remove)),
@@ -204,7 +212,7 @@ View cart_line(const OrderLine& line, size_t index, bool busy, const Wording& l)
       .width(ui::Fill);
 }
 
-// Amounts of any length break onto further lines within the column.
+// The lines break between words within the column, so that every amount stays whole.
 View totals_row(const App& app, const Wording& l) {
   const OrderTotals t = cart_totals(app);
   const std::string_view tip = l(pos_text::kTip);
@@ -216,23 +224,19 @@ View totals_row(const App& app, const Wording& l) {
                   {label(
                        fmt::format("{} {}", l(pos_text::kSubtotal), format_money(t.subtotal_cents)),
                        l)
-                       .size(12)
-                       .elide(true),
+                       .size(12),
                    ui::text<Message>(fmt::format("{} -{} · {} {}", l(pos_text::kDiscount),
                                                  format_money(t.discount_cents),
                                                  l(pos_text::kService),
                                                  format_money(t.service_charge_cents)))
-                       .size(11)
-                       .elide(true),
+                       .size(11),
                    ui::text<Message>(fmt::format("{} {}{} · {} {}", l(pos_text::kTax),
                                                  format_money(t.tax_cents), included, tip,
                                                  format_money(t.tip_cents)))
-                       .size(11)
-                       .elide(true)})
+                       .size(11)})
                   .spacing(2)
                   .width(ui::Fill),
-              label(l(UiText::Total), l).size(16),
-              ui::text<Message>(format_money(t.total_cents)).size(26).elide(true)})
+              label(l(UiText::Total), l).size(16), figure(format_money(t.total_cents)).size(26)})
       .spacing(8)
       .align_y(ui::Align::Center);
 }

@@ -6,6 +6,7 @@
 
 #include "app/message.h"
 #include "models/enums.h"
+#include "screens/common/figures.h"
 #include "util/money.h"
 #include "util/text.h"
 #include "util/timestamp.h"
@@ -27,7 +28,7 @@ std::string needle_of(std::string_view search) {
   return to_lower_unicode(trim_white_space_view(search));
 }
 
-View receipt_entry(const App& app, const SaleSummary& sale) {
+View receipt_entry(const App& app, const SaleSummary& sale, const FigureShapes& totals) {
   return ui::container<Message>(
              ui::row<Message>(
                  {ui::column<Message>(
@@ -39,7 +40,7 @@ View receipt_entry(const App& app, const SaleSummary& sale) {
                            .size(12)})
                       .spacing(4)
                       .width(ui::Fill),
-                  ui::text<Message>(format_money(sale.total_cents)).size(20).width(120),
+                  figure_cell(format_money(sale.total_cents), 120, totals).size(20),
                   ui::row<Message>(
                       {ui::button<Message>("Preview").padding(5, 10).on_press(
                            unless_busy(app.busy, Message::ReceiptPreviewPressed{sale.id})),
@@ -72,7 +73,7 @@ View preview_line(const OrderLine& line) {
   std::vector<View> rows{
       ui::row<Message>({ui::text<Message>(std::to_string(line.quantity) + " × " + line.item.name)
                             .width(ui::Fill),
-                        ui::text<Message>(format_money(amount))})
+                        figure(format_money(amount))})
           .width(ui::Fill)};
   if (!line.modifiers.empty()) rows.push_back(ui::text<Message>("  ↳ " + line.modifiers).size(12));
   return ui::column<Message>(std::move(rows)).spacing(3).width(ui::Fill);
@@ -101,7 +102,7 @@ View receipt_paper(int64_t sale_id, const Receipt& receipt) {
                   rule(), ui::column<Message>(std::move(lines)).spacing(8).width(ui::Fill), rule(),
                   ui::column<Message>(std::move(totals)).spacing(8).width(ui::Fill),
                   ui::row<Message>({ui::text<Message>("TOTAL").size(20).width(ui::Fill),
-                                    ui::text<Message>(format_money(t.total_cents)).size(22)})
+                                    figure(format_money(t.total_cents)).size(22)})
                       .align_y(ui::Align::Center)
                       .width(ui::Fill),
                   ui::text<Message>("Paid by: " +
@@ -137,8 +138,15 @@ View preview_panel(const App& app, int64_t sale_id, const Receipt& receipt) {
 View receipts_page(const App& app) {
   const std::string needle = needle_of(app.receipt_search);
   std::vector<View> entries;
+  std::vector<const SaleSummary*> shown;
+  std::vector<std::string> totals;
   for (const SaleSummary& s : app.receipts)
-    if (matches_needle(s, needle)) entries.push_back(receipt_entry(app, s));
+    if (matches_needle(s, needle)) {
+      shown.push_back(&s);
+      totals.push_back(format_money(s.total_cents));
+    }
+  const FigureShapes total_column = figure_shapes(totals);
+  for (const SaleSummary* s : shown) entries.push_back(receipt_entry(app, *s, total_column));
 
   std::vector<View> page{
       ui::row<Message>(
@@ -170,8 +178,8 @@ bool receipt_matches(const SaleSummary& sale, std::string_view search) {
 }
 
 View receipt_preview_row(std::string label, int64_t cents) {
-  return ui::row<Message>({ui::text<Message>(std::move(label)).width(ui::Fill),
-                           ui::text<Message>(format_money(cents))})
+  return ui::row<Message>(
+             {ui::text<Message>(std::move(label)).width(ui::Fill), figure(format_money(cents))})
       .width(ui::Fill);
 }
 

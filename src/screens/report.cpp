@@ -55,18 +55,55 @@ View review_banner(const std::vector<RecentSale>& sales) {
       .padding(10);
 }
 
-View best_sellers_table(const std::vector<BestSeller>& sellers) {
-  std::vector<View> rows{report_table_header("Menu item", "Qty")};
-  for (const BestSeller& b : sellers)
-    rows.push_back(
-        report_table_row(b.name, std::to_string(b.quantity), format_money(b.revenue_cents)));
-  return titled_card("Best sellers", ui::column<Message>(std::move(rows)).spacing(6));
+// A table of a name, a count and an amount per row, under its headings.
+struct TableLine {
+  std::string name, count, amount;
+};
+
+View figures_table(std::string title, std::string name_heading, std::string count_heading,
+                   const std::vector<TableLine>& lines) {
+  std::vector<std::string> counts{count_heading}, amounts{"Revenue"};
+  for (const TableLine& l : lines) {
+    counts.push_back(l.count);
+    amounts.push_back(l.amount);
+  }
+  const TableFigures columns{figure_shapes(counts), figure_shapes(amounts)};
+  std::vector<View> rows{
+      report_table_header(std::move(name_heading), std::move(count_heading), columns)};
+  for (const TableLine& l : lines)
+    rows.push_back(report_table_row(l.name, l.count, l.amount, columns));
+  return titled_card(std::move(title), ui::column<Message>(std::move(rows)).spacing(6));
 }
 
-View sale_cells(View sale, View date, View service, View cashier, View total, View action) {
-  return ui::row<Message>({std::move(sale).width(70), std::move(date).width(160),
+View best_sellers_table(const std::vector<BestSeller>& sellers) {
+  std::vector<TableLine> lines;
+  for (const BestSeller& b : sellers)
+    lines.push_back({b.name, std::to_string(b.quantity), format_money(b.revenue_cents)});
+  return figures_table("Best sellers", "Menu item", "Qty", lines);
+}
+
+// The figures of the sale, date and total columns, headings included.
+struct SaleFigures {
+  FigureShapes sale, date, total;
+};
+
+SaleFigures sale_figures(const std::vector<RecentSale>& sales) {
+  std::vector<std::string> ids{"Sale"}, dates{"Date"}, totals{"Total"};
+  for (const RecentSale& s : sales) {
+    ids.push_back(fmt::format("#{}", s.id));
+    dates.push_back(format_timestamp(s.created_at));
+    totals.push_back(recent_sale_total_text(s));
+  }
+  return {figure_shapes(ids), figure_shapes(dates), figure_shapes(totals)};
+}
+
+View sale_cells(const SaleFigures& columns, std::string sale, std::string date, View service,
+                View cashier, std::string total, View action) {
+  return ui::row<Message>({figure_cell(std::move(sale), 70, columns.sale),
+                           figure_cell(std::move(date), 160, columns.date),
                            std::move(service).width(ui::Fill), std::move(cashier).width(170),
-                           std::move(total).width(120), std::move(action).width(kActionWidth)})
+                           figure_cell(std::move(total), 120, columns.total),
+                           std::move(action).width(kActionWidth)})
       .spacing(10)
       .align_y(ui::Align::Center)
       .width(ui::Fill);
@@ -82,18 +119,17 @@ View refund_button(const RecentSale& sale) {
 }
 
 View recent_sales_table(const std::vector<RecentSale>& sales) {
-  std::vector<View> rows{sale_cells(ui::text<Message>("Sale"), ui::text<Message>("Date"),
-                                    ui::text<Message>("Service"), ui::text<Message>("Cashier"),
-                                    ui::text<Message>("Total"), ui::text<Message>("Action"))
+  const SaleFigures columns = sale_figures(sales);
+  std::vector<View> rows{sale_cells(columns, "Sale", "Date", ui::text<Message>("Service"),
+                                    ui::text<Message>("Cashier"), "Total",
+                                    ui::text<Message>("Action"))
                              .id("recent-sales-heading")};
   // By id, a refund that changes one sale's row patches that row alone.
   for (const RecentSale& s : sales)
     rows.push_back(
-        sale_cells(ui::text<Message>(fmt::format("#{}", s.id)),
-                   ui::text<Message>(format_timestamp(s.created_at)),
+        sale_cells(columns, fmt::format("#{}", s.id), format_timestamp(s.created_at),
                    ui::text<Message>(service_with_table(s.service_type, s.table_number, " · ")),
-                   ui::text<Message>(s.cashier), ui::text<Message>(recent_sale_total_text(s)),
-                   refund_button(s))
+                   ui::text<Message>(s.cashier), recent_sale_total_text(s), refund_button(s))
             .id(fmt::format("recent-sale-{}", s.id)));
   return ui::lazy_column<Message>(std::move(rows))
       .spacing(6)
@@ -101,18 +137,27 @@ View recent_sales_table(const std::vector<RecentSale>& sales) {
       .min_height(kRecentSalesMinHeight);
 }
 
+std::string audit_subject(const AuditEntry& e) {
+  return e.action + " " + e.entity_type + " #" + std::to_string(e.entity_id);
+}
+
 View audit_table(const std::vector<AuditEntry>& entries) {
+  // The subject ends in the entity's id, so it is a figure column too.
+  std::vector<std::string> dates, subjects;
+  for (const AuditEntry& e : entries) {
+    dates.push_back(format_timestamp(e.created_at));
+    subjects.push_back(audit_subject(e));
+  }
+  const FigureShapes date_column = figure_shapes(dates), subject_column = figure_shapes(subjects);
   std::vector<View> rows;
   rows.reserve(entries.size());
-  for (const AuditEntry& e : entries)
-    rows.push_back(
-        ui::row<Message>(
-            {ui::text<Message>(format_timestamp(e.created_at)).width(155),
-             ui::text<Message>(e.action + " " + e.entity_type + " #" + std::to_string(e.entity_id))
-                 .width(170),
-             ui::text<Message>(e.actor).width(130), ui::text<Message>(e.details).width(ui::Fill)})
-            .spacing(8)
-            .width(ui::Fill));
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    rows.push_back(ui::row<Message>({figure_cell(dates[i], 155, date_column),
+                                     figure_cell(subjects[i], 170, subject_column),
+                                     ui::text<Message>(entries[i].actor).width(130),
+                                     ui::text<Message>(entries[i].details).width(ui::Fill)})
+                       .spacing(8)
+                       .width(ui::Fill));
   return ui::lazy_column<Message>(std::move(rows))
       .spacing(6)
       .height(ui::Fill)
@@ -220,24 +265,24 @@ std::string recent_sale_total_text(const RecentSale& sale) {
   return format_money(sale.total_cents);
 }
 
-View report_table_row(std::string first, std::string second, std::string third) {
+View report_table_row(std::string first, std::string second, std::string third,
+                      const TableFigures& columns) {
   return ui::row<Message>({ui::text<Message>(std::move(first)).width(ui::Fill),
-                           ui::text<Message>(std::move(second)).width(65),
-                           ui::text<Message>(std::move(third)).width(105)})
+                           figure_cell(std::move(second), 65, columns.second),
+                           figure_cell(std::move(third), 105, columns.third)})
       .spacing(8)
       .width(ui::Fill);
 }
 
-View report_table_header(std::string first, std::string second) {
-  return report_table_row(std::move(first), std::move(second), "Revenue");
+View report_table_header(std::string first, std::string second, const TableFigures& columns) {
+  return report_table_row(std::move(first), std::move(second), "Revenue", columns);
 }
 
 View report_breakdown_table(std::string title, const std::vector<ReportRow>& rows) {
-  std::vector<View> lines{report_table_header("Type", "Orders")};
+  std::vector<TableLine> lines;
   for (const ReportRow& r : rows)
-    lines.push_back(
-        report_table_row(r.label, std::to_string(r.orders), format_money(r.revenue_cents)));
-  return titled_card(std::move(title), ui::column<Message>(std::move(lines)).spacing(6));
+    lines.push_back({r.label, std::to_string(r.orders), format_money(r.revenue_cents)});
+  return figures_table(std::move(title), "Type", "Orders", lines);
 }
 
 View report_summary_card(std::string title, const ReportSummary& s) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/message.h"
+#include "screens/common/figures.h"
 #include "util/money.h"
 #include "util/timestamp.h"
 
@@ -45,6 +46,9 @@ View open_shift_section(const App& app, const ShiftRecord& shift) {
                                 shift_stat("Refunds (cash)", -shift.refunds_cents),
                                 shift_stat("Expected cash", shift.expected_cash_cents)})
                   .spacing(10)
+                  // Large amounts take more than a fifth of a narrow window: the cards go on
+                  // to a second line rather than cut them.
+                  .flow(true)
                   .width(ui::Fill),
               ui::text<Message>("Count the drawer before closing. Only cash sales and cash "
                                 "refunds affect expected drawer cash.")
@@ -72,7 +76,32 @@ View current_shift_section(const App& app) {
   return data.open_shift ? open_shift_section(app, *data.open_shift) : no_open_shift_section(app);
 }
 
-View closed_shift(const ShiftRecord& shift) {
+// The three amount columns, each as wide as its widest amount on every row.
+struct ShiftFigures {
+  FigureShapes expected, counted, variance;
+};
+
+std::string expected_text(const ShiftRecord& s) {
+  return "Expected " + format_money(s.expected_cash_cents);
+}
+std::string counted_text(const ShiftRecord& s) {
+  return "Counted " + format_money(s.closing_cash_cents.value_or(0));
+}
+std::string variance_text(const ShiftRecord& s) {
+  return "Variance " + format_money(s.variance_cents.value_or(0));
+}
+
+ShiftFigures shift_figures(const std::vector<ShiftRecord>& shifts) {
+  std::vector<std::string> expected, counted, variance;
+  for (const ShiftRecord& s : shifts) {
+    expected.push_back(expected_text(s));
+    counted.push_back(counted_text(s));
+    variance.push_back(variance_text(s));
+  }
+  return {figure_shapes(expected), figure_shapes(counted), figure_shapes(variance)};
+}
+
+View closed_shift(const ShiftRecord& shift, const ShiftFigures& columns) {
   const std::string closed = shift.closed_at ? format_timestamp(*shift.closed_at) : "Open";
   return ui::row<Message>(
              {ui::column<Message>(
@@ -80,11 +109,9 @@ View closed_shift(const ShiftRecord& shift) {
                        .size(17),
                    ui::text<Message>(format_timestamp(shift.opened_at) + " → " + closed).size(11)})
                   .width(ui::Fill),
-              ui::text<Message>("Expected " + format_money(shift.expected_cash_cents)).width(170),
-              ui::text<Message>("Counted " + format_money(shift.closing_cash_cents.value_or(0)))
-                  .width(170),
-              ui::text<Message>("Variance " + format_money(shift.variance_cents.value_or(0)))
-                  .width(170)})
+              figure_cell(expected_text(shift), 170, columns.expected),
+              figure_cell(counted_text(shift), 170, columns.counted),
+              figure_cell(variance_text(shift), 170, columns.variance)})
       .spacing(10)
       .align_y(ui::Align::Center)
       .width(ui::Fill)
@@ -94,10 +121,9 @@ View closed_shift(const ShiftRecord& shift) {
 }  // namespace
 
 View shift_stat(std::string label, int64_t cents) {
-  return ui::container<Message>(
-             ui::column<Message>({ui::text<Message>(std::move(label)).size(12),
-                                  ui::text<Message>(format_money(cents)).size(20)})
-                 .spacing(4))
+  return ui::container<Message>(ui::column<Message>({ui::text<Message>(std::move(label)).size(12),
+                                                     figure(format_money(cents)).size(20)})
+                                    .spacing(4))
       .padding(10)
       .width(ui::Fill);
 }
@@ -106,7 +132,8 @@ View shifts_view(const App& app) {
   const ShiftData& data = app.shift_data;
   std::vector<View> closed;
   closed.reserve(data.closed_shifts.size());
-  for (const ShiftRecord& s : data.closed_shifts) closed.push_back(closed_shift(s));
+  const ShiftFigures columns = shift_figures(data.closed_shifts);
+  for (const ShiftRecord& s : data.closed_shifts) closed.push_back(closed_shift(s, columns));
 
   std::vector<View> page{
       ui::text<Message>("Shift Reconciliation").size(28),

@@ -96,6 +96,8 @@ class Element {
   QV_UI_SETTER(wrap, (bool on), n.wrap = on)
   QV_UI_SETTER(elide, (bool on), n.elide = on)
   QV_UI_SETTER(keep_end, (std::string end), n.kept_end = std::move(end))
+  QV_UI_SETTER(fits, (std::shared_ptr<const std::vector<std::string>> texts),
+               n.fits = std::move(texts))
   QV_UI_SETTER(flow, (bool on), n.flow = on)
   QV_UI_SETTER(reveal, (bool on), n.reveal = on)
   QV_UI_SETTER(fill_view, (bool on), n.fill_view = on)

@@ -115,6 +115,10 @@ struct Node {
   // The end of the text that stays whole when an eliding text is cut short: the cut and its "…"
   // fall before it.
   std::string kept_end;
+  // Texts the element must be wide enough to show whole in its font: a fixed width grows to the
+  // widest, a text never gets less. A "0" in them stands for any digit, so that a column's
+  // figures can be handed over as the few shapes they take.
+  std::shared_ptr<const std::vector<std::string>> fits;
   // A row that flows: children that do not fit its width go on to further lines.
   bool flow = false;
   // Brought into view in the scrolling areas around it when it appears or its text changes.

@@ -99,18 +99,20 @@ inline ReportData report() {
   return r;
 }
 
+// A sale as the receipt history lists it.
+inline SaleSummary summary_of(const RecentSale& s) {
+  return {.id = s.id,
+          .total_cents = s.total_cents,
+          .service_type = s.service_type,
+          .table_number = s.table_number,
+          .cashier = s.cashier,
+          .payment_method = s.payment_method,
+          .created_at = s.created_at};
+}
+
 inline std::vector<SaleSummary> receipt_history() {
   std::vector<SaleSummary> list;
-  for (int i = 0; i < 60; ++i) {
-    const RecentSale s = sale(i);
-    list.push_back({.id = s.id,
-                    .total_cents = s.total_cents,
-                    .service_type = s.service_type,
-                    .table_number = s.table_number,
-                    .cashier = s.cashier,
-                    .payment_method = s.payment_method,
-                    .created_at = s.created_at});
-  }
+  for (int i = 0; i < 60; ++i) list.push_back(summary_of(sale(i)));
   return list;
 }
 

@@ -130,7 +130,8 @@ TEST(MenuTile, NamesCategoriesAndPricesStayInsideTheTileApartInBothLanguagesAtBo
       EXPECT_TRUE(tile->rect().contains(price_at));
       EXPECT_LE(name_at.bottom(), category_at.top());
       EXPECT_LE(name_at.bottom(), price_at.top());
-      EXPECT_LE(category_at.right(), price_at.left());
+      // Beside the price while both fit the line whole, else on a line of its own above it.
+      EXPECT_TRUE(category_at.right() <= price_at.left() || category_at.bottom() <= price_at.top());
 
       for (const ui::qt::Label* text : {name, category, price}) expect_drawn_inside(text);
 
@@ -165,17 +166,22 @@ TEST(MenuTile, ALongNameShowsTwoLinesInBothLanguagesAndWholeInItsTooltip) {
          .price_cents = 11500},
         {.id = 3, .name = kLongEnglish, .category_id = 2, .category = "Drinks", .price_cents = 450},
     };
-    RegisterWindow register_window(c, std::move(items));
+    RegisterWindow register_window(c, items);
     QWidget* window = register_window.window();
     ASSERT_NE(window, nullptr);
     std::vector<QString> first_lines;
-    for (const std::string& name : {grilled, grilled_large, kLongEnglish}) {
-      SCOPED_TRACE(name);
-      QPushButton* tile = tile_of(window, name);
+    for (const MenuItem& item : items) {
+      SCOPED_TRACE(item.name);
+      QPushButton* tile = tile_of(window, item.name);
       ASSERT_NE(tile, nullptr);
-      EXPECT_EQ(tile->toolTip(), QString::fromStdString(name));
-      const QStringList lines = label_in(tile, name)->shown_lines();
-      ASSERT_GE(lines.size(), 2) << lines.join(" | ").toStdString();
+      EXPECT_EQ(tile->toolTip(), QString::fromStdString(item.name));
+      const QStringList lines = label_in(tile, item.name)->shown_lines();
+      // A category too wide to share the price's line whole takes a line of the name's.
+      ui::qt::Label* category = label_in(tile, item.category);
+      ui::qt::Label* price = label_in(tile, format_money(item.price_cents));
+      ASSERT_TRUE(category && price);
+      const bool beside = in_tile(tile, category).bottom() > in_tile(tile, price).top();
+      ASSERT_GE(lines.size(), beside ? 2 : 1) << lines.join(" | ").toStdString();
       first_lines.push_back(lines.join(" "));
     }
     EXPECT_NE(first_lines[0], first_lines[1]) << "the two Lao dishes look the same";

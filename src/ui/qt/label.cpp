@@ -1,9 +1,11 @@
 #include "ui/qt/label.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
@@ -65,6 +67,30 @@ void Label::set_elide(bool on) {
   update();
 }
 
+void Label::set_fits(QStringList texts) {
+  if (texts == fits_) return;
+  fits_ = std::move(texts);
+  fit_width_ = -1;
+  updateGeometry();
+}
+
+int Label::fit_width() const {
+  if (fits_.isEmpty()) return 0;
+  if (fit_width_ >= 0) return fit_width_;
+  // In fractions of a pixel: a width rounded down cuts the text it was measured for by "…".
+  const QFontMetricsF fm(font());
+  // A "0" stands for any digit: give each the widest digit's advance.
+  qreal widest_digit = 0;
+  for (char d = '0'; d <= '9'; ++d)
+    widest_digit = std::max(widest_digit, fm.horizontalAdvance(QChar(d)));
+  const qreal extra_per_zero = widest_digit - fm.horizontalAdvance(QChar('0'));
+  qreal widest = 0;
+  for (const QString& t : fits_)
+    widest = std::max(widest, fm.horizontalAdvance(t) + qreal(t.count('0')) * extra_per_zero);
+  fit_width_ = int(std::ceil(widest)) + margins_size().width();
+  return fit_width_;
+}
+
 void Label::set_kept_end(QString end) {
   if (end == kept_end_) return;
   kept_end_ = std::move(end);
@@ -115,9 +141,15 @@ QSize Label::margins_size() const {
 }
 
 QSize Label::minimumSizeHint() const {
-  if (!elide_) return QLabel::minimumSizeHint();
-  const QFontMetrics fm = fontMetrics();
-  return QSize(fm.horizontalAdvance(QChar(0x2026)), fm.height()) + margins_size();
+  QSize least;
+  if (!elide_) {
+    least = QLabel::minimumSizeHint();
+  } else {
+    const QFontMetrics fm = fontMetrics();
+    least = QSize(fm.horizontalAdvance(QChar(0x2026)), fm.height()) + margins_size();
+  }
+  least.setWidth(std::max(least.width(), fit_width()));
+  return least;
 }
 
 Label::Sizes& Label::sizes() const {
@@ -135,6 +167,7 @@ QSize Label::sizeHint() const {
   // QLabel's own hint for wrapping text guesses a narrow width: ask for the whole line, and
   // for the wrapped height once the label has been given less.
   QSize line = sizes().line;
+  line.setWidth(std::max(line.width(), fit_width()));
   if (width() > 0 && width() < line.width()) line.setHeight(heightForWidth(width()));
   told_height_ = line.height();
   return line;
@@ -161,8 +194,10 @@ int Label::heightForWidth(int w) const {
 
 void Label::changeEvent(QEvent* e) {
   if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange ||
-      e->type() == QEvent::ContentsRectChange)
+      e->type() == QEvent::ContentsRectChange) {
     sizes_.known = false;
+    fit_width_ = -1;
+  }
   QLabel::changeEvent(e);
 }
 

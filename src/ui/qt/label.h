@@ -15,6 +15,10 @@ class Label : public QLabel {
   void set_elide(bool on);
   // What stays whole at the end of a text cut short.
   void set_kept_end(QString end);
+  // Texts the label is never narrower than ("0" for any digit); none when empty.
+  void set_fits(QStringList texts);
+  // The width the widest of them takes, margins included; 0 without any.
+  int fit_width() const;
   // The lines as drawn while eliding; the whole text otherwise.
   QStringList shown_lines() const;
   QSize sizeHint() const override;
@@ -43,6 +47,8 @@ class Label : public QLabel {
   QSize margins_size() const;
   mutable Sizes sizes_;
   mutable int told_height_ = -1;  // the height sizeHint() last gave
+  QStringList fits_;
+  mutable int fit_width_ = -1;  // measured for the current font; -1 until then
   bool elide_ = false;
   QString kept_end_;
 };

@@ -118,6 +118,26 @@ void set_png(QLabel* label, const Node* old, const Node& next) {
   label->setPixmap(pix);
 }
 
+// A line may break after a hyphen, which would part a minus sign written before "$" from its
+// amount: a word joiner, which draws nothing, holds them together.
+QString signs_kept(QString text) {
+  return text.replace(QStringLiteral("-$"), QStringLiteral("-\u2060$"));
+}
+
+// A fixed width is the least the texts to fit get: it grows to the widest of them, measured in
+// the font just applied.
+void apply_fits(Label* l, const Node* old, const Node& n) {
+  const bool was_fitting = old && old->fits;
+  if (!n.fits && !was_fitting) return;
+  if (!old || old->fits != n.fits) {
+    QStringList texts;
+    if (n.fits)
+      for (const std::string& t : *n.fits) texts.push_back(qs(t));
+    l->set_fits(std::move(texts));
+  }
+  if (n.width.is_fixed()) l->setFixedWidth(std::max(int(n.width.value), l->fit_width()));
+}
+
 }  // namespace
 
 bool is_label_button(const Node& n) {
@@ -259,7 +279,7 @@ bool apply_properties(QWidget* w, const Node* old, const Node& n) {
     case Kind::Text: {
       auto* l = static_cast<QLabel*>(w);
       if (changed(&Node::text)) {
-        l->setText(qs(n.text));
+        l->setText(signs_kept(qs(n.text)));
         if (n.reveal) reveal_when_laid_out(l);
       }
       if (changed(&Node::wrap)) l->setWordWrap(n.wrap);
@@ -269,6 +289,7 @@ bool apply_properties(QWidget* w, const Node* old, const Node& n) {
         l->setAlignment(h_align(n.align_x) | v_align(n.align_y));
       apply_font(w, old, n);
       apply_color(w, old, n);
+      apply_fits(static_cast<Label*>(l), old, n);
       return false;
     }
     case Kind::Button: {
