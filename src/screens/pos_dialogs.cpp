@@ -130,8 +130,8 @@ View split_dialog(const App& app, const SplitDialog& dialog, const Wording& w) {
                                 payment_pick_list<Message::SplitMethodSelected>(w, dialog.method)})
                   .spacing(8)
                   .align_y(ui::Align::Center),
-              // The discount and tip this check is charged, as the boxes hold them: the cart's
-              // come in them, and a discount above the part's subtotal counts up to it.
+              // The discount and tip this check is charged: the boxes start with the cart's, and
+              // a discount above the part's subtotal counts only up to it.
               text_of(fmt::format("{} -{} · {} {}", w(pos_text::kDiscount),
                                   format_money(totals.discount_cents), w(pos_text::kTip),
                                   format_money(totals.tip_cents)))

@@ -44,8 +44,7 @@ struct LabelledInputLook {
   ui::Padding input_padding;
 };
 // A label over a single-line input, both in the language's font; Enter does nothing without a
-// submit message.
-// `input_id` names the input for a handler that gives it the keyboard.
+// submit message. `input_id` names the input for a handler that gives it the keyboard.
 View labelled_input(bool lao, LabelledInputLook look, std::string label, std::string placeholder,
                     std::string value, TextMessage on_input, bool secure,
                     std::optional<Message> on_submit, std::string input_id = {});
