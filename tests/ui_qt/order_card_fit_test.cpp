@@ -63,7 +63,12 @@ std::vector<Order> with_status(std::vector<Order> orders, int64_t id, OrderStatu
   return orders;
 }
 
-// Each step changes what some cards hold while their ids stay.
+std::vector<Order> with_one_more(std::vector<Order> orders) {
+  orders.insert(orders.begin(), held(42, 5, OrderStatus::Open));
+  return orders;
+}
+
+// Each step changes what some cards hold while their ids stay, or what a cell shows.
 struct Step {
   const char* name;
   Message message;
@@ -78,6 +83,8 @@ const Step kSteps[] = {
     {"kitchen status changed",
      Message::OpenOrdersChanged{with_status(three_orders(), 41, OrderStatus::Billing)}},
     {"kitchen status changed back", Message::OpenOrdersChanged{three_orders()}},
+    // The new card takes a cell that showed another order, with other buttons.
+    {"an order added in front", Message::OpenOrdersChanged{with_one_more(three_orders())}},
 };
 
 struct Strip {
