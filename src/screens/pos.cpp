@@ -170,9 +170,9 @@ std::string order_title(const App& app, const Wording& l) {
                      l(ui_text_of(app.active_order_status)));
 }
 
-// A line's modifiers sit beside its buttons, where they take no height of their own, and its
-// unit price beside its amount: a window 768 high then shows three lines in Lao too. Names and
-// amounts break within the column rather than widen it.
+// A line's unit price sits beside its amount, so that the buttons keep their row in Lao too; its
+// modifiers, as long as the cashier typed them, wrap on a line of their own under the buttons.
+// Names and amounts break within the column rather than widen it.
 View cart_line(const OrderLine& line, size_t index, bool busy, const Wording& l) {
   const int64_t amount = line.item.price_cents * static_cast<int64_t>(line.quantity);
   auto small = [&](std::string text, std::optional<Message> press, bool with_font) {
@@ -180,34 +180,29 @@ View cart_line(const OrderLine& line, size_t index, bool busy, const Wording& l)
     if (with_font) t.font(l.font);
     return ui::button<Message>(std::move(t)).padding(5, 10).on_press(std::move(press));
   };
-  View modifiers =
-      line.modifiers.empty()
-          ? ui::horizontal_space<Message>()
-          : label(fmt::format("↳ {}", line.modifiers), l).size(12).elide(true).width(ui::Fill);
-  return ui::container<Message>(
-             ui::column<Message>(
-                 {ui::row<Message>(
-                      {label(line.item.name, l).size(16).elide(true).width(ui::Fill),
-                       label(fmt::format("{} / {}", format_money(line.item.price_cents),
-                                         l(pos_text::kItem)),
-                             l)
-                           .size(12)
-                           .wrap(false),
-                       figure(format_money(amount))})
-                      .spacing(8)
-                      .align_y(ui::Align::Center),
-                  ui::row<Message>(
-                      {small("−", unless_busy(busy, Message::DecrementLinePressed{index}), false),
-                       figure(std::to_string(line.quantity)).size(16),
-                       small("+", unless_busy(busy, Message::AddItemPressed{line.item}), false),
-                       std::move(modifiers),
-                       small(std::string(l(UiText::Remove)),
-                             unless_busy(busy, Message::RemoveLinePressed{index}), true),
-                       small(std::string(l(UiText::Modify)),
-                             unless_busy(busy, Message::ModifyLinePressed{index}), true)})
-                      .spacing(8)
-                      .align_y(ui::Align::Center)})
-                 .spacing(6))
+  std::vector<View> parts{
+      ui::row<Message>(
+          {label(line.item.name, l).size(16).elide(true).width(ui::Fill),
+           label(fmt::format("{} / {}", format_money(line.item.price_cents), l(pos_text::kItem)), l)
+               .size(12)
+               .wrap(false),
+           figure(format_money(amount))})
+          .spacing(8)
+          .align_y(ui::Align::Center),
+      ui::row<Message>({small("−", unless_busy(busy, Message::DecrementLinePressed{index}), false),
+                        figure(std::to_string(line.quantity)).size(16),
+                        small("+", unless_busy(busy, Message::AddItemPressed{line.item}), false),
+                        ui::horizontal_space<Message>(),
+                        small(std::string(l(UiText::Remove)),
+                              unless_busy(busy, Message::RemoveLinePressed{index}), true),
+                        small(std::string(l(UiText::Modify)),
+                              unless_busy(busy, Message::ModifyLinePressed{index}), true)})
+          .spacing(8)
+          .align_y(ui::Align::Center)};
+  if (!line.modifiers.empty())
+    parts.push_back(
+        label(fmt::format("↳ {}", line.modifiers), l).size(12).elide(true).width(ui::Fill));
+  return ui::container<Message>(ui::column<Message>(std::move(parts)).spacing(6))
       .padding(6, 4)
       .width(ui::Fill);
 }

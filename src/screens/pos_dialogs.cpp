@@ -104,6 +104,7 @@ View split_line(const OrderLine& line, size_t index, uint32_t picked, const Word
 }
 
 View split_dialog(const App& app, const SplitDialog& dialog, const Wording& w) {
+  const OrderTotals totals = split_totals(app, dialog);
   std::vector<View> lines;
   for (size_t i = 0; i < app.cart.size(); ++i) {
     const uint32_t picked = i < dialog.quantities.size() ? dialog.quantities[i] : 0;
@@ -129,8 +130,14 @@ View split_dialog(const App& app, const SplitDialog& dialog, const Wording& w) {
                                 payment_pick_list<Message::SplitMethodSelected>(w, dialog.method)})
                   .spacing(8)
                   .align_y(ui::Align::Center),
-              text_of(fmt::format("{}: {}", w(pos_text::kSplitTotal),
-                                  format_money(split_totals(app, dialog).total_cents)))
+              // The discount and tip this check is charged: the boxes start with the cart's, and
+              // a discount above the part's subtotal counts only up to it.
+              text_of(fmt::format("{} -{} · {} {}", w(pos_text::kDiscount),
+                                  format_money(totals.discount_cents), w(pos_text::kTip),
+                                  format_money(totals.tip_cents)))
+                  .size(12),
+              text_of(
+                  fmt::format("{}: {}", w(pos_text::kSplitTotal), format_money(totals.total_cents)))
                   .size(18),
               error_line(dialog.error),
               cancel_and_confirm(app.busy, w, Message::SplitDialogCancelled{},

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "app/focus_targets.h"
 #include "app/message.h"
 #include "screens/common/screen_texts.h"
 #include "screens/common/ui_text.h"
@@ -70,7 +71,8 @@ View sign_in_form(const App& app) {
              {ui::text<Message>(title).size(text_size::headline),
               card_text(app, start_text::kSignInToOpenThe),
               auth_field(lao, username, username, app.username_input,
-                         sends<Message::AuthUsernameChanged>(), false, std::nullopt),
+                         sends<Message::AuthUsernameChanged>(), false, std::nullopt,
+                         kSignInUsernameInput),
               auth_field(lao, password, password, app.password_input,
                          sends<Message::AuthPasswordChanged>(), true, Message::SignInSubmitted{}),
               translate_form_error(app),

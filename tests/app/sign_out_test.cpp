@@ -2,8 +2,10 @@
 
 #include <string>
 #include <utility>
+#include <variant>
 
 #include "app/auth/update_auth.h"
+#include "app/focus_targets.h"
 #include "app/state.h"
 #include "app/update.h"
 #include "e2e/signed_in.h"
@@ -154,10 +156,15 @@ TEST(SignOut, PutsTheSessionBackAsAFreshStartHasItAndKeepsTheRest) {
   sign_out(app);
   EXPECT_EQ(app, expected);
 
-  // The button does the same once the cart is empty, and starts nothing.
+  // The button does the same once the cart is empty, and starts no work: it only gives the
+  // keyboard to the sign-in card's username, as a fresh start does.
   App pressed = before;
   pressed.cart.clear();
-  EXPECT_TRUE(update(pressed, Message::SignOutPressed{}).is_none());
+  const ui::Task<Message> task = update(pressed, Message::SignOutPressed{});
+  ASSERT_EQ(task.operations().size(), 1u);
+  const auto* focus = std::get_if<ui::op::FocusId>(&task.operations().front());
+  ASSERT_NE(focus, nullptr);
+  EXPECT_EQ(focus->id, kSignInUsernameInput);
   EXPECT_EQ(pressed, expected);
 }
 

@@ -15,6 +15,7 @@
 #include "app/orders/update_open_orders.h"
 #include "database/open_orders.h"
 #include "orders_fixture.h"
+#include "util/money.h"
 
 namespace {
 
@@ -647,7 +648,8 @@ TEST_F(OpenOrdersTest, SplittingPartLeavesTheRestInTheCart) {
   EXPECT_EQ(d.app().service_type, ServiceType::DineIn);
   EXPECT_EQ(d.app().selected_table, 6);
   EXPECT_EQ(text(fmt::format("SELECT payment_method FROM sales WHERE id = {}", sale)), "card");
-  EXPECT_EQ(count(fmt::format("SELECT total_cents FROM sales WHERE id = {}", sale)), 300);
+  // One espresso of 2.50, the order's discount of 1.00 carried onto this check, and the tip.
+  EXPECT_EQ(count(fmt::format("SELECT total_cents FROM sales WHERE id = {}", sale)), 200);
   EXPECT_EQ(count(fmt::format("SELECT table_number FROM sales WHERE id = {}", sale)), 6);
   EXPECT_EQ(order_status(id), "open");
   EXPECT_EQ(d.app().status,
@@ -666,6 +668,74 @@ TEST_F(OpenOrdersTest, SplittingPartLeavesTheRestInTheCart) {
   EXPECT_EQ(d.app().split_dialog->error, "Order is no longer active");
   EXPECT_EQ(d.app().split_dialog->quantities[line(d, "Espresso")], 2u);
   EXPECT_FALSE(d.app().busy);
+}
+
+// What the cashier typed in the cart is on the check split off first, in the dialog's own boxes,
+// and the check is charged exactly what the dialog shows; the rest of the order then carries
+// none of it, so nothing is given twice and the guests see what is left.
+TEST_F(OpenOrdersTest, ASplitCarriesTheCartsDiscountAndTipAndChargesWhatTheDialogShows) {
+  struct Case {
+    const char* name;
+    const char* cart_discount;
+    const char* cart_tip;
+    std::optional<std::pair<const char*, const char*>> typed_in_dialog;
+    const char* picked;
+  };
+  const Case cases[] = {
+      {"the cart's discount and tip", "1.00", "2.00", std::nullopt, "Espresso"},
+      {"a discount above the part counts up to it", "500.00", "", std::nullopt, "Espresso"},
+      {"changed in the dialog", "1.00", "2.00", std::pair{"", "0.50"}, "Croissant"},
+      {"nothing typed", "", "", std::nullopt, "Croissant"},
+  };
+  Driver d = set_up_restaurant();
+  TableNumber table = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int64_t id = resumed_on_table(d, table++, {"Espresso", "Espresso", "Croissant"});
+    d.send(M::DiscountChanged{c.cart_discount});
+    d.send(M::TipChanged{c.cart_tip});
+    d.send(M::SplitBillPressed{});
+    ASSERT_TRUE(d.app().split_dialog);
+    EXPECT_EQ(d.app().split_dialog->discount_text, c.cart_discount);
+    EXPECT_EQ(d.app().split_dialog->tip_text, c.cart_tip);
+    if (c.typed_in_dialog) {
+      d.send(M::SplitDiscountChanged{c.typed_in_dialog->first});
+      d.send(M::SplitTipChanged{c.typed_in_dialog->second});
+    }
+    d.send(M::SplitQuantityChanged{line(d, c.picked), 1});
+
+    std::string shown_total, shown_amounts;
+    for (const std::string& t : ui::texts(d.main_view())) {
+      if (t.starts_with("Split total: "))
+        shown_total = t.substr(std::string("Split total: ").size());
+      if (t.starts_with("discount -")) shown_amounts = t;
+    }
+    d.send(M::SplitChargePressed{});
+    ASSERT_FALSE(d.app().split_dialog) << d.app().split_dialog->error.value_or("");
+    const std::string sale = "FROM sales WHERE id = (SELECT max(id) FROM sales)";
+    EXPECT_EQ(shown_total, format_money(count("SELECT total_cents " + sale)));
+    EXPECT_EQ(shown_amounts, fmt::format("discount -{} · Tip {}",
+                                         format_money(count("SELECT discount_cents " + sale)),
+                                         format_money(count("SELECT tip_cents " + sale))));
+    if (std::string(c.cart_discount) == "500.00") {
+      EXPECT_EQ(count("SELECT discount_cents " + sale), count("SELECT subtotal_cents " + sale));
+    }
+
+    // The rest: no discount or tip in the cart or the store, and the guests see its total.
+    EXPECT_EQ(d.app().active_order_id, id);
+    EXPECT_EQ(d.app().discount_input, "");
+    EXPECT_EQ(d.app().tip_input, "");
+    const std::string order = fmt::format("FROM orders WHERE id = {}", id);
+    EXPECT_EQ(count("SELECT discount_cents + tip_cents " + order), 0);
+    EXPECT_TRUE(ui::find_by_text(d.view(*d.app().customer_display_window),
+                                 format_money(count("SELECT total_cents " + order))));
+    d.send(M::SplitBillPressed{});
+    ASSERT_TRUE(d.app().split_dialog);
+    EXPECT_EQ(d.app().split_dialog->discount_text, "");
+    EXPECT_EQ(d.app().split_dialog->tip_text, "");
+    d.send(M::SplitDialogCancelled{});
+    d.send(M::HoldOrderPressed{});
+  }
 }
 
 TEST_F(OpenOrdersTest, ASplitThatPaysEverythingEmptiesTheCartAndPrints) {

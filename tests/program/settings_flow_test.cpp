@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "../output/listener.h"
+#include "app/focus_targets.h"
 #include "app/orders/update_orders.h"
 #include "database/access/statement.h"
 #include "database/initial_load.h"
@@ -178,6 +179,10 @@ TEST_F(SettingsFlowTest, ARestoreSignsOutEmptiesTheCartAndShowsTheRestoredName) 
   EXPECT_EQ(d.app().auth_mode, AuthMode::SignIn);
   EXPECT_EQ(d.app().restaurant_name, "Mekong Grill");
   EXPECT_TRUE(ui::find_by_text(d.main_view(), "Mekong Grill"));
+  // The keyboard is on the username, as after every sign-out.
+  ASSERT_FALSE(d.operations_of<ui::op::FocusId>().empty());
+  EXPECT_EQ(d.operations_of<ui::op::FocusId>().back().id, kSignInUsernameInput);
+  EXPECT_TRUE(ui::find_by_id(d.main_view(), kSignInUsernameInput));
   d.send(M::AuthUsernameChanged{"kham"});
   d.send(M::AuthPasswordChanged{"correct horse"});
   d.send(M::SignInSubmitted{});

@@ -17,6 +17,7 @@
 #include "application.h"
 #include "main_window.h"
 #include "screens/view.h"
+#include "ui/qt/label.h"
 #include "ui/qt/program.h"
 
 namespace {
@@ -67,6 +68,42 @@ TEST(PosOrderColumn, TheCartScrollsAloneAndEveryOrderButtonShowsInTheMainWindow)
     ASSERT_NE(b, nullptr) << text;
     EXPECT_FALSE(cart->isAncestorOf(b)) << text;
     EXPECT_TRUE(window->rect().contains(in_window(b, window))) << text;
+  }
+}
+
+// A cart line's modifiers read whole on a line of their own under its buttons, however long the
+// cashier typed them, in both languages.
+TEST(PosOrderColumn, ALinesModifiersWrapUnderItsButtonsAcrossTheLine) {
+  std::string modifiers;
+  while (modifiers.size() < 300) modifiers += "no onion, extra spicy, sauce on the side, ";
+  modifiers.resize(300);
+  modifiers += "ໃສ່ນ້ຳປາແຍກຕ່າງຫາກບໍ່ຕ້ອງໃສ່ຜັກບົ່ວ";  // no spaces to break at
+  struct Case {
+    Language language;
+    QString remove, modify;
+  };
+  for (const Case& c :
+       {Case{Language::English, "Remove", "Modify"}, Case{Language::Lao, "ເອົາອອກ", "ແກ້ໄຂ"}}) {
+    App app = crowded_register(c.language);
+    app.cart = {sample_line(1, "Cart dish 1", modifiers)};
+    app.active_order_id.reset();
+    MainWindow main(std::move(app));
+    QWidget* window = main.window();
+    const QString text = QString::fromStdString("↳ " + modifiers);
+    auto* label = dynamic_cast<ui::qt::Label*>(shown<QLabel>(window, text));
+    ASSERT_NE(label, nullptr);
+    QPushButton* less = shown<QPushButton>(window, "−");
+    QPushButton* remove = shown<QPushButton>(window, c.remove);
+    QPushButton* modify = shown<QPushButton>(window, c.modify);
+    ASSERT_TRUE(less && remove && modify);
+    const QRect words = in_window(label, window);
+    EXPECT_GE(words.top(), in_window(remove, window).bottom()) << "under the buttons";
+    EXPECT_LE(words.left(), in_window(less, window).left()) << "from the line's start";
+    EXPECT_GE(words.right(), in_window(modify, window).right()) << "to the line's end";
+    QString shown_text = label->shown_lines().join("");
+    shown_text.remove(' ');
+    EXPECT_EQ(shown_text.toStdString(), QString(text).remove(' ').toStdString())
+        << "every word of it";
   }
 }
 

@@ -8,7 +8,9 @@
 
 #include "app/auth/auth_tasks.h"
 #include "app/edit_field.h"
+#include "app/focus_targets.h"
 #include "app/orders/order_tasks.h"
+#include "app/session/update_session.h"
 #include "app/windows/windows.h"
 
 namespace {
@@ -77,17 +79,24 @@ Task on(App& app, Message::SignInDone m) {
 
 Task on(App& app, Message::SignOutPressed) {
   if (!app.cart.empty()) {
+    // Only the register shows the status line, and the order that stops the cashier.
+    if (app.screen != Screen::Pos) enter_screen(app, Screen::Pos);
     app.status = "Hold, pay, or void the current order before signing out";
     return Task::none();
   }
   sign_out(app);
-  return Task::none();
+  return start_card_focus(app);
 }
 
 }  // namespace
 
 ui::Task<Message> update_auth(App& app, AuthMessage message) {
   return std::visit([&app](auto&& kind) { return on(app, std::move(kind)); }, std::move(message));
+}
+
+ui::Task<Message> start_card_focus(const App& app) {
+  if (app.auth_mode == AuthMode::SignIn) return ui::focus<Message>(kSignInUsernameInput);
+  return Task::none();
 }
 
 void sign_out(App& app) {

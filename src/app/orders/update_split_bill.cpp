@@ -59,7 +59,11 @@ Task on(App& app, Message::SplitBillPressed) {
     app.status = kUnsavedCartSplitRefusal;
     return Task::none();
   }
-  app.split_dialog = SplitDialog{.quantities = std::vector<uint32_t>(app.cart.size(), 0)};
+  // What the cashier typed in the cart goes on this check, in its own boxes, where they see it
+  // and may change it: the rest of the order keeps no discount or tip once a part is paid.
+  app.split_dialog = SplitDialog{.quantities = std::vector<uint32_t>(app.cart.size(), 0),
+                                 .discount_text = app.discount_input,
+                                 .tip_text = app.tip_input};
   return Task::none();
 }
 Task on(App& app, Message::SplitDialogCancelled) {

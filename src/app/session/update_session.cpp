@@ -53,9 +53,7 @@ Task on(App& app, Message::LanguageSelected m) {
 Task on(App& app, Message::ScreenSelected m) {
   if (!app.current_user) return Task::none();
   if (!signed_in_admin(app) && !staff_may_open(m.screen)) return Task::none();
-  app.screen = m.screen;
-  app.menu_search.clear();
-  app.category_filter = "All";
+  enter_screen(app, m.screen);
   switch (m.screen) {
     case Screen::Pos:
     case Screen::Menu:
@@ -76,6 +74,12 @@ Task on(App& app, Message::ScreenSelected m) {
 }
 
 }  // namespace
+
+void enter_screen(App& app, Screen screen) {
+  app.screen = screen;
+  app.menu_search.clear();
+  app.category_filter = "All";
+}
 
 ui::Task<Message> update_session(App& app, SessionMessage message) {
   return std::visit([&app](auto&& kind) { return on(app, std::move(kind)); }, std::move(message));

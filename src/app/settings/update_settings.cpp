@@ -60,11 +60,12 @@ Task on(App& app, Message::RestorePressed) {
   return restore_backup_task(app.db_path, app.restore_path_input, app.data_file_lock);
 }
 Task on(App& app, Message::RestoreDone m) {
-  if (!m.result)
+  if (!m.result) {
     app.backup_status = "Restore rejected: " + m.result.error();
-  else
-    take_restored(app, std::move(*m.result));
-  return Task::none();
+    return Task::none();
+  }
+  take_restored(app, std::move(*m.result));
+  return start_card_focus(app);
 }
 
 using SettingsInputs =

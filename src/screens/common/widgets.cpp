@@ -50,7 +50,7 @@ View translate_form_error(const App& app) {
 
 View labelled_input(bool lao, LabelledInputLook look, std::string label, std::string placeholder,
                     std::string value, TextMessage on_input, bool secure,
-                    std::optional<Message> on_submit) {
+                    std::optional<Message> on_submit, std::string input_id) {
   const ui::Font font = font_for(lao);
   View input = ui::text_input<Message>(std::move(placeholder), std::move(value))
                    .on_input(std::move(on_input))
@@ -58,16 +58,18 @@ View labelled_input(bool lao, LabelledInputLook look, std::string label, std::st
                    .padding(look.input_padding)
                    .font(font)
                    .on_submit(std::move(on_submit));
+  if (!input_id.empty()) input.id(std::move(input_id));
   return ui::column<Message>({ui::text<Message>(std::move(label)).size(look.label_size).font(font),
                               std::move(input)})
       .spacing(spacing::field);
 }
 
 View auth_field(bool lao, std::string label, std::string placeholder, std::string value,
-                TextMessage on_input, bool secure, std::optional<Message> on_submit) {
+                TextMessage on_input, bool secure, std::optional<Message> on_submit,
+                std::string input_id) {
   return labelled_input(lao, {.label_size = 13, .input_padding = padding::start_card_input},
                         std::move(label), std::move(placeholder), std::move(value),
-                        std::move(on_input), secure, std::move(on_submit));
+                        std::move(on_input), secure, std::move(on_submit), std::move(input_id));
 }
 
 View segment_button(std::string_view current, std::string value, std::string label, ui::Font font) {

@@ -44,14 +44,15 @@ struct LabelledInputLook {
   ui::Padding input_padding;
 };
 // A label over a single-line input, both in the language's font; Enter does nothing without a
-// submit message.
+// submit message. `input_id` names the input for a handler that gives it the keyboard.
 View labelled_input(bool lao, LabelledInputLook look, std::string label, std::string placeholder,
                     std::string value, TextMessage on_input, bool secure,
-                    std::optional<Message> on_submit);
+                    std::optional<Message> on_submit, std::string input_id = {});
 
 // The labelled input of the first-run and sign-in cards.
 View auth_field(bool lao, std::string label, std::string placeholder, std::string value,
-                TextMessage on_input, bool secure, std::optional<Message> on_submit);
+                TextMessage on_input, bool secure, std::optional<Message> on_submit,
+                std::string input_id = {});
 
 // A category chip: "● {}" when its value is the current one; always pressable.
 View segment_button(std::string_view current, std::string value, std::string label, ui::Font font);

@@ -30,14 +30,6 @@ int px(float v) {
   return int(std::lround(v));
 }
 
-// A patch invalidates the layout only of the widget whose text changed; the layouts around it
-// keep the old size until posted layout requests run, after the row was measured. Only the
-// boxes need telling: a changed leaf already told its own.
-void refresh_size_hints(QWidget* row) {
-  for (QWidget* w : row->findChildren<QWidget*>())
-    if (w->layout()) w->updateGeometry();
-}
-
 }  // namespace
 
 LazyRows::LazyRows(Reconciler* reconciler) : reconciler_(reconciler), canvas_(new QWidget) {

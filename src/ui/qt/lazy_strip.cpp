@@ -111,7 +111,10 @@ std::unique_ptr<Mounted> LazyStrip::take_cell(std::vector<Shown>& was, const Nod
   if (auto it = std::ranges::find_if(was, same); it != was.end()) {
     std::unique_ptr<Mounted> cell = std::move(it->cell);
     if (same_shape(*cell->node, *row)) {
+      // Rows are made afresh for every pass, so any of them may hold other buttons or texts
+      // than the cell showed: each is measured anew (a handful are in view).
       reconciler_->patch(*cell, row);
+      refresh_size_hints(cell->widget);
       return cell;
     }
     to_spares(std::move(cell));
@@ -120,16 +123,22 @@ std::unique_ptr<Mounted> LazyStrip::take_cell(std::vector<Shown>& was, const Nod
   if (auto it = std::ranges::find_if(spares_, fits); it != spares_.end()) {
     std::unique_ptr<Mounted> cell = std::move(*it);
     spares_.erase(it);
-    return reconciler_->reuse(std::move(cell), row);
+    return reused(std::move(cell), row);
   }
   // A cell that showed a row now out of view: the last ones shown go first, as a jump or a row
   // added in front leaves those out.
   for (auto it = was.rbegin(); it != was.rend(); ++it)
     if (it->cell && same_widget_kind(*it->cell->node, *row))
-      return reconciler_->reuse(std::exchange(it->cell, nullptr), row);
+      return reused(std::exchange(it->cell, nullptr), row);
   std::unique_ptr<Mounted> cell = reconciler_->build(row);
   cell->widget->setParent(canvas_);
   cell->hidden = true;
+  return cell;
+}
+
+std::unique_ptr<Mounted> LazyStrip::reused(std::unique_ptr<Mounted> cell, const NodePtr& row) {
+  cell = reconciler_->reuse(std::move(cell), row);
+  refresh_size_hints(cell->widget);
   return cell;
 }
 

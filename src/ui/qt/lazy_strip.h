@@ -58,6 +58,8 @@ class LazyStrip : public QScrollArea {
   // The cell for `row`: the one that showed its key, a spare or a new one.
   std::unique_ptr<Mounted> take_cell(std::vector<Shown>& was, const NodePtr& row,
                                      const std::string& key);
+  // A cell that showed another row, patched into `row` and measured as such.
+  std::unique_ptr<Mounted> reused(std::unique_ptr<Mounted> cell, const NodePtr& row);
   void to_spares(std::unique_ptr<Mounted> cell);
   // A row's key: its id, or its place when it has none.
   static std::string key_of(std::size_t i, const Node& row);

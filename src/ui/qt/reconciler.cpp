@@ -58,6 +58,11 @@ bool holds_focus(QWidget* w) {
   return f && (f == w || w->isAncestorOf(f));
 }
 
+void refresh_size_hints(QWidget* row) {
+  for (QWidget* w : row->findChildren<QWidget*>())
+    if (w->layout()) w->updateGeometry();
+}
+
 bool distinct_ids(const std::vector<NodePtr>& nodes) {
   if (nodes.empty()) return false;
   std::unordered_set<std::string_view> seen;

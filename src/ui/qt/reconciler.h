@@ -75,5 +75,9 @@ bool same_widget_kind(const Node& a, const Node& b);
 bool holds_focus(QWidget* w);
 // Whether every node carries an id and no two the same: such children are matched by id.
 bool distinct_ids(const std::vector<NodePtr>& nodes);
+// A patch invalidates the layout only of the widget whose text changed; the layouts around it
+// keep the old size until posted layout requests run, after a lazy list measured the row. Tells
+// every box inside `row` (a changed leaf already told its own) so that it is measured afresh.
+void refresh_size_hints(QWidget* row);
 
 }  // namespace ui::qt

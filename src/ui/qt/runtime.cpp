@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -220,14 +221,15 @@ void Runtime::process() {
       run(program_.update(std::move(m)));
     }
     redraw();
+    for (Operation& o : std::exchange(focus_after_redraw_, {})) move_focus(o);
   }
   processing_ = false;
 }
 
 void Runtime::run(std::vector<Operation> ops) {
-  for (Operation& o : ops) {
+  for (const Operation& o : ops) {
     std::visit(
-        [this](auto& x) {
+        [this, &o](const auto& x) {
           using T = std::decay_t<decltype(x)>;
           if constexpr (std::is_same_v<T, op::Perform>) {
             perform(x);
@@ -238,18 +240,33 @@ void Runtime::run(std::vector<Operation> ops) {
           } else if constexpr (std::is_same_v<T, op::Exit>) {
             for (auto& [id, w] : windows_) w->widget->close_quietly();
             QCoreApplication::exit(0);
-          } else if constexpr (std::is_same_v<T, op::FocusNext>) {
-            focus_step(true);
-          } else if constexpr (std::is_same_v<T, op::FocusPrevious>) {
-            focus_step(false);
-          } else if constexpr (std::is_same_v<T, op::FocusId>) {
-            if (QWidget* w = widget_by_id(x.id)) w->setFocus(Qt::OtherFocusReason);
-          } else if constexpr (std::is_same_v<T, op::ClearFocus>) {
-            if (QWidget* w = QApplication::focusWidget()) w->clearFocus();
+          } else if (processing_) {
+            // The update that asks may bring the widget it names: the focus moves once the
+            // windows show what the update left.
+            focus_after_redraw_.push_back(o);
+          } else {
+            move_focus(o);
           }
         },
         o);
   }
+}
+
+void Runtime::move_focus(const Operation& o) {
+  std::visit(
+      [this](const auto& x) {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, op::FocusNext>) {
+          focus_step(true);
+        } else if constexpr (std::is_same_v<T, op::FocusPrevious>) {
+          focus_step(false);
+        } else if constexpr (std::is_same_v<T, op::FocusId>) {
+          if (QWidget* w = widget_by_id(x.id)) w->setFocus(Qt::OtherFocusReason);
+        } else if constexpr (std::is_same_v<T, op::ClearFocus>) {
+          if (QWidget* w = QApplication::focusWidget()) w->clearFocus();
+        }
+      },
+      o);
 }
 
 void Runtime::perform(const op::Perform& p) {

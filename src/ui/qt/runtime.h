@@ -78,6 +78,8 @@ class Runtime : public QObject {
   QMargins known_frame() const;
   void perform(const op::Perform& p);
   void focus_step(bool next);
+  // A focus operation: the next or previous control, one by id, or none.
+  void move_focus(const Operation& o);
 
   Program program_;
   Sink sink_;
@@ -85,6 +87,7 @@ class Runtime : public QObject {
   std::map<WindowId, std::unique_ptr<Window>> windows_;
   std::deque<ErasedMessage> queue_;
   bool processing_ = false;
+  std::vector<Operation> focus_after_redraw_;
   std::shared_ptr<Pool> pool_;
 };
 
