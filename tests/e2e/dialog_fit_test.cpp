@@ -236,16 +236,20 @@ std::vector<int> scroll_positions(QWidget* main) {
 bool wheel_into_view(QWidget* main, QWidget* w) {
   for (int notch = 0; notch < 400; ++notch) {
     if (shown_whole(w)) return true;
+    // Outermost first: a list must be in view before the wheel can turn over it.
     const std::vector<QScrollArea*> around = scrollers_around(w);
     QScrollArea* hiding = nullptr;
-    for (auto it = around.rbegin(); it != around.rend() && !hiding; ++it) {
-      const QRect view = in_window((*it)->viewport());
-      if (in_window(w).top() < view.top() || in_window(w).bottom() > view.bottom()) hiding = *it;
+    QRect wanted;
+    for (std::size_t i = around.size(); i-- > 0 && !hiding;) {
+      const QRect view = in_window(around[i]->viewport());
+      wanted = i > 0 ? in_window(around[i - 1]->viewport()) : in_window(w);
+      if (wanted.height() > view.height()) wanted = in_window(w);
+      if (wanted.top() < view.top() || wanted.bottom() > view.bottom()) hiding = around[i];
     }
     if (!hiding) return false;  // cut off where no wheel can help
     const QRect view = seen(hiding->viewport());
     if (view.isEmpty()) return false;
-    const int dy = in_window(w).top() < in_window(hiding->viewport()).top() ? 120 : -120;
+    const int dy = wanted.top() < in_window(hiding->viewport()).top() ? 120 : -120;
     const std::vector<int> before = scroll_positions(main);
     wheel_at(main, view.center(), dy);
     if (scroll_positions(main) == before) return false;
