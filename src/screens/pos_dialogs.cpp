@@ -79,6 +79,8 @@ View void_dialog(const App& app, int64_t order_id, const Wording& w) {
 // break onto a second line.
 constexpr float kSplitCountWidth = 70;
 constexpr float kSplitPickedWidth = 48;
+// A short window takes room from the lines, which scroll, down to this before the dialog scrolls.
+constexpr float kSplitLinesLeastHeight = 120;
 
 // One cart line with the quantity picked for this check; "−" and "+" answer while busy too,
 // the handler keeps the count within the line.
@@ -116,6 +118,7 @@ View split_dialog(const App& app, const SplitDialog& dialog, const Wording& w) {
               ui::scrollable<Message>(
                   ui::column<Message>(std::move(lines)).spacing(10).width(ui::Fill))
                   .height(220)
+                  .min_height(kSplitLinesLeastHeight)
                   .width(ui::Fill),
               ui::row<Message>(
                   {ui::text_input<Message>(std::string(w(pos_text::kDiscountInput)),

@@ -205,7 +205,8 @@ template <class Msg>
 Element<Msg> row(std::initializer_list<Element<Msg>> children) {
   return row<Msg>(std::vector<Element<Msg>>(children));
 }
-// Layers drawn in order, each as large as the stack; presses reach the top layer first.
+// Layers drawn in order, each as large as the stack; presses reach the top layer first. A layer
+// above the first shows those under it wherever it draws nothing, a scrollable's too.
 template <class Msg>
 Element<Msg> stack(std::vector<Element<Msg>> layers) {
   Element<Msg> e = detail::with_children(Kind::Stack, std::move(layers));
@@ -248,8 +249,8 @@ lazy_row(std::size_t count, Make make) {
   };
   return std::move(e).rows(std::move(source)).width(Fill);
 }
-// Presses on the content of an opaque layer stop there; presses on its empty space reach
-// the layer underneath.
+// Presses on the content of an opaque layer stop there, also on the room inside a box drawn
+// around it; presses on its empty space reach the layer underneath.
 template <class Msg>
 Element<Msg> opaque(Element<Msg> child) {
   return detail::wrap(Kind::Opaque, std::move(child));

@@ -8,6 +8,7 @@
 #include <fmt/core.h>
 
 #include "app/state.h"
+#include "signed_in.h"
 
 // What the back office holds after a day of sales, as the store would hand it over.
 namespace day_of_sales {
@@ -171,6 +172,20 @@ inline RefundDialog refund_too_large() {
                       .reason = "Wrong order delivered to the table",
                       .method = PaymentMethod::Card,
                       .error = "Refund cannot exceed $14999.00"};
+}
+
+// The report screen after the day.
+inline App report_screen(Language language) {
+  App app = admin_on(Screen::Report, language);
+  app.report = report();
+  return app;
+}
+
+// The receipts screen after the day.
+inline App receipts_screen(Language language) {
+  App app = admin_on(Screen::Receipts, language);
+  app.receipts = receipt_history();
+  return app;
 }
 
 }  // namespace day_of_sales

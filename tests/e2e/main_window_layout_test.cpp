@@ -26,15 +26,8 @@ struct Case {
 };
 
 App report(Language language) {
-  App app = admin_on(Screen::Report, language);
-  app.report = day_of_sales::report();
+  App app = day_of_sales::report_screen(language);
   app.export_status = "Export saved to /home/ann/exports/sales-1797379200.csv";
-  return app;
-}
-
-App receipts(Language language) {
-  App app = admin_on(Screen::Receipts, language);
-  app.receipts = day_of_sales::receipt_history();
   return app;
 }
 
@@ -53,19 +46,6 @@ App menu(Language language) {
   app.menu_items = sample_menu(200);
   const std::string categories[] = {"Bakery", "Coffee", "Drinks", "Main dishes", "ເຂົ້າໜຽວ"};
   for (int i = 0; i < 5; ++i) app.categories.push_back({i + 1, categories[i]});
-  return app;
-}
-
-App users(Language language) {
-  App app = admin_on(Screen::Users, language);
-  app.users = sample_users(20);
-  app.current_user = app.users.front();
-  return app;
-}
-
-App tables(Language language) {
-  App app = admin_on(Screen::Tables, language);
-  app.tables = sample_tables(30);
   return app;
 }
 
@@ -101,10 +81,10 @@ const Case kCases[] = {
                                          .error = "Enter a valid price"};
        return app;
      }},
-    {"users", users},
+    {"users", users_screen},
     {"user_form",
      [](Language l) {
-       App app = users(l);
+       App app = users_screen(l);
        app.user_form_open = true;
        app.user_form = UserForm{.editing_user_id = 5,
                                 .name = app.users[4].name,
@@ -119,10 +99,10 @@ const Case kCases[] = {
        app.refund_dialog = day_of_sales::refund_too_large();
        return app;
      }},
-    {"tables", tables},
+    {"tables", tables_screen},
     {"table_form",
      [](Language l) {
-       App app = tables(l);
+       App app = tables_screen(l);
        app.table_form = TableForm{.mode = FormModeEdit{3},
                                   .number_text = "3",
                                   .seats_text = "300",
@@ -130,10 +110,10 @@ const Case kCases[] = {
        return app;
      }},
     {"settings", settings},
-    {"receipts", receipts},
+    {"receipts", day_of_sales::receipts_screen},
     {"receipt_preview",
      [](Language l) {
-       App app = receipts(l);
+       App app = day_of_sales::receipts_screen(l);
        app.receipt_preview = std::pair{int64_t{1247}, day_of_sales::previewed_receipt()};
        return app;
      }},

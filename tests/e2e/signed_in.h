@@ -107,6 +107,21 @@ inline std::vector<DiningTable> sample_tables(int count) {
   return tables;
 }
 
+// The users screen of twenty accounts, the first of them signed in.
+inline App users_screen(Language language) {
+  App app = admin_on(Screen::Users, language);
+  app.users = sample_users(20);
+  app.current_user = app.users.front();
+  return app;
+}
+
+// The tables screen of thirty tables.
+inline App tables_screen(Language language) {
+  App app = admin_on(Screen::Tables, language);
+  app.tables = sample_tables(30);
+  return app;
+}
+
 inline OrderLine sample_line(int64_t id, std::string name, std::string modifiers = {}) {
   return OrderLine{.item = MenuItem{.id = id,
                                     .name = std::move(name),

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -7,8 +8,13 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
+#include "app/message.h"
 #include "application.h"
+#include "events.h"
+#include "screens/common/widgets.h"
 #include "ui/qt/program.h"
 #include "ui/ui.h"
 
@@ -100,5 +106,106 @@ TEST_F(ModalTest, AnAmpersandInALabelIsShownAsWritten) {
   ASSERT_NE(ok, nullptr);
   EXPECT_EQ(ok->text(), "Fish && chips");  // Qt's escape for a literal "&"
 }
+
+// The screens' own overlay over a screen that fills a short window, holding a dialog of
+// `dialog_height`: a title, room, and the confirm button at its foot.
+struct Shown {
+  std::vector<Message> seen;
+  float dialog_height;
+};
+
+View covered_screen(const Shown& s, ui::WindowId) {
+  View screen = ui::column<Message>({ui::button<Message>("Under")
+                                         .on_press(Message::ScreenSelected{Screen::Menu})
+                                         .id("under")})
+                    .width(ui::Fill)
+                    .height(ui::Fill);
+  View dialog =
+      ui::column<Message>(
+          {ui::text("Split bill").id("title"), ui::space().height(s.dialog_height - 90).id("room"),
+           ui::button<Message>("Charge split").on_press(Message::SplitChargePressed{}).id("ok")})
+          .spacing(14)
+          .width(480);
+  return modal(std::move(screen), std::move(dialog), Message::SplitDialogCancelled{});
+}
+
+struct Fit {
+  const char* name;
+  float dialog_height;
+  bool scrolls;
+};
+
+void PrintTo(const Fit& f, std::ostream* os) {
+  *os << f.name;
+}
+
+class OverlayTest : public ::testing::TestWithParam<Fit> {
+ protected:
+  OverlayTest()
+      : program((test_application(), Shown{{}, GetParam().dialog_height}),
+                [](Shown& s, Message m) {
+                  s.seen.push_back(std::move(m));
+                  return ui::Task<Message>::none();
+                },
+                covered_screen, [](const Shown&, ui::WindowId) { return std::string("Overlay"); },
+                [](const Shown&) { return ui::Subscription<Message>::none(); }) {
+    program.start(id, ui::WindowSettings{800, 480, {}}, ui::Task<Message>::none());
+    settle();
+  }
+  QWidget* window() { return program.runtime().window(id); }
+  QWidget* widget(const char* widget_id) { return program.runtime().widget_by_id(widget_id); }
+  QPoint in_window(QWidget* w, QPoint at) { return w->mapTo(window(), at); }
+  bool whole_in_window(QWidget* w) {
+    return window()->rect().contains(QRect(in_window(w, QPoint(0, 0)), w->size()));
+  }
+  QScrollArea* scroller() {
+    for (QWidget* p = widget("ok"); p; p = p->parentWidget())
+      if (auto* area = qobject_cast<QScrollArea*>(p)) return area;
+    return nullptr;
+  }
+  std::vector<const char*> seen() {
+    std::vector<const char*> out;
+    for (const Message& m : program.state().seen)
+      out.push_back(std::holds_alternative<Message::SplitDialogCancelled>(m) ? "cancel"
+                    : std::holds_alternative<Message::SplitChargePressed>(m) ? "charge"
+                                                                             : "other");
+    return out;
+  }
+  ui::WindowId id = ui::WindowId::unique();
+  ui::qt::Program<Shown, Message> program;
+};
+
+// Turned over the title, the wheel brings the dialog's last button into view, when the dialog
+// is higher than the window; a press on it then charges.
+TEST_P(OverlayTest, TheWheelOverTheDialogBringsItsLastButtonIntoView) {
+  QWidget* ok = widget("ok");
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(!whole_in_window(ok), GetParam().scrolls);
+  for (int notch = 0; notch < 40 && !whole_in_window(ok); ++notch)
+    wheel_once(widget("title"), -120);
+  ASSERT_TRUE(whole_in_window(ok));
+  click_at(window(), in_window(ok, ok->rect().center()));
+  EXPECT_EQ(seen(), std::vector<const char*>{"charge"});
+}
+
+// Beside the dialog a press cancels, also when the dialog scrolls; on the dialog, its padding
+// and the room between its parts included, a press does nothing.
+TEST_P(OverlayTest, OnlyAPressBesideTheDialogCancels) {
+  QWidget* room = widget("room");
+  ASSERT_NE(room, nullptr);
+  click_at(window(), in_window(room, room->rect().center()));
+  click_at(window(), in_window(room, QPoint(-12, 0)));
+  click_at(window(), in_window(widget("title"), QPoint(0, -10)));
+  EXPECT_TRUE(seen().empty());
+  click_at(window(), QPoint(5, 240));
+  click_at(window(), QPoint(740, 240));
+  EXPECT_EQ(seen(), (std::vector<const char*>{"cancel", "cancel"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Overlay, OverlayTest,
+                         ::testing::Values(Fit{"fits", 300, false}, Fit{"scrolls", 900, true}),
+                         [](const ::testing::TestParamInfo<Fit>& param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace

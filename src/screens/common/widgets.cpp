@@ -98,7 +98,12 @@ View modal(View screen, View dialog, std::optional<Message> on_cancel) {
   View box = ui::container<Message>(std::move(dialog))
                  .padding(padding::dialog)
                  .style(ui::ContainerStyle::RoundedBox);
-  View front = ui::opaque<Message>(ui::centred(std::move(box))).width(ui::Fill).height(ui::Fill);
+  // Centred while it fits; in a shorter window its lists give up room down to their least
+  // heights, and then the whole dialog scrolls under the wheel.
+  View front =
+      ui::opaque<Message>(ui::scrollable<Message>(ui::centred(std::move(box))).fill_view(true))
+          .width(ui::Fill)
+          .height(ui::Fill);
   return ui::stack<Message>({std::move(screen), std::move(backdrop), std::move(front)});
 }
 

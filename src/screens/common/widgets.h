@@ -59,7 +59,8 @@ View segment_button(std::string_view current, std::string value, std::string lab
 
 View titled_card(std::string title, View content);
 
-// The dialog centred over the screen; a press on the backdrop sends `on_cancel`.
+// The dialog centred over the screen; a press on the backdrop sends `on_cancel`. A window too
+// short for it takes room from its shrinking lists first, then scrolls it under the wheel.
 View modal(View screen, View dialog, std::optional<Message> on_cancel);
 // A screen no dialog covers, layered as modal() layers a covered one: opening or closing a
 // dialog then keeps the screen's widgets, where its lists are scrolled to and its focus.

@@ -22,10 +22,20 @@ int least_height(const QWidget* w, int width) {
   return std::max(least, w->minimumHeight());
 }
 
+// Whether `w` lies in a layer of a stack above its first.
+bool over_other_layers(const QWidget* w) {
+  for (const QWidget* p = w->parentWidget(); p; w = p, p = p->parentWidget()) {
+    const auto* box = dynamic_cast<const Box*>(p);
+    if (!box || box->kind() != Kind::Stack) continue;
+    if (static_cast<const QStackedLayout*>(box->layout())->indexOf(w) > 0) return true;
+  }
+  return false;
+}
+
 bool plain_widget(QWidget* w) {
   if (auto* box = dynamic_cast<Box*>(w)) return box->is_plain();
-  // A space, or the viewport of a scroll area, is empty too.
-  return typeid(*w) == typeid(QWidget);
+  // A space, a scroll area and its viewport are empty too; its bars are not.
+  return typeid(*w) == typeid(QWidget) || typeid(*w) == typeid(ScrollArea);
 }
 }  // namespace
 
@@ -103,8 +113,12 @@ void Box::mousePressEvent(QMouseEvent* e) {
     return;
   }
   if (kind_ == Kind::Opaque) {
-    QWidget* hit = childAt(e->position().toPoint());
-    if (hit && !plain_widget(hit)) e->accept();
+    // A press inside a drawn box stops, also on the room between the parts it holds.
+    for (QWidget* w = childAt(e->position().toPoint()); w && w != this; w = w->parentWidget())
+      if (!plain_widget(w)) {
+        e->accept();
+        return;
+      }
     return;
   }
   if (kind_ != Kind::Stack || redispatching_) return;
@@ -232,6 +246,23 @@ void ScrollArea::fit_content() {
     if (!refit_) break;
   }
   fitting_ = false;
+}
+
+void ScrollArea::set_content(QWidget* content) {
+  setWidget(content);
+  fill_background();
+}
+
+void ScrollArea::fill_background() {
+  // QScrollArea fills both the viewport and the content it is given.
+  const bool fill = !over_other_layers(this);
+  viewport()->setAutoFillBackground(fill);
+  if (widget()) widget()->setAutoFillBackground(fill);
+}
+
+void ScrollArea::showEvent(QShowEvent* e) {
+  fill_background();
+  QScrollArea::showEvent(e);
 }
 
 bool ScrollArea::viewportEvent(QEvent* e) {

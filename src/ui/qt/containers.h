@@ -19,6 +19,7 @@ class Box : public QWidget {
   Box(Kind kind, const Sink* sink);
   Kind kind() const { return kind_; }
   void set_style(ContainerStyle s);
+  ContainerStyle style() const { return style_; }
   void set_node(NodePtr n) { node_ = std::move(n); }
   // Plain layout space: presses on it fall through to the layer underneath.
   bool is_plain() const;
@@ -63,6 +64,8 @@ class ScrollArea : public QScrollArea {
   explicit ScrollArea(Direction d);
   // Content as high as the view, or its least height when that is more.
   void set_fill_view(bool on);
+  // QScrollArea::setWidget, keeping the content see-through over the layers under it.
+  void set_content(QWidget* content);
   // A strip that scrolls sideways is as high as its content now is, and its scroll bar while
   // it shows: a crowded column would otherwise squeeze it to a sliver, since it cannot scroll
   // up and down, and QScrollArea's own hint keeps the content's first size.
@@ -72,6 +75,9 @@ class ScrollArea : public QScrollArea {
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
   bool viewportEvent(QEvent* e) override;
+  // Laid over the lower layers of a stack, it lets them show through where it holds nothing,
+  // as a layer of boxes does: a dialog's backdrop and the screen under it.
+  void showEvent(QShowEvent* e) override;
   // A wheel turned up and down over a strip that scrolls sideways scrolls it sideways while it
   // can go that way; at its end the wheel goes on to what the strip sits in.
   void wheelEvent(QWheelEvent* e) override;
@@ -82,6 +88,7 @@ class ScrollArea : public QScrollArea {
   // the viewport's width, or the viewport's when that is more: QScrollArea's own would squeeze
   // the content to its least height, and a text that can give up lines to one.
   void fit_content();
+  void fill_background();
   bool vertical_;
   bool fill_view_ = false;
   bool fitting_ = false;

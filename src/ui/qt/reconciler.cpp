@@ -312,7 +312,7 @@ void Reconciler::place_children(Mounted& m, const Node*, const Node& n) {
   if (n.kind == Kind::Scrollable) {
     auto* scroll = static_cast<ScrollArea*>(w);
     if (!m.children.empty() && scroll->widget() != m.children[0]->widget)
-      scroll->setWidget(m.children[0]->widget);
+      scroll->set_content(m.children[0]->widget);
     return;
   }
   if (n.kind == Kind::Grid) {
