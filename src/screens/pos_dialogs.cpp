@@ -10,6 +10,7 @@
 
 #include "app/message.h"
 #include "app/orders/typed_amounts.h"
+#include "screens/common/figures.h"
 #include "screens/common/screen_texts.h"
 #include "screens/payment_pick_list.h"
 #include "util/money.h"
@@ -75,8 +76,8 @@ View void_dialog(const App& app, int64_t order_id, const Wording& w) {
       .width(460);
 }
 
-// Room for "of" and a line's quantity, and for the quantity picked, of up to five digits; more
-// break onto a second line.
+// The least widths of "of" and a line's quantity, and of the quantity picked; a column grows to
+// its widest figure.
 constexpr float kSplitCountWidth = 70;
 constexpr float kSplitPickedWidth = 48;
 // A short window takes room from the lines, which scroll, down to this before the dialog scrolls.
@@ -84,7 +85,18 @@ constexpr float kSplitLinesLeastHeight = 120;
 
 // One cart line with the quantity picked for this check; "−" and "+" answer while busy too,
 // the handler keeps the count within the line.
-View split_line(const OrderLine& line, size_t index, uint32_t picked, const Wording& w) {
+// The count columns of all lines, so that each is as wide as its widest figure on every line.
+struct SplitColumns {
+  FigureShapes counts;
+  FigureShapes picked;
+};
+
+std::string count_text(const OrderLine& line, const Wording& w) {
+  return fmt::format("{} {}", w(pos_text::kOf), line.quantity);
+}
+
+View split_line(const OrderLine& line, size_t index, uint32_t picked, const Wording& w,
+                const SplitColumns& columns) {
   const ui::Padding padding{5, 10};
   std::optional<Message> less;
   if (picked > 0) less = Message::SplitQuantityChanged{index, picked - 1};
@@ -94,12 +106,9 @@ View split_line(const OrderLine& line, size_t index, uint32_t picked, const Word
   // one column on every line.
   return ui::row<Message>(
              {text_of(line.item.name).elide(true).width(ui::Fill),
-              text_of(fmt::format("{} {}", w(pos_text::kOf), line.quantity))
-                  .size(12)
-                  .elide(true)
-                  .width(kSplitCountWidth),
+              figure_cell(count_text(line, w), kSplitCountWidth, columns.counts).size(12),
               dialog_button(text_of("−"), padding, std::move(less)),
-              text_of(std::to_string(picked)).center_x().elide(true).width(kSplitPickedWidth),
+              figure_cell(std::to_string(picked), kSplitPickedWidth, columns.picked).center_x(),
               dialog_button(text_of("+"), padding, std::move(more))})
       .spacing(8)
       .align_y(ui::Align::Center);
@@ -107,10 +116,17 @@ View split_line(const OrderLine& line, size_t index, uint32_t picked, const Word
 
 View split_dialog(const App& app, const SplitDialog& dialog, const Wording& w) {
   const OrderTotals totals = split_totals(app, dialog);
+  std::vector<std::string> counts, picks;
+  for (size_t i = 0; i < app.cart.size(); ++i) {
+    counts.push_back(count_text(app.cart[i], w));
+    // A line's pick can grow to its quantity: the column is as wide as that from the start.
+    picks.push_back(std::to_string(app.cart[i].quantity));
+  }
+  const SplitColumns columns{figure_shapes(counts), figure_shapes(picks)};
   std::vector<View> lines;
   for (size_t i = 0; i < app.cart.size(); ++i) {
     const uint32_t picked = i < dialog.quantities.size() ? dialog.quantities[i] : 0;
-    lines.push_back(split_line(app.cart[i], i, picked, w));
+    lines.push_back(split_line(app.cart[i], i, picked, w, columns));
   }
   return ui::column<Message>(
              {w.text(std::string(w(UiText::SplitBill))).size(theme::text_size::dialog_title),

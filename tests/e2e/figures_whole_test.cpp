@@ -187,6 +187,20 @@ App kitchen_display_state(Language language) {
   return app;
 }
 
+// The split bill of a resumed order whose lines hold a million of a cheap dish, half of each
+// picked.
+App split_state(Language language) {
+  App app = register_state(language);
+  SplitDialog dialog;
+  for (OrderLine& l : app.cart) {
+    l.item.price_cents = 1;
+    l.quantity = static_cast<uint32_t>(kBigId);
+    dialog.quantities.push_back(static_cast<uint32_t>(kBigId / 2));
+  }
+  app.split_dialog = dialog;
+  return app;
+}
+
 struct Screenful {
   const char* name;
   std::function<App(Language)> state;
@@ -202,6 +216,7 @@ const Screenful kFigureScreens[] = {
     {"users", users_state, true},
     {"menu", menu_state, true},
     {"register", register_state, true},
+    {"split dialog", split_state, true},
     {"customer display", customer_display_state, false},
     {"kitchen display", kitchen_display_state, false},
 };
