@@ -335,14 +335,17 @@ struct HeldLive {
     tx.reset();
     (void)conn.close();
   }
+  // The same once another file has the database's name: closing, the connection would
+  // delete a log and its index by that name, which by then are the new file's.
+  void release_replaced() {
+    int persist = 1;
+    sqlite3_file_control(conn.handle(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    release();
+  }
 };
 
 Result<std::unique_ptr<HeldLive>> hold_live(const std::string& db_path) {
   QV_TRY(auto conn, db::connect(db_path));
-  // Closed once the file is replaced, the connection would delete the log and its index by
-  // name, which by then may be the new file's.
-  int persist = 1;
-  sqlite3_file_control(conn.handle(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
   auto held = std::make_unique<HeldLive>(HeldLive{std::move(conn), std::nullopt});
   auto tx = db::Transaction::begin_immediate(held->conn);
   if (!tx) {
@@ -453,7 +456,7 @@ Result<InitialData> restore(const std::string& db_path, std::string_view typed_p
   QV_TRY(fs::path safety, keep_safety_copy(db_path, folder, secs));
   // The safety copy holds every commit from here on, the log's too: the log may go.
   auto installed = remove_leftover_logs(live).and_then(
-      [&] { return install(copy, live, lock, [&] { held->release(); }); });
+      [&] { return install(copy, live, lock, [&] { held->release_replaced(); }); });
   held->release();
   if (!installed) return put_back(live, safety, mode, lock, installed.error());
 
