@@ -387,7 +387,7 @@ std::vector<Operation> operations() {
            [](HistoryFile& f) {
              auto b = create_backup(f.path);
              if (!b) return false;
-             f.backup = *b;
+             f.backup = b->path;
              trace::Recorder::instance().start();
              const bool loaded = load_initial(f.path).has_value();
              start_up_statements = trace::Recorder::instance().stop();

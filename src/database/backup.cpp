@@ -1,12 +1,15 @@
 #include "database/backup.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <string_view>
@@ -47,7 +50,8 @@ constexpr std::string_view kTableExistsSql =
     "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE)";
 constexpr std::string_view kRecordBackupSql =
     "INSERT INTO backup_history (action,path,schema_version) VALUES ('backup',?,?)";
-constexpr std::string_view kAnyReadSql = "SELECT COUNT(*) FROM sqlite_master";
+// Set before the first read, it keeps a log's index in the connection's own memory.
+constexpr std::string_view kExclusiveLockingSql = "PRAGMA locking_mode=EXCLUSIVE";
 constexpr std::array kRequiredTables = {"users", "menu_items", "sales", "schema_migrations"};
 
 // What SQLite keeps beside a database file: its rollback journal, or its log and the log's index.
@@ -104,14 +108,19 @@ Result<PartFile> make_part(const fs::path& target, mode_t mode) {
 }
 
 // The part renamed over the live file. The program's lock, when given, is on the new file
-// before the file has the database's name, so that no other copy can take it in between.
-Status install(PartFile& part, const fs::path& live, DataFileLock* lock) {
+// before the file has the database's name, so that no other copy can take it in between; it
+// lets the old file go only once `release` has ended this operation's own connection on it,
+// whose locks closing the lock's descriptor would drop.
+Status install(
+    PartFile& part, const fs::path& live, DataFileLock* lock,
+    const std::function<void()>& release = [] {}) {
   std::optional<FileLock> next;
   if (lock != nullptr) {
     QV_TRY(FileLock taken, lock_file(part.path()));
     next = std::move(taken);
   }
   QV_CHECK(part.rename_over(live));
+  release();
   if (next) lock->follow(std::move(*next));
   return {};
 }
@@ -220,11 +229,58 @@ std::string chosen_copy_error_text(const std::string& chosen, int rc) {
   return copy_error_text(rc);
 }
 
-// The chosen file is only ever read: its copy is what gets checked and installed.
+// Whether SQLite may make files beside this one, as it does for the index of a log.
+bool folder_writable(const fs::path& file) {
+  return ::faccessat(AT_FDCWD, folder_of(file).c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// The file and its log, read in place with the log's index in the connection's own memory:
+// SQLite keeps it there for a connection that holds the file exclusively from its first read,
+// which the file system layer that takes no locks grants on a file opened only for reading.
+Result<db::Connection> read_with_log_index_in_memory(const std::string& file) {
+  QV_TRY(auto conn, db::connect_read_only_with(file, "vfs=unix-none"));
+  QV_CHECK(db::execute(conn, kExclusiveLockingSql));
+  return conn;
+}
+
+// A file in write-ahead-log mode in a folder that cannot be written (a write-protected stick, a
+// read-only share), where SQLite cannot make the index its log needs beside it. With a log
+// beside it, the log is read with it; without a log or journal, the file alone holds every
+// commit and is read as one that does not change. A journal would have to be played back,
+// which no read does: nothing, and the first failure stands.
+std::optional<Result<db::Connection>> open_on_unwritable_folder(const std::string& chosen) {
+  std::error_code ec;
+  const fs::path real = fs::canonical(chosen, ec);
+  if (ec) return std::nullopt;
+  const auto beside = [&](const char* suffix) { return fs::exists(fs::path(real) += suffix, ec); };
+  if (beside("-wal")) return read_with_log_index_in_memory(real.string());
+  if (beside("-journal")) return std::nullopt;
+  return db::connect_read_only_with(real.string(), "immutable=1");
+}
+
+// The chosen file is only ever read, and nothing is written beside it: its copy is what gets
+// checked and installed.
 Status copy_chosen(const std::string& chosen, const PartFile& to) {
+  int failed = SQLITE_OK;
+  const auto error_text = [&](int rc) {
+    failed = rc;
+    return chosen_copy_error_text(chosen, rc);
+  };
   auto opened = db::connect_read_only(chosen);
   if (!opened) return fail("The selected file is not a readable SQLite database");
-  QV_CHECK(copy_database(*opened, to, [&](int rc) { return chosen_copy_error_text(chosen, rc); }));
+  auto copied = copy_database(*opened, to, error_text);
+  // SQLite's words for a file it could not make beside it: a read-only file system, or a
+  // folder this user may not write.
+  const bool nothing_beside =
+      (failed & 0xff) == SQLITE_CANTOPEN || failed == SQLITE_READONLY_DIRECTORY;
+  if (!copied && nothing_beside && !folder_writable(chosen)) {
+    if (auto reopened = open_on_unwritable_folder(chosen)) {
+      opened = std::move(*reopened);
+      if (!opened) return fail(opened.error());
+      copied = copy_database(*opened, to, error_text);
+    }
+  }
+  QV_CHECK(copied);
   return opened->close();
 }
 
@@ -268,22 +324,52 @@ mode_t install_mode(const std::string& db_path) {
   return (st.st_mode & 0777) | S_IRUSR | S_IWUSR;
 }
 
-// The live file as it is, under a read lock so that no writer changes it during the copy,
-// under a name no other copy has; gives that name.
+// The live database held for a restore: a write lock taken at once keeps every other
+// connection from committing until the new file is in its place, while readers read on.
+// Another program that is writing already keeps it from being taken.
+struct HeldLive {
+  db::Connection conn;
+  std::optional<db::Transaction> tx;
+  // Ends the transaction, then the connection.
+  void release() {
+    tx.reset();
+    (void)conn.close();
+  }
+  // The same once another file has the database's name: closing, the connection would
+  // delete a log and its index by that name, which by then are the new file's.
+  void release_replaced() {
+    int persist = 1;
+    sqlite3_file_control(conn.handle(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    release();
+  }
+};
+
+Result<std::unique_ptr<HeldLive>> hold_live(const std::string& db_path) {
+  QV_TRY(auto conn, db::connect(db_path));
+  auto held = std::make_unique<HeldLive>(HeldLive{std::move(conn), std::nullopt});
+  auto tx = db::Transaction::begin_immediate(held->conn);
+  if (!tx) {
+    if ((sqlite3_extended_errcode(held->conn.handle()) & 0xff) == SQLITE_BUSY)
+      return fail(
+          "The database could not be copied before the restore because another program is "
+          "writing to it; nothing was changed");
+    return fail(tx.error());
+  }
+  held->tx.emplace(std::move(*tx));
+  return held;
+}
+
+// Every commit of the live database, those still in its log included, through SQLite's online
+// backup, under a name no other copy has; gives that name. Taken on a connection of its own:
+// the online backup reads no connection that holds a write lock.
 Result<fs::path> keep_safety_copy(const std::string& db_path, const fs::path& folder,
                                   uint64_t secs) {
   QV_TRY(auto live, db::connect(db_path));
-  QV_CHECK(checkpoint(live));
-  QV_TRY(auto tx, db::Transaction::begin(live));
-  // The first read takes the lock, and rolls back a journal a crash left behind.
-  QV_CHECK(db::query_value<int64_t>(live, kAnyReadSql));
   const std::string base = fmt::format("pre-restore-{}", secs);
   QV_TRY(PartFile part, make_part(folder / copy_name(base, 1), kOwnerOnlyFile));
-  QV_CHECK(part.copy_from(db_path));
-  QV_TRY(fs::path safety, part.put_under_free_name(copy_names(folder, base), kNameTries));
-  QV_CHECK(tx.commit());
+  QV_CHECK(copy_database(live, part));
   QV_CHECK(live.close());
-  return safety;
+  return part.put_under_free_name(copy_names(folder, base), kNameTries);
 }
 
 // A journal or log left beside the live file would be played into the file put in its place.
@@ -317,11 +403,14 @@ Result<InitialData> restore(const std::string& db_path, std::string_view typed_p
 
 }  // namespace
 
-Result<std::string> create_backup(const std::string& db_path) {
+Result<BackupFile> create_backup(const std::string& db_path) {
   QV_TRY(std::string path, take_backup(db_path));
-  QV_TRY(auto conn, db::connect(db_path));
-  QV_CHECK(db::execute(conn, kRecordBackupSql, {path, kSupportedSchemaVersion}));
-  return path;
+  // The copy stands whole and checked: a history that cannot take its row leaves it, and says so.
+  auto recorded = db::connect(db_path).and_then([&](db::Connection conn) {
+    return db::execute(conn, kRecordBackupSql, {path, kSupportedSchemaVersion});
+  });
+  if (!recorded) return BackupFile{path, recorded.error()};
+  return BackupFile{path, std::nullopt};
 }
 
 Result<InitialData> restore_backup(const std::string& db_path, std::string_view typed_path) {
@@ -360,12 +449,16 @@ Result<InitialData> restore(const std::string& db_path, std::string_view typed_p
   QV_CHECK(check_migrated_tables(copy.path()));
   QV_CHECK(check_screens_read(copy.path().string()));
 
+  QV_CHECK(copy.sync());
+  QV_TRY(auto held, hold_live(db_path));
   QV_TRY(fs::path folder, make_safety_copy_folder(db_path));
   QV_TRY(uint64_t secs, unix_now_secs());
   QV_TRY(fs::path safety, keep_safety_copy(db_path, folder, secs));
-  QV_CHECK(copy.sync());
-  QV_CHECK(remove_leftover_logs(live));
-  QV_CHECK(install(copy, live, lock));
+  // The safety copy holds every commit from here on, the log's too: the log may go.
+  auto installed = remove_leftover_logs(live).and_then(
+      [&] { return install(copy, live, lock, [&] { held->release_replaced(); }); });
+  held->release();
+  if (!installed) return put_back(live, safety, mode, lock, installed.error());
 
   auto loaded = sync_folder_of(live).and_then([&] { return load_installed(db_path); });
   if (!loaded) return put_back(live, safety, mode, lock, loaded.error());

@@ -5,19 +5,22 @@
 #include <string_view>
 
 #include "files/data_file_lock.h"
+#include "models/backup.h"
 #include "util/result.h"
 
 struct InitialData;
 
 // Backups of the live database beside it, and putting one back in its place.
 
-// A complete, checked copy in the backups folder, recorded in backup_history; gives its path.
-Result<std::string> create_backup(const std::string& db_path);
+// A complete, checked copy in the backups folder, recorded in backup_history; gives its path,
+// and the history's error when the copy stands but could not be recorded.
+Result<BackupFile> create_backup(const std::string& db_path);
 
 // Copies the chosen database (its write-ahead log included) beside the live file, checks and
-// loads that copy, keeps a safety copy of the live file and renames the checked copy over it;
-// then loads the live file. The live file is at every moment the old database or the new
-// one, and any refusal leaves the old one in place.
+// loads that copy, keeps a safety copy of the live database and renames the checked copy over
+// it; then loads the live file. The live file is at every moment the old database or the new
+// one, and any refusal leaves the old one in place. From the safety copy until the rename no
+// other connection writes the live file, so that the copy holds every commit, its log's too.
 Result<InitialData> restore_backup(const std::string& db_path, std::string_view typed_path);
 
 // The same for the program, whose lock on the live file moves to each file put in its place

@@ -157,7 +157,7 @@ TEST_F(LateRepliesTest, BackupAndRestoreStartNothingWhileACheckoutRuns) {
   d.hold_replies();
   d.click("Pay & close order");
   d.send(M::ScreenSelected{Screen::Settings});
-  d.send(M::RestorePathChanged{*backup});
+  d.send(M::RestorePathChanged{backup->path});
   for (Message press : {Message(M::BackupPressed{}), Message(M::RestorePressed{})}) {
     d.send(press);
     EXPECT_EQ(d.held(), 1u) << press.index();
@@ -247,7 +247,7 @@ TEST_F(LateRepliesTest, TheNextUserNeverSeesTheShiftOfTheOneBefore) {
   const auto backup = create_backup(db_path());  // with the drawer still open
   ASSERT_TRUE(backup) << backup.error();
   d.send(M::ScreenSelected{Screen::Settings});
-  d.send(M::RestorePathChanged{*backup});
+  d.send(M::RestorePathChanged{backup->path});
 
   d.hold_replies();
   d.send(M::RestorePressed{});
@@ -324,7 +324,7 @@ TEST_F(LateRepliesTest, OneUsersDataStartedBeforeARestoreIsDropped) {
   ASSERT_TRUE(backup) << backup.error();
 
   d.send(M::ScreenSelected{Screen::Settings});
-  d.send(M::RestorePathChanged{*backup});
+  d.send(M::RestorePathChanged{backup->path});
   const uint64_t before_restore = d.app().session;
   d.hold_replies();
   d.send(M::RestorePressed{});

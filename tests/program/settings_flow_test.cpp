@@ -14,6 +14,7 @@
 #include "database/initial_load.h"
 #include "database/setup_and_sign_in.h"
 #include "driver.h"
+#include "store/busy_waits.h"
 #include "ui/query.h"
 
 namespace {
@@ -225,6 +226,30 @@ TEST_F(SettingsFlowTest, ABackupShowsItsPath) {
   EXPECT_TRUE(d.app().backup_status->starts_with("Backup created: " + dir_.string() +
                                                  "/quorvanta-backups/quorvanta-v10-"))
       << *d.app().backup_status;
+  EXPECT_FALSE(d.app().busy);
+}
+
+// Another program's write lock keeps the backup's history row out: the line says where the
+// whole backup stands and that it was not recorded, not that the backup failed.
+TEST_F(SettingsFlowTest, ABackupTheHistoryCannotRecordSaysWhereItStands) {
+  Driver d = admin_driver();
+  auto writer = db::connect(db_path());
+  ASSERT_TRUE(writer);
+  ASSERT_TRUE(db::execute(*writer, "BEGIN IMMEDIATE"));
+  {
+    const BusyWaits at_once(false);
+    d.send(M::BackupPressed{});
+  }
+  ASSERT_TRUE(db::execute(*writer, "ROLLBACK"));
+  const auto backups = dir_ / "quorvanta-backups";
+  std::vector<fs::path> made;
+  for (const auto& e : fs::directory_iterator(backups)) made.push_back(e.path());
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(d.app().backup_status,
+            "Backup saved to " + made.front().string() +
+                ", but it could not be recorded in the backup history: error returned from "
+                "database: (code: 5) database is locked");
+  EXPECT_EQ(stored("SELECT CAST(COUNT(*) AS TEXT) FROM backup_history"), "0");
   EXPECT_FALSE(d.app().busy);
 }
 

@@ -1,8 +1,10 @@
 // What backups and restores do with files: the modes they give, the log of a chosen file,
-// a failure once the new file is in place, and a full disk.
+// a chosen file on media that cannot be written, a failure once the new file is in place, and
+// a full disk.
 
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -18,7 +20,9 @@
 #include <fmt/format.h>
 
 #include "database/backup.h"
+#include "database/checkout.h"
 #include "database/initial_load.h"
+#include "database/setup_and_sign_in.h"
 #include "files/data_file_lock.h"
 #include "in_child.h"
 #include "killed_run.h"
@@ -39,7 +43,7 @@ TEST_F(BackupTest, AFreshDatabaseItsBackupsAndSafetyCopiesAreTheOwnersAlone) {
   EXPECT_EQ(mode_of(path_), 0600);
   auto made = create_backup(path_);
   ASSERT_TRUE(made) << made.error();
-  EXPECT_EQ(mode_of(*made), 0600);
+  EXPECT_EQ(mode_of(made->path), 0600);
   EXPECT_EQ(mode_of(backups()), 0700);
 
   const std::string chosen = other_database("chosen.db", "Chosen");
@@ -105,7 +109,7 @@ TEST_F(BackupTest, ARestoredFileHasTheLiveFilesModeAndCanBeWritten) {
 // The load after the rename made to fail: the old database comes back, and the text says so.
 TEST_F(BackupTest, AFailureOnceTheNewFileIsInPlacePutsTheOldOneBack) {
   const std::string chosen = other_database("chosen.db", "Chosen");
-  const std::string old_bytes = bytes_of(path_);
+  const auto old_contents = contents_of(path_);
   const struct {
     const char* name;
     bool lose_safety_copy;
@@ -132,7 +136,7 @@ TEST_F(BackupTest, AFailureOnceTheNewFileIsInPlacePutsTheOldOneBack) {
     EXPECT_TRUE(r.error().starts_with(c.error_start)) << r.error();
     EXPECT_EQ(restaurant_of(path_), c.restaurant);
     if (!c.lose_safety_copy) {
-      EXPECT_TRUE(bytes_of(path_) == old_bytes);
+      EXPECT_EQ(contents_of(path_), old_contents);
       EXPECT_EQ(mode_of(path_), 0600);
     }
     EXPECT_EQ(temp_files(), std::vector<std::string>{});
@@ -178,6 +182,51 @@ TEST_F(BackupTest, TheCleanUpAfterACrashRemovesOnlyThePartFilesTheProgramMade) {
       for (const auto& folder : {dir_, backups()})
         EXPECT_TRUE(bytes_of(folder / k) == "kept") << folder / k;
     fs::remove(named_like);
+  }
+}
+
+// A file chosen under a name the program gives its own part files, after its own number, as a
+// copy of a part file left by a crash may be: the clean-up before the restore passes it by, and
+// its log with it, wherever the file is and whatever path reaches it.
+TEST_F(BackupTest, AChosenFileNamedAsTheProgramsOwnPartFileIsReadAndKept) {
+  fs::create_directory(backups());
+  const struct {
+    const char* name;
+    fs::path folder;
+    const char* target;  // the name the part file would have been made for
+    bool through_link;
+  } cases[] = {
+      {"beside the live file", dir_, "quorvanta.db", false},
+      {"in the backups folder", backups(), "pre-restore-1700000000.db", false},
+      {"reached through a link", dir_, "quorvanta.db", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string made = other_database("made.db", "Chosen");
+    struct stat st {};
+    ASSERT_EQ(::stat(made.c_str(), &st), 0);
+    const fs::path chosen = c.folder / fmt::format("{}.{}.part", c.target, st.st_ino);
+    fs::rename(made, chosen);
+    run_sql(chosen.string(), "PRAGMA journal_mode = WAL");
+    // Its last commit only in its log, which a clean-up of part files takes with the file.
+    auto holder = db::connect(chosen.string());
+    ASSERT_TRUE(holder);
+    ASSERT_TRUE(db::execute(*holder, "PRAGMA wal_autocheckpoint = 0"));
+    ASSERT_TRUE(db::execute(*holder, "UPDATE restaurant SET name = 'From its log'"));
+    const fs::path log = fs::path(chosen) += "-wal";
+    const std::string bytes = bytes_of(chosen), log_bytes = bytes_of(log);
+    ASSERT_GT(log_bytes.size(), 0u);
+    const fs::path link = dir_ / "chosen-link.db";
+    if (c.through_link) fs::create_symlink(chosen, link);
+
+    auto r = restore_backup(path_, c.through_link ? link.string() : chosen.string());
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->restaurant_name, "From its log");
+    EXPECT_TRUE(bytes_of(chosen) == bytes) << "the chosen file changed or went";
+    EXPECT_TRUE(bytes_of(log) == log_bytes) << "its log changed or went";
+    ASSERT_TRUE(holder->close());
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(fs::path(chosen) += suffix);
+    fs::remove(link);
   }
 }
 
@@ -267,10 +316,10 @@ TEST_F(BackupTest, AChosenFileWhoseLastCommitsAreOnlyInItsLogIsRestoredWithThem)
   EXPECT_TRUE(bytes_of(chosen + "-wal") == log_bytes);
 }
 
-// Runs `work` in a child in which `folder` is a new file system of `bytes`: a disk that
-// really fills up. None where no process of this user may mount one (user namespaces off).
-std::optional<std::string> on_small_disk(const fs::path& folder, size_t bytes,
-                                         const std::function<std::string()>& work) {
+// Runs `work` in a child with mounts of its own, once `mount_them` has made them there. None
+// where no process of this user may mount (user namespaces off).
+std::optional<std::string> with_own_mounts(const std::function<bool()>& mount_them,
+                                           const std::function<std::string()>& work) {
   return text_from_child([&]() -> std::optional<std::string> {
     const uid_t uid = getuid();
     const gid_t gid = getgid();
@@ -278,10 +327,17 @@ std::optional<std::string> on_small_disk(const fs::path& folder, size_t bytes,
     std::ofstream("/proc/self/setgroups") << "deny";
     std::ofstream("/proc/self/uid_map") << fmt::format("0 {} 1", uid);
     std::ofstream("/proc/self/gid_map") << fmt::format("0 {} 1", gid);
-    const std::string size = fmt::format("size={}", bytes);
-    if (mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) != 0) return std::nullopt;
+    if (!mount_them()) return std::nullopt;
     return work();
   });
+}
+
+// `folder` is a new file system of `bytes`: a disk that really fills up.
+std::optional<std::string> on_small_disk(const fs::path& folder, size_t bytes,
+                                         const std::function<std::string()>& work) {
+  const std::string size = fmt::format("size={}", bytes);
+  return with_own_mounts(
+      [&] { return mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) == 0; }, work);
 }
 
 uint64_t free_blocks(const fs::path& folder) {
@@ -341,6 +397,134 @@ TEST_F(BackupTest, AFullDiskGivesTheSystemsTextAndLeavesTheSpaceAsItWas) {
             "unchanged; space as before\n"
             "safety copy too large for the space left: No space left on device; left none; live "
             "unchanged; space as before\n");
+}
+
+// `folder` mounted read-only, as a write-protected stick or a read-only share is.
+std::optional<std::string> with_read_only_mount(const fs::path& folder,
+                                                const std::function<std::string()>& work) {
+  return with_own_mounts(
+      [&] {
+        return mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+               mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) ==
+                   0;
+      },
+      work);
+}
+
+// A database in WAL mode on media that cannot be written: SQLite can make no index for a log
+// beside it. Whether the file has no log, its last commits only in its log, or its log and the
+// log's index, it is restored with every commit, and the restored file signs in and sells. The
+// folder cannot be written for two reasons: a read-only mount, and a folder of another user
+// for a process without root's rights.
+TEST_F(BackupTest, AWalFileOnMediaThatCannotBeWrittenIsRestoredAndSells) {
+  const bool as_root = geteuid() == 0;
+  // The other user must reach the folders inside.
+  fs::permissions(dir_, fs::perms(0755));
+  const fs::path media = dir_ / "media";
+  fs::create_directory(media);
+  const auto chosen_database = [&](const std::string& name) {
+    const std::string path = (media / name).string();
+    make_database(path, "Chosen");
+    run_sql(path, "UPDATE users SET password_hash = '" + hash_of_secret() +
+                      "'; PRAGMA journal_mode = WAL; INSERT INTO sales (total_cents) VALUES (100)");
+    return path;
+  };
+  // Closed by its last connection, which writes the log back and removes it.
+  chosen_database("no-log.db");
+  {
+    const std::string original = chosen_database("original.db");
+    auto writer = db::connect(original);
+    ASSERT_TRUE(writer);
+    ASSERT_TRUE(db::execute_batch(*writer,
+                                  "PRAGMA wal_autocheckpoint = 0; UPDATE restaurant SET name = "
+                                  "'From its log'; INSERT INTO sales (total_cents) VALUES (200)"));
+    for (const char* name : {"log-only.db", "log-and-index.db"}) {
+      fs::copy_file(original, media / name);
+      fs::copy_file(original + "-wal", (media / name).string() + "-wal");
+    }
+    fs::copy_file(original + "-shm", media / "log-and-index.db-shm");
+  }
+  for (const char* suffix : {"", "-wal", "-shm"})
+    fs::remove((media / "original.db").string() + suffix);
+  for (const auto& name : names_in(media)) fs::permissions(media / name, fs::perms(0644));
+  ASSERT_EQ(names_in(media), (std::vector<std::string>{"log-and-index.db", "log-and-index.db-shm",
+                                                       "log-and-index.db-wal", "log-only.db",
+                                                       "log-only.db-wal", "no-log.db"}));
+
+  // Restored, signed in and sold in the child, on a live file of its own.
+  const auto restore_and_sell = [&](const std::string& live, const std::string& chosen) {
+    auto restored = restore_backup(live, chosen);
+    if (!restored) return "refused: " + restored.error();
+    auto user = sign_in(live, "ann", kSecret);
+    if (!user) return "no sign-in: " + user.error().text;
+    const CheckoutRequest cart{
+        .active_order_id = std::nullopt,
+        .lines = {{.menu_item_id = 1, .quantity = 1, .unit_price_cents = 450, .modifiers = ""}},
+        .totals = {.subtotal_cents = 450, .total_cents = 450},
+        .cashier_user_id = user->id,
+        .table_number = std::nullopt,
+        .service_type = ServiceType::Takeaway,
+        .payment_method = PaymentMethod::Cash};
+    auto sale = checkout(live, cart);
+    auto conn = db::connect_read_only(live);
+    auto count = conn ? db::query_value<int64_t>(*conn, "SELECT COUNT(*) FROM sales")
+                      : Result<int64_t>(fail(conn.error()));
+    return fmt::format("{}; {}; {} sales", restored->restaurant_name.value_or("(none)"),
+                       sale ? "sold" : sale.error(),
+                       count ? std::to_string(*count) : count.error());
+  };
+  const struct {
+    const char* name;
+    // Runs the work in a child to which the media cannot be written, the live folder `own`
+    // can; none when that cannot be had here.
+    std::function<std::optional<std::string>(const fs::path& own,
+                                             const std::function<std::string()>&)>
+        in_child;
+  } folders[] = {
+      {"a read-only mount",
+       [&](const fs::path&, const std::function<std::string()>& work) {
+         return with_read_only_mount(media, work);
+       }},
+      {"another user's folder",
+       [&](const fs::path& own, const std::function<std::string()>& work) {
+         // Root becomes nobody, to whom the live folder is given.
+         if (as_root) {
+           for (const auto& p : {own, own / "quorvanta.db"})
+             if (chown(p.c_str(), kNobody, kNobody) != 0) return std::optional<std::string>();
+         } else {
+           fs::permissions(media, fs::perms(0555));
+         }
+         auto text = text_as_unprivileged(work);
+         fs::permissions(media, fs::perms(0755));
+         return text;
+       }},
+  };
+  const struct {
+    const char* file;
+    std::string restored;
+  } files[] = {
+      {"no-log.db", "Chosen; sold; 2 sales"},
+      {"log-only.db", "From its log; sold; 3 sales"},
+      {"log-and-index.db", "From its log; sold; 3 sales"},
+  };
+  int run = 0, tried = 0;
+  for (const auto& folder : folders) {
+    for (const auto& f : files) {
+      SCOPED_TRACE(fmt::format("{}, {}", folder.name, f.file));
+      const fs::path own = dir_ / fmt::format("live-{}", ++run);
+      fs::create_directory(own);
+      const std::string live = (own / "quorvanta.db").string();
+      make_database(live, "Live");
+      const auto before = folder_contents(media);
+      const auto text =
+          folder.in_child(own, [&] { return restore_and_sell(live, (media / f.file).string()); });
+      if (!text) continue;
+      ++tried;
+      EXPECT_EQ(*text, f.restored);
+      EXPECT_TRUE(folder_contents(media) == before) << "the media changed";
+    }
+  }
+  if (tried == 0) GTEST_SKIP() << "neither a read-only mount nor another user is to be had here";
 }
 
 }  // namespace

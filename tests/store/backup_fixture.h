@@ -82,6 +82,13 @@ inline std::string restaurant_of(const std::string& path) {
   return r ? *r : "error: " + r.error();
 }
 
+// The schema and every row of a database file, the rows in its log included.
+inline std::vector<std::string> contents_of(const std::string& path) {
+  auto c = db::connect_read_only(path);
+  if (!c) return {"error: " + c.error()};
+  return sql_dump::whole_file(*c);
+}
+
 inline std::string integrity_of(const std::string& path) {
   auto c = db::connect(path);
   if (!c) return "error: " + c.error();

@@ -36,15 +36,16 @@ namespace {
 TEST_F(BackupTest, ABackupIsACheckedCopyRecordedInTheHistory) {
   auto made = create_backup(path_);
   ASSERT_TRUE(made) << made.error();
-  const fs::path file = *made;
+  EXPECT_EQ(made->unrecorded, std::nullopt);
+  const fs::path file = made->path;
   EXPECT_EQ(file.parent_path(), backups());
   EXPECT_TRUE(file.filename().string().starts_with("quorvanta-v10-"));
-  EXPECT_EQ(integrity_of(*made), "ok");
-  EXPECT_EQ(restaurant_of(*made), "Live");
+  EXPECT_EQ(integrity_of(made->path), "ok");
+  EXPECT_EQ(restaurant_of(made->path), "Live");
   EXPECT_EQ(folder_contents(backups()).size(), 1u);  // no partial file left beside it
   EXPECT_EQ(value<std::string>("SELECT action || '|' || path || '|' || schema_version FROM "
                                "backup_history"),
-            "backup|" + *made + "|10");
+            "backup|" + made->path + "|10");
 }
 
 // Another connection writes the live file at the first statement run once the safety copy has
@@ -100,6 +101,108 @@ TEST_F(BackupTest, NoOneWritesTheLiveFileWhileItsSafetyCopyIsTaken) {
   EXPECT_EQ(restaurant_of(path_), "Chosen");
 }
 
+// Sales paid while another program reads the live file: in WAL mode a reader that holds its
+// snapshot keeps the last sales in the log, which a checkpoint cannot write back. The safety
+// copy holds every sale whatever the mode, and no log of the old file is left to be played
+// into the new one.
+TEST_F(BackupTest, TheSafetyCopyHoldsEverySaleWhateverTheModeAndWhoeverReads) {
+  const std::string chosen = other_database("chosen.db", "Chosen");
+  const struct {
+    const char* name;
+    const char* journal_mode;
+    bool reading;
+  } cases[] = {
+      {"WAL, another program reading", "WAL", true},
+      {"WAL, no one else", "WAL", false},
+      {"rollback journal, another program reading", "DELETE", true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string live = other(fmt::format("live-{}.db", ++n));
+    make_database(live, "Live");
+    run_sql(live, fmt::format("PRAGMA journal_mode = {}", c.journal_mode));
+    const auto sell = [&](int count) {
+      for (int i = 0; i < count; ++i) run_sql(live, "INSERT INTO sales (total_cents) VALUES (500)");
+    };
+    // A rollback journal lets no one commit while another reads: there the reader comes last.
+    const bool wal = std::string_view(c.journal_mode) == "WAL";
+    sell(wal ? 15 : 17);
+    auto reader = db::connect(live);
+    ASSERT_TRUE(reader);
+    if (c.reading) {
+      ASSERT_TRUE(db::execute(*reader, "BEGIN"));
+      ASSERT_TRUE(db::query_value<int64_t>(*reader, "SELECT COUNT(*) FROM sales"));
+    }
+    if (wal) sell(2);
+
+    auto r = restore_backup(live, chosen);
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(restaurant_of(live), "Chosen");
+    const fs::path folder = dir_ / fmt::format("live-{}-backups", n);
+    const auto copies = names_in(folder);
+    ASSERT_EQ(copies.size(), 1u);
+    auto copy = db::connect_read_only((folder / copies.front()).string());
+    ASSERT_TRUE(copy);
+    const auto sales = db::query_value<int64_t>(*copy, "SELECT COUNT(*) FROM sales");
+    EXPECT_EQ(sales.value_or(-1), 17);
+    EXPECT_EQ(restaurant_of((folder / copies.front()).string()), "Live");
+    for (const char* log : {"-wal", "-shm", "-journal"})
+      EXPECT_FALSE(fs::exists(live + log)) << log;
+    EXPECT_EQ(integrity_of(live), "ok");
+  }
+}
+
+// Another program in the middle of a write: its commit could land after the safety copy, so
+// the restore is refused, saying why, and changes nothing; the write then commits.
+TEST_F(BackupTest, AWriterInTheLiveFileRefusesTheRestoreAndChangesNothing) {
+  const std::string chosen = other_database("chosen.db", "Chosen");
+  for (const char* journal_mode : {"DELETE", "WAL"}) {
+    SCOPED_TRACE(journal_mode);
+    exec(fmt::format("PRAGMA journal_mode = {}", journal_mode));
+    auto writer = db::connect(path_);
+    ASSERT_TRUE(writer);
+    ASSERT_TRUE(db::execute(*writer, "BEGIN IMMEDIATE"));
+    ASSERT_TRUE(db::execute(*writer, "INSERT INTO sales (total_cents) VALUES (700)"));
+    const Snapshot before = snapshot();
+    {
+      const BusyWaits at_once(false);
+      auto r = restore_backup(path_, chosen);
+      ASSERT_FALSE(r);
+      EXPECT_EQ(r.error(),
+                "The database could not be copied before the restore because another program "
+                "is writing to it; nothing was changed");
+    }
+    EXPECT_TRUE(snapshot() == before);
+    EXPECT_EQ(temp_files(), std::vector<std::string>{});
+    ASSERT_TRUE(db::execute(*writer, "COMMIT"));
+    ASSERT_TRUE(writer->close());
+    EXPECT_EQ(restaurant_of(path_), "Live");
+    EXPECT_EQ(value<int64_t>("SELECT COUNT(*) FROM sales WHERE total_cents = 700"),
+              std::string_view(journal_mode) == "WAL" ? 2 : 1);
+  }
+}
+
+// A backup whose file is whole but whose history row another program's lock keeps out: the
+// file stands, and the result says it was not recorded, with the reason.
+TEST_F(BackupTest, ABackupTheHistoryCannotTakeStandsAndSaysItWasNotRecorded) {
+  auto writer = db::connect(path_);
+  ASSERT_TRUE(writer);
+  ASSERT_TRUE(db::execute(*writer, "BEGIN IMMEDIATE"));
+  Result<BackupFile> made;
+  {
+    const BusyWaits at_once(false);
+    made = create_backup(path_);
+  }
+  ASSERT_TRUE(db::execute(*writer, "ROLLBACK"));
+  ASSERT_TRUE(made) << made.error();
+  EXPECT_EQ(made->unrecorded, "error returned from database: (code: 5) database is locked");
+  EXPECT_EQ(fs::path(made->path).parent_path(), backups());
+  EXPECT_EQ(restaurant_of(made->path), "Live");
+  EXPECT_EQ(integrity_of(made->path), "ok");
+  EXPECT_EQ(value<int64_t>("SELECT COUNT(*) FROM backup_history"), 0);
+}
+
 // Copies already named for the seconds around now, as an earlier run in the same second or
 // a clock set back leaves them: every new copy takes a name of its own and replaces none.
 TEST_F(BackupTest, BackupsAndSafetyCopiesNeverReplaceAnEarlierCopy) {
@@ -120,8 +223,9 @@ TEST_F(BackupTest, BackupsAndSafetyCopiesNeverReplaceAnEarlierCopy) {
   auto first = create_backup(path_);
   auto second = create_backup(path_);
   ASSERT_TRUE(first && second);
-  EXPECT_NE(*first, *second);
-  EXPECT_EQ(texts("SELECT path FROM backup_history ORDER BY id"), (std::vector{*first, *second}));
+  EXPECT_NE(first->path, second->path);
+  EXPECT_EQ(texts("SELECT path FROM backup_history ORDER BY id"),
+            (std::vector{first->path, second->path}));
   ASSERT_TRUE(restore_backup(path_, one));
   ASSERT_TRUE(restore_backup(path_, two));
 
@@ -200,7 +304,7 @@ TEST_F(BackupTest, RefusedRestoresLeaveEverythingAsItWas) {
 
 TEST_F(BackupTest, ARestoreKeepsTheOldFileAsItWasAndLoadsTheChosenOne) {
   const std::string chosen = other_database("chosen.db", "Chosen");
-  const std::string old_bytes = bytes_of(path_);
+  const auto old_contents = contents_of(path_);
   auto r = restore_backup(path_, "  " + chosen + "  ");
   ASSERT_TRUE(r) << r.error();
   EXPECT_EQ(r->restaurant_name, "Chosen");
@@ -209,7 +313,7 @@ TEST_F(BackupTest, ARestoreKeepsTheOldFileAsItWasAndLoadsTheChosenOne) {
   ASSERT_EQ(folder.size(), 1u);
   EXPECT_TRUE(folder.begin()->first.starts_with("pre-restore-")) << folder.begin()->first;
   EXPECT_TRUE(folder.begin()->first.ends_with(".db"));
-  EXPECT_TRUE(folder.begin()->second == old_bytes);
+  EXPECT_EQ(contents_of((backups() / folder.begin()->first).string()), old_contents);
   EXPECT_EQ(value<int64_t>("SELECT COUNT(*) FROM backup_history"), 0);
   EXPECT_FALSE(fs::exists(path_ + ".part"));
 }
@@ -268,9 +372,9 @@ TEST_F(BackupTest, ABackupTakenWhileAnotherConnectionWritesIsWholeAndRestores) {
   stop = true;
   writer.join();
   ASSERT_TRUE(made) << made.error();
-  EXPECT_EQ(integrity_of(*made), "ok");
+  EXPECT_EQ(integrity_of(made->path), "ok");
   const std::string copy = other("copy.db");
-  fs::copy_file(*made, copy);
+  fs::copy_file(made->path, copy);
   auto restored = restore_backup(path_, copy);
   ASSERT_TRUE(restored) << restored.error();
   EXPECT_GE(value<int64_t>("SELECT COUNT(*) FROM churn"), 50);
@@ -295,8 +399,8 @@ TEST_F(BackupTest, ABackupWaitsForAWriterHoldingTheDatabaseAndHoldsItsCommit) {
   commit.join();
   ASSERT_TRUE(made) << made.error();
   EXPECT_GT(waits.sleeps(), 0);
-  EXPECT_EQ(restaurant_of(*made), "Committed");
-  EXPECT_EQ(integrity_of(*made), "ok");
+  EXPECT_EQ(restaurant_of(made->path), "Committed");
+  EXPECT_EQ(integrity_of(made->path), "ok");
 }
 
 std::chrono::microseconds time_of(const std::function<void()>& work) {
@@ -409,7 +513,7 @@ TEST_F(BackupTest, AKilledBackupLeavesNoTempFileOnceTheNextHasRun) {
         }
         auto next = create_backup(path_);
         ASSERT_TRUE(next) << next.error();
-        EXPECT_EQ(integrity_of(*next), "ok");
+        EXPECT_EQ(integrity_of(next->path), "ok");
         EXPECT_EQ(temp_files(), std::vector<std::string>{});
       });
   EXPECT_GT(temp_left, 0);
@@ -436,7 +540,7 @@ TEST_F(BackupTest, ADamagedLiveFileGivesNoBackupAndNoHistoryRow) {
     f << std::string(4096, '\x5a');
   }
   const auto made = create_backup(path_);
-  ASSERT_FALSE(made) << *made;
+  ASSERT_FALSE(made) << made->path;
   EXPECT_EQ(made.error(),
             "Backup integrity check failed: *** in database main ***\n"
             "Page 2: btreeInitPage() returns error code 11");

@@ -9,10 +9,12 @@
 // SQLite's busy handler sleeps through the file system layer of the connection. While one of
 // these lives, connections opened without naming a layer get the default one, counting those
 // sleeps: the sign that a connection is waiting for a lock another holds, whatever the speed
-// of the machine.
+// of the machine. Told not to sleep, each wait takes no time, so that a busy timeout runs out
+// at once: a lock held elsewhere fails a statement as it would after its five seconds.
 class BusyWaits {
  public:
-  BusyWaits() {
+  explicit BusyWaits(bool sleep = true) {
+    layer_.sleep_for_real = sleep;
     layer_.base = sqlite3_vfs_find(nullptr);
     layer_.vfs = *layer_.base;
     layer_.vfs.zName = "busy_waits";
@@ -40,9 +42,11 @@ class BusyWaits {
     sqlite3_vfs vfs;
     sqlite3_vfs* base = nullptr;
     std::atomic<int> sleeps = 0;
+    bool sleep_for_real = true;
     static int sleep(sqlite3_vfs* vfs, int microseconds) {
       auto* layer = reinterpret_cast<Layer*>(vfs);
       ++layer->sleeps;
+      if (!layer->sleep_for_real) return microseconds;
       return layer->base->xSleep(layer->base, microseconds);
     }
   };

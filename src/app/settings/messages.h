@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "app/message_support.h"
+#include "models/backup.h"
 #include "models/initial_data.h"
 #include "models/settings.h"
 #include "util/result.h"
@@ -17,7 +18,7 @@ struct SettingsMessages {
     bool operator==(const BackupPressed&) const = default;
   };
   struct BackupDone {
-    Result<std::string> result{};  // the backup file's path
+    Result<BackupFile> result{};
     bool operator==(const BackupDone&) const = default;
   };
   struct RestorePathChanged {

@@ -12,7 +12,7 @@ using Task = ui::Task<Message>;
 
 Task create_backup_task(std::string db_path) {
   return job_task([db_path = std::move(db_path)] { return create_backup(db_path); },
-                  [](Result<std::string> r) { return Message::BackupDone{std::move(r)}; });
+                  [](Result<BackupFile> r) { return Message::BackupDone{std::move(r)}; });
 }
 
 Task restore_backup_task(std::string db_path, std::string typed_path,

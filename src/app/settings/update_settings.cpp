@@ -5,6 +5,8 @@
 #include <utility>
 #include <variant>
 
+#include <fmt/format.h>
+
 #include "app/auth/update_auth.h"
 #include "app/edit_field.h"
 #include "app/settings/settings_tasks.h"
@@ -42,9 +44,18 @@ Task on(App& app, Message::BackupPressed) {
   app.backup_status = "Creating verified database snapshot…";
   return create_backup_task(app.db_path);
 }
+// A backup whose history row failed is still a whole backup in the folder: the line says where,
+// and that the history lacks it, never that it failed.
+std::string backup_done_text(const Result<BackupFile>& result) {
+  if (!result) return "Backup failed: " + result.error();
+  if (result->unrecorded)
+    return fmt::format("Backup saved to {}, but it could not be recorded in the backup history: {}",
+                       result->path, *result->unrecorded);
+  return "Backup created: " + result->path;
+}
+
 Task on(App& app, Message::BackupDone m) {
-  app.backup_status =
-      m.result ? "Backup created: " + *m.result : "Backup failed: " + m.result.error();
+  app.backup_status = backup_done_text(m.result);
   return Task::none();
 }
 Task on(App& app, Message::RestorePathChanged m) {

@@ -6,6 +6,8 @@
 
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "database/access/errors.h"
 #include "files/private_files.h"
 
@@ -26,6 +28,21 @@ Status enable_foreign_keys(sqlite3* handle) {
 void create_if_missing(const std::string& db_path) {
   const int fd = ::open(db_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kOwnerOnlyFile);
   if (fd >= 0) ::close(fd);
+}
+
+// "file:" and the path with every byte that could end it or read as an escape written as %XX,
+// which SQLite turns back into that byte.
+std::string file_uri(const std::string& path) {
+  std::string uri = "file:";
+  for (const char c : path) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '/' || c == '.' || c == '-' || c == '_' || c == '~';
+    if (plain)
+      uri += c;
+    else
+      uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+  }
+  return uri;
 }
 
 }  // namespace
@@ -80,6 +97,11 @@ Result<Connection> connect(const std::string& db_path) {
 
 Result<Connection> connect_read_only(const std::string& db_path) {
   return open_connection(db_path, SQLITE_OPEN_READONLY);
+}
+
+Result<Connection> connect_read_only_with(const std::string& db_path, std::string_view query) {
+  return open_connection(fmt::format("{}?{}", file_uri(db_path), query),
+                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
 }
 
 Result<Connection> connect_in_memory() {

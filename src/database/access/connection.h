@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "util/result.h"
 
@@ -37,6 +38,9 @@ class Connection {
 Result<Connection> connect(const std::string& db_path);
 // The same settings on an existing file, never written and never created.
 Result<Connection> connect_read_only(const std::string& db_path);
+// The same through SQLite's URI form of the path, with these query parameters
+// ("immutable=1"...); the path's own bytes are taken as they are.
+Result<Connection> connect_read_only_with(const std::string& db_path, std::string_view query);
 // A new, empty database in memory with the same settings, gone when closed.
 Result<Connection> connect_in_memory();
 
