@@ -19,13 +19,29 @@ std::string csv_field(std::string_view text) {
   return out;
 }
 
+std::string formula_safe(std::string_view text) {
+  if (text.empty() || std::string_view("=+-@\t\r").find(text.front()) == std::string_view::npos)
+    return std::string(text);
+  std::string out(1, '\'');
+  out += text;
+  return out;
+}
+
+namespace {
+
+std::string text_cell(std::string_view text) {
+  return csv_field(formula_safe(text));
+}
+
+}  // namespace
+
 std::string sales_csv(const std::vector<RecentSale>& sales) {
   std::string out = "Sale,Date,Service,Cashier,Payment Method,Total,Refunded\n";
   for (const RecentSale& sale : sales) {
     out +=
-        fmt::format("{},{},{},{},{},{},{}\n", sale.id, csv_field(sale.created_at),
-                    csv_field(service_with_table(sale.service_type, sale.table_number, " - ")),
-                    csv_field(sale.cashier), csv_field(sale.payment_method),
+        fmt::format("{},{},{},{},{},{},{}\n", sale.id, text_cell(sale.created_at),
+                    text_cell(service_with_table(sale.service_type, sale.table_number, " - ")),
+                    text_cell(sale.cashier), text_cell(sale.payment_method),
                     format_cents_plain(sale.total_cents), format_cents_plain(sale.refunded_cents));
   }
   return out;

@@ -12,7 +12,13 @@ struct RecentSale;
 // The text in double quotes with every double quote doubled; line breaks stay inside.
 std::string csv_field(std::string_view text);
 
-// The whole file: the header line, then one line per sale in the order given.
+// A text that a spreadsheet would run as a formula, one beginning with "=", "+", "-", "@", a tab
+// or a carriage return, behind an apostrophe, which makes the cell plain text; any other text
+// as it is.
+std::string formula_safe(std::string_view text);
+
+// The whole file: the header line, then one line per sale in the order given; every text
+// column formula-safe and quoted, the numbers as they are.
 std::string sales_csv(const std::vector<RecentSale>& sales);
 
 // Writes the file into the export folder; the written file's path or the error text.

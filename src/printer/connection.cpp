@@ -27,6 +27,16 @@ tl::unexpected<std::string> io_error_from(int error) {
   return io_error(std::error_code(error, std::system_category()).message());
 }
 
+// "5 seconds", "1 second", "0.25 seconds".
+std::string seconds_text(std::chrono::milliseconds timeout) {
+  const int64_t ms = timeout.count();
+  if (ms == 1000) return "1 second";
+  if (ms % 1000 == 0) return fmt::format("{} seconds", ms / 1000);
+  std::string fraction = fmt::format("{:03}", ms % 1000);
+  while (fraction.ends_with('0')) fraction.pop_back();
+  return fmt::format("{}.{} seconds", ms / 1000, fraction);
+}
+
 struct Address {
   sockaddr_storage storage{};
   socklen_t length = 0;
@@ -94,6 +104,13 @@ Status set_send_timeout(int fd, std::chrono::steady_clock::duration timeout) {
 
 }  // namespace
 
+// The system's text for a send out of time, "Resource temporarily unavailable", names
+// neither the printer nor the wait.
+std::string send_timeout_error(std::chrono::milliseconds timeout) {
+  return fmt::format("IO error: the printer did not take the receipt within {}",
+                     seconds_text(timeout));
+}
+
 Result<Connection> Connection::open(std::string_view host, uint16_t port,
                                     std::chrono::milliseconds timeout) {
   QV_TRY(const Address address, read_address(host, port));
@@ -131,11 +148,13 @@ Status Connection::send_all(std::string_view bytes) {
   const auto deadline = std::chrono::steady_clock::now() + timeout_;
   while (!bytes.empty()) {
     const auto left = deadline - std::chrono::steady_clock::now();
-    if (left <= left.zero()) return io_error_from(EAGAIN);
+    if (left <= left.zero()) return fail(send_timeout_error(timeout_));
     QV_CHECK(set_send_timeout(fd_, left));
     // MSG_NOSIGNAL: a printer that hangs up must give an error, not end the program by SIGPIPE.
     const ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
     if (sent < 0 && errno == EINTR) continue;
+    static_assert(EAGAIN == EWOULDBLOCK, "a send timeout gives either");
+    if (sent < 0 && errno == EAGAIN) return fail(send_timeout_error(timeout_));
     if (sent < 0) return io_error_from(errno);
     bytes.remove_prefix(static_cast<size_t>(sent));
   }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "util/result.h"
@@ -10,6 +11,10 @@ namespace escpos {
 
 // Bounds the connect and every single send to the printer.
 inline constexpr std::chrono::milliseconds kDefaultTimeout{5000};
+
+// "IO error: the printer did not take the receipt within 5 seconds": a send that ran out of
+// the given time.
+std::string send_timeout_error(std::chrono::milliseconds timeout);
 
 // A TCP connection to a printer given by an IP address literal; never a name lookup. The
 // socket is closed when the connection is dropped, on every path.
@@ -25,8 +30,8 @@ class Connection {
   Connection& operator=(const Connection&) = delete;
   ~Connection();
 
-  // Sends every byte, in order, within the connection's timeout; a send that runs out of time
-  // fails with the system's text for it.
+  // Sends every byte, in order, within the connection's timeout; one that runs out of time
+  // fails with send_timeout_error, any other failure with the system's text.
   Status send_all(std::string_view bytes);
 
  private:

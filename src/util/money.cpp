@@ -3,19 +3,32 @@
 #include "util/decimal.h"
 #include "util/text.h"
 
-std::optional<int64_t> parse_cents(std::string_view text) {
+namespace {
+
+// Trimmed, empty as 0, not negative, at most two decimals as written.
+std::optional<Decimal> read_amount(std::string_view text) {
   const std::string_view trimmed = trim_white_space_view(text);
-  if (trimmed.empty()) return 0;
+  if (trimmed.empty()) return Decimal{};
   const auto number = read_decimal(trimmed);
   if (!number || number->negative || number->scale > 2) return std::nullopt;
+  return number;
+}
+
+}  // namespace
+
+std::optional<int64_t> parse_cents(std::string_view text) {
+  const auto number = read_amount(text);
+  if (!number) return std::nullopt;
   return decimal_hundredths(*number);
 }
 
-std::optional<int64_t> parse_discount_or_tip(std::string_view text) {
-  constexpr int64_t kMaxCents = 10'000'000;
-  const auto cents = parse_cents(text);
-  if (!cents || *cents > kMaxCents) return std::nullopt;
-  return cents;
+Result<int64_t> parse_discount_or_tip(std::string_view text) {
+  const auto number = read_amount(text);
+  if (!number) return fail(std::string(kDiscountOrTipUnreadable));
+  // Compared as written, so that an amount too large for cents is above the ceiling too.
+  if (decimal_compare_whole(*number, kMaxDiscountOrTipCents / 100) > 0)
+    return fail(std::string(kDiscountOrTipTooLarge));
+  return *decimal_hundredths(*number);
 }
 
 Result<int64_t> parse_percent_bps(std::string_view text) {

@@ -12,8 +12,14 @@
 std::optional<int64_t> parse_cents(std::string_view text);
 
 // The discount and tip inputs: as parse_cents, and nothing above $100,000.00, the largest price,
-// so that an order's totals stay far inside 64 bits.
-std::optional<int64_t> parse_discount_or_tip(std::string_view text);
+// so that an order's totals stay far inside 64 bits. A text that does not read and an amount
+// above that ceiling fail with texts of their own.
+inline constexpr int64_t kMaxDiscountOrTipCents = 10'000'000;
+inline constexpr std::string_view kDiscountOrTipUnreadable =
+    "Discount and tip must be valid positive amounts with up to 2 decimals";
+inline constexpr std::string_view kDiscountOrTipTooLarge =
+    "Discount and tip cannot exceed $100,000.00";
+Result<int64_t> parse_discount_or_tip(std::string_view text);
 
 // Tax rate, service charge and staff discount limit are basis points from 0 to 100 %, as typed
 // and as stored.

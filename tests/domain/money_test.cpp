@@ -44,19 +44,30 @@ TEST(ParseCents, Table) {
 }
 
 TEST(ParseDiscountOrTip, ReadsAsParseCentsUpToTheLargestPrice) {
+  const std::string unreadable(kDiscountOrTipUnreadable);
+  const std::string too_large(kDiscountOrTipTooLarge);
   const struct {
     std::string_view text;
-    std::optional<int64_t> cents;
+    Result<int64_t> cents;
   } cases[] = {
       {"", 0},
       {" 2.50 ", 250},
       {"100000", 10'000'000},
       {"100000.00", 10'000'000},
       {"1e5", 10'000'000},
-      {"100000.01", std::nullopt},
-      {"92233720368547758.07", std::nullopt},
-      {"-1", std::nullopt},
-      {"1.505", std::nullopt},
+      {" 100_000.0 ", 10'000'000},
+      {"100000.01", fail(too_large)},
+      {"100001", fail(too_large)},
+      {"1.5e5", fail(too_large)},
+      {"92233720368547758.07", fail(too_large)},
+      {"92233720368547758.08", fail(too_large)},  // beyond cents, still a valid amount
+      {"1e28", fail(too_large)},
+      {"1e29", fail(unreadable)},        // beyond what the decimal reading holds
+      {"100000.001", fail(unreadable)},  // three decimals do not read, whatever the size
+      {"-100001", fail(unreadable)},
+      {"-1", fail(unreadable)},
+      {"1.505", fail(unreadable)},
+      {"abc", fail(unreadable)},
   };
   for (const auto& c : cases) EXPECT_EQ(parse_discount_or_tip(c.text), c.cents) << c.text;
 }

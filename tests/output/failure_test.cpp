@@ -97,7 +97,7 @@ TEST(PrintFailure, APrinterThatNeverReadsEndsWithinTheTimeoutAndIsHungUpOn) {
   const auto result = print_receipt(big, "127.0.0.1", listener.port(), 1, timeout);
   const auto took = std::chrono::steady_clock::now() - start;
   ASSERT_FALSE(result);
-  EXPECT_EQ(result.error(), "IO error: " + system_text(EAGAIN));
+  EXPECT_EQ(result.error(), "IO error: the printer did not take the receipt within 0.3 seconds");
   EXPECT_GE(took, timeout);
   EXPECT_LT(took, escpos::kDefaultTimeout) << "the default, not the given timeout, bounds the send";
 
@@ -106,6 +106,39 @@ TEST(PrintFailure, APrinterThatNeverReadsEndsWithinTheTimeoutAndIsHungUpOn) {
   const auto received = read_until_closed(connection, 5s);
   ASSERT_TRUE(received) << "the connection was left open";
   EXPECT_LT(received->size(), big.lines.size() * name.size()) << "the receipt was not sent whole";
+}
+
+// The system's own text for it, "Resource temporarily unavailable", says nothing of a printer.
+TEST(PrintFailure, ASendOutOfTimeSaysThePrinterDidNotTakeTheReceiptInTime) {
+  const struct {
+    std::chrono::milliseconds timeout;
+    const char* waited;
+  } cases[] = {
+      {escpos::kDefaultTimeout, "5 seconds"},
+      {1s, "1 second"},
+      {300ms, "0.3 seconds"},
+      {1250ms, "1.25 seconds"},
+      {7ms, "0.007 seconds"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(escpos::send_timeout_error(c.timeout),
+              std::string("IO error: the printer did not take the receipt within ") + c.waited);
+}
+
+// Whether the time runs out partway through a send or before a send can hand over a byte: the
+// first send fills the buffers, a later one finds no room at all.
+TEST(PrintFailure, EverySendThatRunsOutOfTimeSaysSo) {
+  Listener listener({.receive_buffer = 4096});
+  ASSERT_TRUE(listener.ok());
+  auto connection = escpos::Connection::open("127.0.0.1", listener.port(), 200ms);
+  ASSERT_TRUE(connection) << connection.error();
+  const std::string more_than_the_buffers(size_t{16} << 20, 'x');
+  for (int send = 1; send <= 3; ++send) {
+    const Status sent = connection->send_all(more_than_the_buffers);
+    ASSERT_FALSE(sent) << "send " << send;
+    EXPECT_EQ(sent.error(), "IO error: the printer did not take the receipt within 0.2 seconds")
+        << "send " << send;
+  }
 }
 
 TEST(PrintFailure, APrinterThatHangsUpMidReceiptGivesTheSystemsText) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -330,6 +331,58 @@ TEST_F(DispatchTest, ASecondStartOnTheSameFileStaysOnTheLoadingCard) {
   first.reset();
   Driver again = start();
   EXPECT_EQ(again.app().auth_mode, AuthMode::SignIn) << failure_text(again.app().auth_error);
+}
+
+// Counts the files SQLite opens while it lives, standing in front of the default layer and
+// handing it every call.
+class CountedOpens {
+ public:
+  CountedOpens() {
+    base_ = sqlite3_vfs_find(nullptr);
+    layer_.vfs = *base_;
+    layer_.vfs.zName = "counted_opens";
+    layer_.vfs.pNext = nullptr;
+    layer_.vfs.xOpen = &Layer::open;
+    layer_.base = base_;
+    sqlite3_vfs_register(&layer_.vfs, 1);
+  }
+  ~CountedOpens() {
+    sqlite3_vfs_unregister(&layer_.vfs);
+    sqlite3_vfs_register(base_, 1);
+  }
+  CountedOpens(const CountedOpens&) = delete;
+  CountedOpens& operator=(const CountedOpens&) = delete;
+  int count() const { return layer_.opens; }
+
+ private:
+  // The copy of the default layer comes first, so SQLite's pointer to it is one to this.
+  struct Layer {
+    sqlite3_vfs vfs;
+    sqlite3_vfs* base = nullptr;
+    int opens = 0;
+    static int open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
+                    int* out_flags) {
+      auto* self = reinterpret_cast<Layer*>(vfs);
+      ++self->opens;
+      return self->base->xOpen(self->base, name, file, flags, out_flags);
+    }
+  };
+  sqlite3_vfs* base_ = nullptr;
+  Layer layer_;
+};
+
+// The lock decides before the file is opened: while another program holds SQLite's own lock
+// on the file, a second start is refused at once, with none of SQLite's busy waits.
+TEST_F(DispatchTest, ASecondStartIsRefusedBeforeItOpensTheDatabase) {
+  Driver first = set_up_restaurant();
+  db::Connection other = open();
+  ASSERT_TRUE(db::execute(other, "BEGIN EXCLUSIVE"));
+  CountedOpens opens;
+  Driver second(loading_app());
+  second.boot();
+  EXPECT_EQ(failure_text(second.app().auth_error),
+            "Database error: Another copy of Quorvanta is using " + db_path());
+  EXPECT_EQ(opens.count(), 0) << "the refused start opened the database";
 }
 
 // A second start through a link to the file, a hard link or another spelling of its path is

@@ -507,18 +507,19 @@ TEST_F(OpenOrdersTest, SplitDialogOpensOnlyOnASavedOrderAndCapsItsQuantities) {
   EXPECT_EQ(chosen[espresso], 3u);
   EXPECT_EQ(chosen[croissant], 0u);
 
-  for (auto [discount, tip] : {std::pair{"abc", ""},
-                               {"", "-1"},
-                               {"0.001", ""},
-                               {"", "92233720368547758.07"},
-                               {"", "100000.01"},
-                               {"100000.01", ""}}) {
-    d.send(M::SplitDiscountChanged{discount});
-    d.send(M::SplitTipChanged{tip});
+  const TypedAmounts refusals[] = {
+      {"abc", "", kUnreadableAmounts},
+      {"", "-1", kUnreadableAmounts},
+      {"0.001", "", kUnreadableAmounts},
+      {"", "92233720368547758.07", kAmountsAboveTheCeiling},
+      {"", "100000.01", kAmountsAboveTheCeiling},
+      {"100000.01", "", kAmountsAboveTheCeiling},
+  };
+  for (const auto& r : refusals) {
+    d.send(M::SplitDiscountChanged{r.discount});
+    d.send(M::SplitTipChanged{r.tip});
     d.send(M::SplitChargePressed{});
-    EXPECT_EQ(d.app().split_dialog->error,
-              "Discount and tip must be valid positive amounts with up to 2 decimals")
-        << discount << tip;
+    EXPECT_EQ(d.app().split_dialog->error, r.refused) << r.discount << " " << r.tip;
   }
 
   // A line added after the dialog opened has no quantity to choose; past the cart nothing.

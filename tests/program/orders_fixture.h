@@ -15,6 +15,16 @@
 
 using M = Message;
 
+// A discount and tip as typed into the cart or the split dialog, and the refusal they get.
+struct TypedAmounts {
+  const char* discount;
+  const char* tip;
+  const char* refused;
+};
+inline constexpr const char* kUnreadableAmounts =
+    "Discount and tip must be valid positive amounts with up to 2 decimals";
+inline constexpr const char* kAmountsAboveTheCeiling = "Discount and tip cannot exceed $100,000.00";
+
 // A restaurant on a real file with the seeded menu, the administrator signed in, and the
 // file read back with plain SQL.
 inline const char* kPassword = "correct horse";

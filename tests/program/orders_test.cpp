@@ -246,28 +246,47 @@ TEST_F(OrdersTest, AnItemDeactivatedMeanwhileStopsThePaymentAndTheSave) {
   EXPECT_EQ(count("SELECT count(*) FROM orders"), 0);
 }
 
-TEST_F(OrdersTest, DiscountAndTipThatDoNotReadStartNothing) {
+// A text that does not read and an amount above the largest price each say which it is; one
+// such tip would break every report.
+TEST_F(OrdersTest, DiscountAndTipThatDoNotReadOrExceedTheCeilingStartNothing) {
   Driver d = set_up_restaurant();
   add(d, "Espresso");
-  const std::string refused =
-      "Discount and tip must be valid positive amounts with up to 2 decimals";
-  // Above the largest price an amount does not read: one such tip would break every report.
-  for (auto [discount, tip] : {std::pair{"abc", ""},
-                               {"-1", ""},
-                               {"1.234", ""},
-                               {"", "x"},
-                               {"", "-0.50"},
-                               {"", "92233720368547758.07"},
-                               {"", "100000.01"},
-                               {"100000.01", ""}}) {
-    d.send(M::DiscountChanged{discount});
-    d.send(M::TipChanged{tip});
-    expect_refused(d, M::PayPressed{}, refused);
-    expect_refused(d, M::HoldOrderPressed{}, refused);
-    expect_refused(d, M::SendToKitchenPressed{}, refused);
+  const TypedAmounts cases[] = {
+      {"abc", "", kUnreadableAmounts},
+      {"-1", "", kUnreadableAmounts},
+      {"1.234", "", kUnreadableAmounts},
+      {"", "x", kUnreadableAmounts},
+      {"", "-0.50", kUnreadableAmounts},
+      {"100000.001", "", kUnreadableAmounts},
+      {"", "92233720368547758.07", kAmountsAboveTheCeiling},
+      {"", "92233720368547758.08", kAmountsAboveTheCeiling},
+      {"", "100000.01", kAmountsAboveTheCeiling},
+      {"100000.01", "", kAmountsAboveTheCeiling},
+      {"1e6", "5", kAmountsAboveTheCeiling},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("discount '{}' tip '{}'", c.discount, c.tip));
+    d.send(M::DiscountChanged{c.discount});
+    d.send(M::TipChanged{c.tip});
+    expect_refused(d, M::PayPressed{}, c.refused);
+    expect_refused(d, M::HoldOrderPressed{}, c.refused);
+    expect_refused(d, M::SendToKitchenPressed{}, c.refused);
   }
   EXPECT_EQ(d.app().cart.size(), 1u);
   EXPECT_EQ(count("SELECT count(*) FROM orders"), 0);
+}
+
+// While it is typed, a discount above the ceiling counts up to the subtotal, as any other
+// discount does, rather than as no discount at all.
+TEST_F(OrdersTest, ADiscountAboveTheCeilingShowsAsTheWholeSubtotalWhileTyped) {
+  Driver d = set_up_restaurant();
+  add(d, "Espresso");
+  d.send(M::DiscountChanged{"150000"});
+  const OrderTotals shown = cart_totals(d.app());
+  EXPECT_GT(shown.subtotal_cents, 0);
+  EXPECT_EQ(shown.discount_cents, shown.subtotal_cents);
+  d.send(M::DiscountChanged{"abc"});
+  EXPECT_EQ(cart_totals(d.app()).discount_cents, 0);
 }
 
 // Totals that would not fit 64 bits stop the register before any task, whether the lines'

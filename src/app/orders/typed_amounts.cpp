@@ -16,19 +16,20 @@ std::optional<OrderTotals> read_totals(std::optional<int64_t> subtotal_cents,
 
 OrderTotals typed_totals(std::optional<int64_t> subtotal_cents, std::string_view discount,
                          std::string_view tip, const FinancialSettings& settings) {
-  return read_totals(subtotal_cents, parse_discount_or_tip(discount), parse_discount_or_tip(tip),
-                     settings)
+  // Read without the ceiling: a discount above it shows as given (up to the subtotal) rather
+  // than as none, while the refusal names the ceiling.
+  return read_totals(subtotal_cents, parse_cents(discount), parse_cents(tip), settings)
       .value_or(OrderTotals{});
 }
 
 std::optional<std::string> typed_amounts_refusal(std::optional<int64_t> subtotal_cents,
                                                  std::string_view discount, std::string_view tip,
                                                  const FinancialSettings& settings) {
-  const auto discount_cents = parse_discount_or_tip(discount);
-  const auto tip_cents = parse_discount_or_tip(tip);
-  if (!discount_cents || !tip_cents)
-    return "Discount and tip must be valid positive amounts with up to 2 decimals";
-  if (!read_totals(subtotal_cents, discount_cents, tip_cents, settings))
+  const Result<int64_t> discount_cents = parse_discount_or_tip(discount);
+  if (!discount_cents) return discount_cents.error();
+  const Result<int64_t> tip_cents = parse_discount_or_tip(tip);
+  if (!tip_cents) return tip_cents.error();
+  if (!read_totals(subtotal_cents, *discount_cents, *tip_cents, settings))
     return std::string(kTotalsOutOfRange);
   return std::nullopt;
 }

@@ -13,8 +13,9 @@ struct OrderTotals;
 // The discount and tip as typed, over a subtotal: the one reading that the cart, a save, a
 // checkout and the split bill share.
 
-// As the screens show them while typing: a discount or tip that does not read counts as 0, and
-// totals too large for 64 bits show as zeros (typed_amounts_refusal stops those).
+// As the screens show them while typing: a discount or tip that does not read counts as 0, one
+// above the ceiling as typed, and totals too large for 64 bits show as zeros
+// (typed_amounts_refusal stops all three).
 OrderTotals typed_totals(std::optional<int64_t> subtotal_cents, std::string_view discount,
                          std::string_view tip, const FinancialSettings& settings);
 
