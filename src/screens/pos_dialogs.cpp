@@ -83,8 +83,6 @@ constexpr float kSplitPickedWidth = 48;
 // A short window takes room from the lines, which scroll, down to this before the dialog scrolls.
 constexpr float kSplitLinesLeastHeight = 120;
 
-// One cart line with the quantity picked for this check; "−" and "+" answer while busy too,
-// the handler keeps the count within the line.
 // The count columns of all lines, so that each is as wide as its widest figure on every line.
 struct SplitColumns {
   FigureShapes counts;
@@ -95,6 +93,8 @@ std::string count_text(const OrderLine& line, const Wording& w) {
   return fmt::format("{} {}", w(pos_text::kOf), line.quantity);
 }
 
+// One cart line with the quantity picked for this check; "−" and "+" answer while busy too,
+// the handler keeps the count within the line.
 View split_line(const OrderLine& line, size_t index, uint32_t picked, const Wording& w,
                 const SplitColumns& columns) {
   const ui::Padding padding{5, 10};

@@ -28,7 +28,8 @@ std::string needle_of(std::string_view search) {
   return to_lower_unicode(trim_white_space_view(search));
 }
 
-View receipt_entry(const App& app, const SaleSummary& sale, const FigureShapes& totals) {
+View receipt_entry(const App& app, const SaleSummary& sale, std::string total,
+                   const FigureShapes& totals) {
   return ui::container<Message>(
              ui::row<Message>(
                  {ui::column<Message>(
@@ -40,7 +41,7 @@ View receipt_entry(const App& app, const SaleSummary& sale, const FigureShapes& 
                            .size(12)})
                       .spacing(4)
                       .width(ui::Fill),
-                  figure_cell(format_money(sale.total_cents), 120, totals).size(20),
+                  figure_cell(std::move(total), 120, totals).size(20),
                   ui::row<Message>(
                       {ui::button<Message>("Preview").padding(5, 10).on_press(
                            unless_busy(app.busy, Message::ReceiptPreviewPressed{sale.id})),
@@ -146,7 +147,8 @@ View receipts_page(const App& app) {
       totals.push_back(format_money(s.total_cents));
     }
   const FigureShapes total_column = figure_shapes(totals);
-  for (const SaleSummary* s : shown) entries.push_back(receipt_entry(app, *s, total_column));
+  for (size_t i = 0; i < shown.size(); ++i)
+    entries.push_back(receipt_entry(app, *shown[i], std::move(totals[i]), total_column));
 
   std::vector<View> page{
       ui::row<Message>(
