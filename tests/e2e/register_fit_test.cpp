@@ -55,6 +55,7 @@ void resize_and_settle(QWidget* main, QSize size) {
   main->resize(size);
   qt_driving::pump_until([&] { return main->size() == size; }, std::chrono::seconds(5));
   qt_driving::pump_until([] { return false; }, std::chrono::milliseconds(30));
+  window_layout::pump_until_settled(main, std::chrono::seconds(10));
 }
 
 std::vector<QPushButton*> tiles(QWidget* main) {

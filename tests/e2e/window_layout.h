@@ -29,6 +29,28 @@
 // scroll bar can bring into view.
 namespace window_layout {
 
+// Where every widget of the window lies and whether it shows.
+inline std::vector<std::pair<QRect, bool>> placements(QWidget* window) {
+  std::vector<std::pair<QRect, bool>> out;
+  for (QWidget* w : window->findChildren<QWidget*>())
+    out.emplace_back(QRect(w->mapTo(window, QPoint(0, 0)), w->size()), w->isVisible());
+  return out;
+}
+
+// Runs the event loop until a few rounds in a row move nothing in the window: the layouts a
+// resize sets off take longer than any fixed wait on a loaded machine.
+inline void pump_until_settled(QWidget* window, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  std::vector<std::pair<QRect, bool>> before = placements(window);
+  for (int still = 0; still < 3 && std::chrono::steady_clock::now() < deadline;) {
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::vector<std::pair<QRect, bool>> now = placements(window);
+    still = now == before ? still + 1 : 0;
+    before = std::move(now);
+  }
+}
+
 // The main window on `app` at `size`, laid out and painted. With a window manager the size
 // arrives some time after the window shows.
 struct Opened {
@@ -38,6 +60,7 @@ struct Opened {
     qt_driving::pump_until([&] { return main && main->isVisible() && main->size() == size; },
                            std::chrono::seconds(5));
     qt_driving::pump_until([] { return false; }, std::chrono::milliseconds(150));
+    if (main) pump_until_settled(main, std::chrono::seconds(10));
   }
   ~Opened() {
     if (main) main->close();
