@@ -11,7 +11,8 @@
 #include <fmt/format.h>
 
 #include "../output/listener.h"
-#include "app/orders/update_orders.h"
+#include "app/orders/cart.h"
+#include "app/orders/typed_amounts.h"
 #include "database/access/statement.h"
 #include "database/open_orders.h"
 #include "database/user_accounts.h"

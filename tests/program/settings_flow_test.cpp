@@ -9,7 +9,7 @@
 
 #include "../output/listener.h"
 #include "app/focus_targets.h"
-#include "app/orders/update_orders.h"
+#include "app/orders/typed_amounts.h"
 #include "database/access/statement.h"
 #include "database/initial_load.h"
 #include "database/setup_and_sign_in.h"

@@ -8,7 +8,7 @@
 #include "util/money.h"
 #include "util/totals.h"
 
-// Small rules the cart's and the open orders' handlers share.
+// Small rules of the cart that the cart, the orders handlers and the customer display share.
 
 // Why the signed-in user may not give this discount; none when they may.
 inline std::optional<std::string> discount_limit_refusal(const App& app, int64_t subtotal_cents,

@@ -10,10 +10,9 @@
 #include <fmt/format.h>
 
 #include "app/edit_field.h"
+#include "app/orders/cart.h"
 #include "app/orders/order_change_tasks.h"
-#include "app/orders/order_rules.h"
 #include "app/orders/order_tasks.h"
-#include "app/orders/update_orders.h"
 #include "app/tables/update_tables.h"
 #include "util/text.h"
 
@@ -133,37 +132,4 @@ void open_void_dialog(App& app, int64_t order_id) {
 void forget_choices_of_gone_orders(App& app) {
   for (std::optional<int64_t>* choice : {&app.merge_source_order_id, &app.move_source_order_id})
     if (*choice && !holds_order(app.open_orders, **choice)) choice->reset();
-}
-
-CartLineEditors cart_line_editors(const App& app) {
-  CartLineEditors editors{.modifiers_line = app.modifiers_line,
-                          .split_open = app.split_dialog.has_value(),
-                          .line_items = {}};
-  if (editors.modifiers_line || editors.split_open) {
-    editors.line_items.reserve(app.cart.size());
-    for (const OrderLine& l : app.cart) editors.line_items.push_back(l.item.id);
-  }
-  return editors;
-}
-
-void close_stale_line_editors(App& app, const CartLineEditors& before) {
-  // A cart holds each menu item once, so the item tells whether a position still names the
-  // line the editor was opened on.
-  const auto same_line = [&](size_t i) {
-    return i < before.line_items.size() && i < app.cart.size() &&
-           app.cart[i].item.id == before.line_items[i];
-  };
-  if (app.modifiers_line && app.modifiers_line == before.modifiers_line &&
-      !same_line(*app.modifiers_line)) {
-    close_modifiers_editor(app);
-  }
-  if (app.split_dialog && before.split_open) {
-    const size_t sized_to = app.split_dialog->quantities.size();
-    for (size_t i = 0; i < sized_to; ++i) {
-      if (!same_line(i)) {
-        app.split_dialog.reset();
-        break;
-      }
-    }
-  }
 }

@@ -1,16 +1,13 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <optional>
-#include <vector>
 
 #include "app/message.h"
 #include "app/state.h"
 #include "ui/task.h"
 
 // The actions on the open orders (kitchen status, merge, move, void). update_orders routes
-// these kinds here; they share its helpers.
+// these kinds here; what they do to the cart goes through cart.h.
 namespace open_orders {
 using Task = ui::Task<Message>;
 Task on(App& app, Message::SetOrderStatusPressed m);
@@ -34,13 +31,3 @@ void close_void_dialog(App& app);
 // A merge or move choice names an open order; once that order has left the list (paid, split
 // to nothing, voided, merged away) no card may offer it.
 void forget_choices_of_gone_orders(App& app);
-
-// The line editors (modifiers, split dialog) name cart lines by position. Taken before a
-// message is handled, this lets an editor whose line has gone or moved be closed after it.
-struct CartLineEditors {
-  std::optional<size_t> modifiers_line;
-  bool split_open = false;
-  std::vector<int64_t> line_items;  // the menu item of each cart line
-};
-CartLineEditors cart_line_editors(const App& app);
-void close_stale_line_editors(App& app, const CartLineEditors& before);

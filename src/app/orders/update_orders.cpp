@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
-#include <iterator>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "app/orders/cart.h"
 #include "app/orders/checkout_task.h"
 #include "app/orders/order_rules.h"
 #include "app/orders/order_tasks.h"
@@ -18,10 +20,6 @@
 #include "app/orders/update_refund.h"
 #include "app/orders/update_split_bill.h"
 #include "app/tables/update_tables.h"
-#include "models/line_match.h"
-#include "util/money.h"
-#include "util/text.h"
-#include "util/totals.h"
 
 namespace {
 
@@ -44,13 +42,6 @@ void upsert_open_order(App& app, Order order) {
 
 void remove_open_order(App& app, int64_t order_id) {
   std::erase_if(app.open_orders, [order_id](const Order& o) { return o.id == order_id; });
-}
-
-void decrement_line(App& app, size_t line) {
-  if (app.cart[line].quantity >= 2)
-    --app.cart[line].quantity;
-  else
-    app.cart.erase(app.cart.begin() + static_cast<std::ptrdiff_t>(line));
 }
 
 Task start_save_order(App& app, OrderStatus target) {
@@ -122,12 +113,11 @@ Task on(App& app, Message::AddItemPressed m) {
   return Task::none();
 }
 Task on(App& app, Message::DecrementLinePressed m) {
-  if (m.line < app.cart.size()) decrement_line(app, m.line);
+  decrement_line(app, m.line);
   return Task::none();
 }
 Task on(App& app, Message::RemoveLinePressed m) {
-  if (m.line < app.cart.size())
-    app.cart.erase(app.cart.begin() + static_cast<std::ptrdiff_t>(m.line));
+  remove_line(app, m.line);
   return Task::none();
 }
 Task on(App& app, Message::ClearOrVoidPressed) {
@@ -186,10 +176,7 @@ Task on(App& app, Message::ResumeOrderPressed m) {
   return Task::none();
 }
 Task on(App& app, Message::ModifyLinePressed m) {
-  if (m.line < app.cart.size()) {
-    app.modifiers_input = app.cart[m.line].modifiers;
-    app.modifiers_line = m.line;
-  }
+  open_modifiers_editor(app, m.line);
   return Task::none();
 }
 Task on(App& app, Message::ModifiersChanged m) {
@@ -197,9 +184,7 @@ Task on(App& app, Message::ModifiersChanged m) {
   return Task::none();
 }
 Task on(App& app, Message::ModifiersSaved) {
-  if (app.modifiers_line && *app.modifiers_line < app.cart.size())
-    app.cart[*app.modifiers_line].modifiers = trim_white_space(app.modifiers_input);
-  close_modifiers_editor(app);
+  save_modifiers(app);
   return Task::none();
 }
 Task on(App& app, Message::ModifiersCancelled) {
@@ -241,42 +226,6 @@ ui::Task<Message> update_orders(App& app, OrdersMessage message) {
   return task;
 }
 
-void clear_cart(App& app, std::string status_text) {
-  app.cart.clear();
-  app.discount_input.clear();
-  app.tip_input.clear();
-  app.payment_method = PaymentMethod::Cash;
-  app.active_order_status = OrderStatus::Open;
-  app.active_order_id.reset();
-  app.active_order_lines.clear();
-  app.status = std::move(status_text);
-}
-
-void add_to_cart(App& app, const MenuItem& item) {
-  if (item.status == MenuItemStatus::Inactive) {
-    app.status = fmt::format("{} is inactive", item.name);
-    return;
-  }
-  auto it = std::ranges::find(app.cart, item.id, [](const OrderLine& l) { return l.item.id; });
-  if (it != app.cart.end()) {
-    ++it->quantity;
-  } else {
-    OrderLine line{.item = item, .modifiers = {}, .quantity = 1};
-    line.item.status = MenuItemStatus::Active;
-    app.cart.push_back(std::move(line));
-  }
-  app.status = fmt::format("Added {}", item.name);
-}
-
-bool check_discount_limit(App& app, int64_t subtotal_cents, int64_t discount_cents) {
-  std::optional<std::string> refusal = typed_amounts_refusal(
-      order_subtotal(app.cart), app.discount_input, app.tip_input, app.financial_settings);
-  if (!refusal) refusal = discount_limit_refusal(app, subtotal_cents, discount_cents);
-  if (!refusal) return true;
-  app.status = std::move(*refusal);
-  return false;
-}
-
 ui::Task<Message> start_checkout(App& app) {
   if (app.busy || app.cart.empty()) return Task::none();
   OrderTotals totals = cart_totals(app);
@@ -296,35 +245,4 @@ ui::Task<Message> start_checkout(App& app) {
                           .service_type = app.service_type,
                           .payment_method = app.payment_method};
   return checkout_task(app.db_path, std::move(request), std::move(receipt));
-}
-
-bool cart_has_unsaved_changes(const App& app) {
-  return app.active_order_id &&
-         !same_lines(sale_items(app.cart), sale_items(app.active_order_lines));
-}
-
-std::vector<SaleItem> sale_items(const std::vector<OrderLine>& lines) {
-  std::vector<SaleItem> items;
-  items.reserve(lines.size());
-  for (const OrderLine& l : lines)
-    items.push_back(SaleItem{.menu_item_id = l.item.id,
-                             .quantity = l.quantity,
-                             .unit_price_cents = l.item.price_cents,
-                             .modifiers = l.modifiers});
-  return items;
-}
-
-void close_modifiers_editor(App& app) {
-  app.modifiers_line.reset();
-  app.modifiers_input.clear();
-}
-
-void decrement_last_line(App& app) {
-  if (!app.cart.empty()) decrement_line(app, app.cart.size() - 1);
-}
-
-void increment_last_line(App& app) {
-  if (app.cart.empty()) return;
-  const MenuItem item = app.cart.back().item;
-  add_to_cart(app, item);
 }

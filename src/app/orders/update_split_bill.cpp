@@ -9,11 +9,11 @@
 #include <fmt/format.h>
 
 #include "app/edit_field.h"
+#include "app/orders/cart.h"
 #include "app/orders/order_change_tasks.h"
 #include "app/orders/order_rules.h"
 #include "app/orders/order_tasks.h"
 #include "app/orders/typed_amounts.h"
-#include "app/orders/update_orders.h"
 #include "util/totals.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "ui/task.h"
 
 // The split bill: part of the cart's order paid as a sale of its own. update_orders routes
-// these kinds here; they share its helpers.
+// these kinds here; what they do to the cart goes through cart.h.
 namespace split_bill {
 using Task = ui::Task<Message>;
 Task on(App& app, Message::SplitBillPressed m);
