@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "database/checkout.h"
 #include "database/order_record.h"
 #include "database/split_checkout.h"
 #include "store/open_orders_fixture.h"
@@ -144,6 +145,29 @@ TEST_F(SplitCheckoutTest, RefusalsChangeNothing) {
     EXPECT_EQ(error_of(split_checkout(path_, c.req)), c.text);
     EXPECT_EQ(whole_file(), before) << c.text;
   }
+}
+
+// A cashier whose screen still shows an order another register has just paid splits it: the
+// food was sold once, so nothing is sold again and the paid order keeps its lines.
+TEST_F(SplitCheckoutTest, AnOrderAlreadyPaidIsNotSplit) {
+  const std::vector<SaleItem> cart = cart_as_stored();
+  const OrderTotals whole = split_totals(1070);
+  ASSERT_TRUE(checkout(path_, {.active_order_id = order_,
+                               .lines = cart,
+                               .totals = whole,
+                               .cashier_user_id = staff_,
+                               .table_number = 3,
+                               .service_type = ServiceType::DineIn,
+                               .payment_method = PaymentMethod::Cash}));
+  ASSERT_EQ(value<std::string>("SELECT status FROM orders WHERE id = ?", {order_}), "paid");
+  const Lines before = whole_file();
+
+  // The paid order keeps its lines, so the cart still matches them: only its status refuses.
+  SplitCheckoutRequest req = request({sale_item(3, 1, 320)}, 320);
+  req.cart_lines = cart;
+  EXPECT_EQ(error_of(split_checkout(path_, req)), "Order is no longer active");
+  EXPECT_EQ(whole_file(), before);
+  EXPECT_EQ(value<int64_t>("SELECT COUNT(*) FROM sales WHERE order_id = ?", {order_}), 1);
 }
 
 // The cashier's cart is not the order as stored: whatever the difference, nothing is sold and
