@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/message.h"
+#include "app/message_fwd.h"
 #include "app/orders/messages.h"
 #include "app/orders/typed_amounts.h"
 #include "app/state.h"
