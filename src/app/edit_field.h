@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "app/message.h"
+#include "app/message_fwd.h"
 #include "ui/task.h"
 
 // A change to a form's field clears the form's error line. The form is a record, or an optional

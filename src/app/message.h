@@ -16,9 +16,9 @@
 #include "app/windows/messages.h"
 
 // Everything that can happen to the application. Each area declares its kinds beside its
-// handler; this is the catalogue that numbers them. The variant's index is the message's tag, so
-// the order below is fixed; that every kind sits in exactly one area is checked in
-// message_areas.cpp.
+// handler; this is the catalogue that numbers them. The variant's index is the message's tag.
+// Messages are routed by type and no tag is stored, so the order below matters only to the tests
+// that pin it; that every kind sits in exactly one area is checked in message_areas.cpp.
 struct MessageKinds : SessionMessages,
                       AuthMessages,
                       UsersMessages,

@@ -86,6 +86,11 @@ struct SplitDialog {
 };
 
 // The one state record: everything the windows show. Only the update handlers change it.
+// Dialogs cover their own screen, never the navigation bar, so each screen's may stay open while
+// the user is on another: a menu item form, a table form, the account form, a refund, a receipt
+// preview and one of the register's at once. The register's three (modifiers, split, void) each
+// cover the cart and the orders, so only one opens at a time; if more were set, the first in
+// that order would show.
 struct App {
   // Sign-in state and status
   std::string db_path{};

@@ -8,6 +8,7 @@
 
 #include "app/auth/update_auth.h"
 #include "app/menu/update_menu.h"
+#include "app/message.h"
 #include "app/message_areas.h"
 #include "app/orders/update_orders.h"
 #include "app/reports/update_reports.h"

@@ -14,7 +14,7 @@
 #include "app/message_areas.h"
 #include "ui/element.h"
 
-// The catalogue's tags are fixed, so the borders of every area must sit where they belong.
+// The catalogue's order, pinned at the borders between areas: a kind added or moved shows here.
 static_assert(message_tag<Message::InitialDataLoaded>() == 0);
 static_assert(message_tag<Message::LanguageSelected>() == 1);
 static_assert(message_tag<Message::SetupRestaurantNameChanged>() == 2);
@@ -112,7 +112,8 @@ constexpr std::array<size_t, sizeof...(Tag)> area_by_tag(std::index_sequence<Tag
   return {place_of_area<std::variant_alternative_t<Tag, Message::Variant>>(MessageAreas{})...};
 }
 
-// Which area each tag goes to, as the catalogue's routing table gives it by tag ranges.
+// Which area each tag belongs to, by ranges of the catalogue's order. Routing goes by type; this
+// catches a kind whose area's list is not the one its place in the catalogue says.
 constexpr size_t routed_area(size_t tag) {
   struct Range {
     size_t first, last;

@@ -6,6 +6,7 @@
 
 #include "app/auth/update_auth.h"
 #include "app/focus_targets.h"
+#include "app/message.h"
 #include "app/state.h"
 #include "app/update.h"
 #include "e2e/signed_in.h"

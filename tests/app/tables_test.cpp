@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/message.h"
 #include "app/state.h"
 #include "app/tables/update_tables.h"
 #include "app/update.h"

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/job_task.h"
+#include "app/message.h"
 #include "database/setup_and_sign_in.h"
 
 ui::Task<Message> setup_restaurant_task(std::string db_path, std::string restaurant_name,

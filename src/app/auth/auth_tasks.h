@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/message.h"
+#include "app/message_fwd.h"
 #include "ui/task.h"
 
 // The first-run setup and sign-in tasks; each owns copies of the texts as typed.

@@ -9,6 +9,7 @@
 #include "app/auth/auth_tasks.h"
 #include "app/edit_field.h"
 #include "app/focus_targets.h"
+#include "app/message.h"
 #include "app/orders/order_tasks.h"
 #include "app/session/update_session.h"
 #include "app/windows/windows.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/auth/messages.h"
-#include "app/message.h"
+#include "app/message_fwd.h"
 #include "app/state.h"
 #include "ui/task.h"
 

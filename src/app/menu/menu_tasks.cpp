@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/job_task.h"
+#include "app/message.h"
 #include "database/menu_catalogue.h"
 
 ui::Task<Message> create_category_task(std::string db_path, std::string name) {

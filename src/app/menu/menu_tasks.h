@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/message.h"
+#include "app/message_fwd.h"
 #include "ui/task.h"
 
 struct MenuItem;

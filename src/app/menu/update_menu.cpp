@@ -8,6 +8,7 @@
 
 #include "app/edit_field.h"
 #include "app/menu/menu_tasks.h"
+#include "app/message.h"
 #include "util/decimal.h"
 #include "util/money.h"
 #include "util/text.h"

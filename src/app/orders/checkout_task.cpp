@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/job_task.h"
+#include "app/message.h"
 
 ui::Task<Message> checkout_task(std::string db_path, CheckoutRequest request, Receipt receipt) {
   const std::optional<int64_t> order_id = request.active_order_id;

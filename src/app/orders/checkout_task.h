@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/message.h"
+#include "app/message_fwd.h"
 #include "database/checkout.h"
 #include "ui/task.h"
 

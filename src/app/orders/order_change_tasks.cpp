@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/job_task.h"
+#include "app/message.h"
 #include "database/order_changes.h"
 
 ui::Task<Message> merge_orders_task(std::string db_path, int64_t source_order_id,

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/message.h"
+#include "app/message_fwd.h"
 #include "database/split_checkout.h"
 #include "models/table_number.h"
 #include "ui/task.h"

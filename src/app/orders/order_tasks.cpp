@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/job_task.h"
+#include "app/message.h"
 #include "app/print_task.h"
 #include "database/open_orders.h"
 

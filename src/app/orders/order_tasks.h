@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/message.h"
+#include "app/message_fwd.h"
 #include "database/open_orders.h"
 #include "models/enums.h"
 #include "printer/connection.h"

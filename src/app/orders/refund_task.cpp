@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/job_task.h"
+#include "app/message.h"
 #include "database/refunds.h"
 
 ui::Task<Message> record_refund_task(std::string db_path, RefundRequest request) {

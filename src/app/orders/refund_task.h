@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/message.h"
+#include "app/message_fwd.h"
 #include "models/enums.h"
 #include "ui/task.h"
 

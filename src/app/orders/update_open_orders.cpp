@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "app/edit_field.h"
+#include "app/message.h"
 #include "app/orders/cart.h"
 #include "app/orders/order_change_tasks.h"
 #include "app/orders/order_tasks.h"

@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "app/message.h"
 #include "app/orders/cart.h"
 #include "app/orders/checkout_task.h"
 #include "app/orders/order_rules.h"

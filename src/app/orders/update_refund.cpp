@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "app/edit_field.h"
+#include "app/message.h"
 #include "app/orders/order_rules.h"
 #include "app/orders/refund_task.h"
 #include "app/reports/update_reports.h"

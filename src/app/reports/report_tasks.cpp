@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/job_task.h"
+#include "app/message.h"
 #include "app/print_task.h"
 #include "database/receipts.h"
 #include "database/reports.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/message.h"
+#include "app/message_fwd.h"
 #include "printer/connection.h"
 #include "ui/task.h"
 

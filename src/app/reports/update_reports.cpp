@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "app/edit_field.h"
+#include "app/message.h"
 #include "app/reports/report_tasks.h"
 #include "util/money.h"
 

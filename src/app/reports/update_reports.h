@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/message.h"
+#include "app/message_fwd.h"
 #include "app/reports/messages.h"
 #include "app/state.h"
 #include "ui/task.h"

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/job_task.h"
+#include "app/message.h"
 #include "app/windows/windows.h"
 #include "database/backup.h"
 #include "database/initial_load.h"

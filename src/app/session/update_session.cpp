@@ -5,6 +5,7 @@
 #include <utility>
 #include <variant>
 
+#include "app/message.h"
 #include "app/reports/update_reports.h"
 #include "app/settings/update_settings.h"
 #include "app/tables/update_tables.h"

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/job_task.h"
+#include "app/message.h"
 #include "database/backup.h"
 #include "database/settings.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/message.h"
+#include "app/message_fwd.h"
 #include "ui/task.h"
 
 class DataFileLock;

@@ -9,6 +9,7 @@
 
 #include "app/auth/update_auth.h"
 #include "app/edit_field.h"
+#include "app/message.h"
 #include "app/settings/settings_tasks.h"
 #include "app/startup.h"
 #include "util/money.h"

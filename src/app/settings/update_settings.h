@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/message.h"
+#include "app/message_fwd.h"
 #include "app/settings/messages.h"
 #include "app/state.h"
 #include "ui/task.h"

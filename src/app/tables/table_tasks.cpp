@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/job_task.h"
+#include "app/message.h"
 #include "database/dining_tables.h"
 
 ui::Task<Message> load_tables_task(std::string db_path) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/edit_field.h"
+#include "app/message.h"
 #include "app/message_support.h"
 #include "app/tables/table_tasks.h"
 

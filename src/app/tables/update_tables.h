@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/message.h"
+#include "app/message_fwd.h"
 #include "app/state.h"
 #include "app/tables/messages.h"
 #include "ui/task.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/edit_field.h"
+#include "app/message.h"
 #include "app/users/user_tasks.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/message.h"
+#include "app/message_fwd.h"
 #include "app/state.h"
 #include "app/users/messages.h"
 #include "ui/task.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/job_task.h"
+#include "app/message.h"
 #include "database/user_accounts.h"
 
 ui::Task<Message> load_users_task(std::string db_path, uint64_t session) {

@@ -1,5 +1,6 @@
 #include "app/windows/shortcuts.h"
 
+#include "app/message.h"
 #include "app/orders/cart.h"
 #include "app/orders/update_open_orders.h"
 #include "app/orders/update_orders.h"

@@ -4,6 +4,7 @@
 #include <utility>
 #include <variant>
 
+#include "app/message.h"
 #include "app/windows/shortcuts.h"
 #include "app/windows/windows.h"
 
