@@ -19,9 +19,9 @@
 #include "app/orders/update_split_bill.h"
 #include "app/tables/update_tables.h"
 #include "models/line_match.h"
+#include "models/order_totals.h"
 #include "util/money.h"
 #include "util/text.h"
-#include "util/totals.h"
 
 namespace {
 

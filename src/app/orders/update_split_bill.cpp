@@ -14,7 +14,7 @@
 #include "app/orders/order_tasks.h"
 #include "app/orders/typed_amounts.h"
 #include "app/orders/update_orders.h"
-#include "util/totals.h"
+#include "models/order_totals.h"
 
 namespace {
 
