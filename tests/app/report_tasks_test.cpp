@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/orders/refund_task.h"
+#include "app/orders/refund_tasks.h"
 #include "app/reports/report_tasks.h"
 #include "app/task_fixture.h"
 #include "database/access/connection.h"

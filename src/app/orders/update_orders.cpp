@@ -10,7 +10,7 @@
 
 #include <fmt/format.h>
 
-#include "app/orders/checkout_task.h"
+#include "app/orders/checkout_tasks.h"
 #include "app/orders/order_rules.h"
 #include "app/orders/order_tasks.h"
 #include "app/orders/typed_amounts.h"
