@@ -8,7 +8,7 @@
 #include "app/auth/messages.h"
 #include "app/menu/messages.h"
 #include "app/orders/messages.h"
-#include "app/reports/messages.h"
+#include "app/report/messages.h"
 #include "app/session/messages.h"
 #include "app/settings/messages.h"
 #include "app/tables/messages.h"

@@ -10,7 +10,7 @@
 #include "app/menu/update_menu.h"
 #include "app/message_areas.h"
 #include "app/orders/update_orders.h"
-#include "app/reports/update_reports.h"
+#include "app/report/update_report.h"
 #include "app/session/update_session.h"
 #include "app/settings/update_settings.h"
 #include "app/tables/update_tables.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <variant>
 
-#include "app/reports/update_reports.h"
+#include "app/report/update_report.h"
 #include "app/settings/update_settings.h"
 #include "app/tables/update_tables.h"
 #include "app/users/user_tasks.h"

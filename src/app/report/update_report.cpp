@@ -1,4 +1,4 @@
-#include "app/reports/update_reports.h"
+#include "app/report/update_report.h"
 
 #include <optional>
 #include <string>
@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "app/edit_field.h"
-#include "app/reports/report_tasks.h"
+#include "app/report/report_tasks.h"
 #include "util/money.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/reports/report_tasks.h"
+#include "app/report/report_tasks.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "app/message.h"
-#include "app/reports/messages.h"
+#include "app/report/messages.h"
 #include "app/state.h"
 #include "ui/task.h"
 
