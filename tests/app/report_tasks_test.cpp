@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "app/orders/refund_tasks.h"
+#include "app/receipts/receipt_tasks.h"
 #include "app/report/report_tasks.h"
+#include "app/shifts/shift_tasks.h"
 #include "app/task_fixture.h"
 #include "database/access/connection.h"
 #include "database/access/statement.h"
