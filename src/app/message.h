@@ -8,9 +8,11 @@
 #include "app/auth/messages.h"
 #include "app/menu/messages.h"
 #include "app/orders/messages.h"
-#include "app/reports/messages.h"
+#include "app/receipts/messages.h"
+#include "app/report/messages.h"
 #include "app/session/messages.h"
 #include "app/settings/messages.h"
+#include "app/shifts/messages.h"
 #include "app/tables/messages.h"
 #include "app/users/messages.h"
 #include "app/windows/messages.h"
@@ -22,7 +24,9 @@
 struct MessageKinds : SessionMessages,
                       AuthMessages,
                       UsersMessages,
-                      ReportsMessages,
+                      ReportMessages,
+                      ReceiptsMessages,
+                      ShiftsMessages,
                       SettingsMessages,
                       MenuMessages,
                       OrdersMessages,

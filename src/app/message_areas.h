@@ -9,9 +9,9 @@
 
 // Every area's message type. A kind belongs to the area whose list holds it; message_areas.cpp
 // checks that each kind of the catalogue is in exactly one.
-using MessageAreas =
-    KindList<SessionMessage, AuthMessage, UsersMessage, ReportsMessage, SettingsMessage,
-             MenuMessage, OrdersMessage, TablesMessage, WindowsMessage>;
+using MessageAreas = KindList<SessionMessage, AuthMessage, UsersMessage, ReportMessage,
+                              ReceiptsMessage, ShiftsMessage, SettingsMessage, MenuMessage,
+                              OrdersMessage, TablesMessage, WindowsMessage>;
 
 namespace area_detail {
 template <class Kind, class Areas>

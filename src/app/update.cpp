@@ -11,9 +11,11 @@
 #include "app/message.h"
 #include "app/message_areas.h"
 #include "app/orders/update_orders.h"
-#include "app/reports/update_reports.h"
+#include "app/receipts/update_receipts.h"
+#include "app/report/update_report.h"
 #include "app/session/update_session.h"
 #include "app/settings/update_settings.h"
+#include "app/shifts/update_shifts.h"
 #include "app/tables/update_tables.h"
 #include "app/users/update_users.h"
 #include "app/windows/update_windows.h"
@@ -37,9 +39,10 @@ struct Router : Routes... {
 template <class... Routes>
 Router(Routes...) -> Router<Routes...>;
 
-constexpr Router kRouter{Route{&update_session}, Route{&update_auth},     Route{&update_users},
-                         Route{&update_reports}, Route{&update_settings}, Route{&update_menu},
-                         Route{&update_orders},  Route{&update_tables},   Route{&update_windows}};
+constexpr Router kRouter{Route{&update_session},  Route{&update_auth},     Route{&update_users},
+                         Route{&update_report},   Route{&update_receipts}, Route{&update_shifts},
+                         Route{&update_settings}, Route{&update_menu},     Route{&update_orders},
+                         Route{&update_tables},   Route{&update_windows}};
 
 }  // namespace
 

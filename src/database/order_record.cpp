@@ -7,9 +7,9 @@
 #include "database/initial_load.h"
 #include "database/shared_checks.h"
 #include "models/menu.h"
+#include "models/order_totals.h"
 #include "models/sales.h"
 #include "models/settings.h"
-#include "util/totals.h"
 
 namespace {
 

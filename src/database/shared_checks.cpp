@@ -1,8 +1,8 @@
 #include "database/shared_checks.h"
 
 #include "database/access/statement.h"
+#include "models/order_totals.h"
 #include "models/orders.h"
-#include "util/totals.h"
 
 #include <fmt/format.h>
 

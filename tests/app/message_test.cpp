@@ -22,6 +22,10 @@ static_assert(message_tag<Message::SignOutPressed>() == 12);
 static_assert(message_tag<Message::UsersLoaded>() == 13);
 static_assert(message_tag<Message::UserSaved>() == 23);
 static_assert(message_tag<Message::ReportRefreshPressed>() == 24);
+static_assert(message_tag<Message::ExportDone>() == 28);
+static_assert(message_tag<Message::ReceiptsLoaded>() == 29);
+static_assert(message_tag<Message::ReprintPrinted>() == 37);
+static_assert(message_tag<Message::ShiftsLoaded>() == 38);
 static_assert(message_tag<Message::ShiftSaved>() == 43);
 static_assert(message_tag<Message::BackupPressed>() == 44);
 static_assert(message_tag<Message::RestoreDone>() == 48);
@@ -98,7 +102,19 @@ TEST(Message, EveryKindAControlCarriesComesBackAsItself) {
 namespace {
 
 // The areas by their place in MessageAreas.
-enum Area : size_t { Session, Auth, Users, Reports, Settings, Menu, Orders, Tables, Windows };
+enum Area : size_t {
+  Session,
+  Auth,
+  Users,
+  Report,
+  Receipts,
+  Shifts,
+  Settings,
+  Menu,
+  Orders,
+  Tables,
+  Windows
+};
 
 template <class Kind, class... Areas>
 constexpr size_t place_of_area(KindList<Areas...>) {
@@ -120,10 +136,10 @@ constexpr size_t routed_area(size_t tag) {
     Area area;
   };
   constexpr Range table[] = {
-      {0, 1, Session},     {2, 12, Auth},     {13, 23, Users},      {24, 43, Reports},
-      {44, 48, Settings},  {49, 49, Session}, {50, 63, Menu},       {64, 86, Orders},
-      {87, 95, Tables},    {96, 117, Orders}, {118, 129, Settings}, {130, 132, Orders},
-      {133, 137, Windows},
+      {0, 1, Session},      {2, 12, Auth},      {13, 23, Users},     {24, 28, Report},
+      {29, 37, Receipts},   {38, 43, Shifts},   {44, 48, Settings},  {49, 49, Session},
+      {50, 63, Menu},       {64, 86, Orders},   {87, 95, Tables},    {96, 117, Orders},
+      {118, 129, Settings}, {130, 132, Orders}, {133, 137, Windows},
   };
   for (const Range& r : table)
     if (r.first <= tag && tag <= r.last) return r.area;

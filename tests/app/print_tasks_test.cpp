@@ -6,7 +6,7 @@
 
 #include "app/message.h"
 #include "app/orders/order_tasks.h"
-#include "app/reports/report_tasks.h"
+#include "app/receipts/receipt_tasks.h"
 #include "app/task_fixture.h"
 #include "output/listener.h"
 #include "ui/task.h"

@@ -7,9 +7,9 @@
 #include "database/audit_log.h"
 #include "database/order_record.h"
 #include "database/shared_checks.h"
+#include "models/order_totals.h"
 #include "store/sql_dump.h"
 #include "store/store_fixture.h"
-#include "util/totals.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "app/orders/order_rules.h"
 #include "app/orders/typed_amounts.h"
 #include "models/line_match.h"
+#include "models/order_totals.h"
 #include "util/text.h"
-#include "util/totals.h"
 
 void clear_cart(App& app, std::string status_text) {
   app.cart.clear();

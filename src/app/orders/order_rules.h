@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/state.h"
+#include "models/order_totals.h"
 #include "util/money.h"
-#include "util/totals.h"
 
 // Small rules of the cart that the cart, the orders handlers and the customer display share.
 

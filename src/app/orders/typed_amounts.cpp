@@ -1,7 +1,7 @@
 #include "app/orders/typed_amounts.h"
 
+#include "models/order_totals.h"
 #include "util/money.h"
-#include "util/totals.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "app/message.h"
 #include "app/orders/cart.h"
-#include "app/orders/checkout_task.h"
+#include "app/orders/checkout_tasks.h"
 #include "app/orders/order_rules.h"
 #include "app/orders/order_tasks.h"
 #include "app/orders/typed_amounts.h"

@@ -8,8 +8,8 @@
 #include "app/edit_field.h"
 #include "app/message.h"
 #include "app/orders/order_rules.h"
-#include "app/orders/refund_task.h"
-#include "app/reports/update_reports.h"
+#include "app/orders/refund_tasks.h"
+#include "app/report/update_report.h"
 #include "util/decimal.h"
 #include "util/money.h"
 

@@ -15,7 +15,7 @@
 #include "app/orders/order_rules.h"
 #include "app/orders/order_tasks.h"
 #include "app/orders/typed_amounts.h"
-#include "util/totals.h"
+#include "models/order_totals.h"
 
 namespace {
 

@@ -6,8 +6,10 @@
 #include <variant>
 
 #include "app/message.h"
-#include "app/reports/update_reports.h"
+#include "app/receipts/update_receipts.h"
+#include "app/report/update_report.h"
 #include "app/settings/update_settings.h"
+#include "app/shifts/update_shifts.h"
 #include "app/tables/update_tables.h"
 #include "app/users/user_tasks.h"
 #include "files/data_file_lock.h"

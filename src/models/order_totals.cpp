@@ -1,4 +1,4 @@
-#include "util/totals.h"
+#include "models/order_totals.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "app/orders/refund_task.h"
+#include "app/orders/refund_tasks.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "app/orders/checkout_task.h"
+#include "app/orders/checkout_tasks.h"
 
 #include <utility>
 

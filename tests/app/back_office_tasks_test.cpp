@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/orders/refund_task.h"
-#include "app/reports/report_tasks.h"
+#include "app/orders/refund_tasks.h"
+#include "app/receipts/receipt_tasks.h"
+#include "app/report/report_tasks.h"
+#include "app/shifts/shift_tasks.h"
 #include "app/task_fixture.h"
 #include "database/access/connection.h"
 #include "database/access/statement.h"
@@ -15,7 +17,7 @@
 namespace {
 
 // A migrated file with one staff member and one administrator.
-class ReportTasksTest : public ::testing::Test {
+class BackOfficeTasksTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(folder_.path().empty());
@@ -51,7 +53,7 @@ class ReportTasksTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(ReportTasksTest, RefundEndsInRefundDone) {
+TEST_F(BackOfficeTasksTest, RefundEndsInRefundDone) {
   auto refused = as<Message::RefundDone>(run(record_refund_task(
       path_, {.sale_id = kSale, .amount_cents = 100, .reason = " ", .actor_user_id = kAdmin})));
   EXPECT_EQ(refused.result.error(), "A refund reason is required");
@@ -63,7 +65,7 @@ TEST_F(ReportTasksTest, RefundEndsInRefundDone) {
 // One user's data comes back with the session it was asked for in.
 constexpr uint64_t kSession = 3;
 
-TEST_F(ReportTasksTest, ReportAndReceiptLoadsEndInTheirMessages) {
+TEST_F(BackOfficeTasksTest, ReportAndReceiptLoadsEndInTheirMessages) {
   auto report = as<Message::ReportLoaded>(run(load_report_task(path_, kSession)));
   ASSERT_TRUE(report.result);
   EXPECT_EQ(report.result->all_time.revenue_cents, 1000);
@@ -74,7 +76,7 @@ TEST_F(ReportTasksTest, ReportAndReceiptLoadsEndInTheirMessages) {
   EXPECT_EQ(history.session, kSession);
 }
 
-TEST_F(ReportTasksTest, PreviewAndReprintCarryTheSaleIdEitherWay) {
+TEST_F(BackOfficeTasksTest, PreviewAndReprintCarryTheSaleIdEitherWay) {
   auto preview =
       as<Message::ReceiptPreviewLoaded>(run(preview_receipt_task(path_, kSale, kSession)));
   EXPECT_EQ(preview.sale_id, kSale);
@@ -88,7 +90,7 @@ TEST_F(ReportTasksTest, PreviewAndReprintCarryTheSaleIdEitherWay) {
   EXPECT_TRUE(reprint.result);
 }
 
-TEST_F(ReportTasksTest, ShiftTasksEndInTheirMessages) {
+TEST_F(BackOfficeTasksTest, ShiftTasksEndInTheirMessages) {
   auto none = as<Message::ShiftsLoaded>(run(load_shifts_task(path_, kStaff, kSession)));
   ASSERT_TRUE(none.result);
   EXPECT_FALSE(none.result->open_shift);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/orders/checkout_task.h"
+#include "app/orders/checkout_tasks.h"
 #include "app/task_fixture.h"
 
 namespace {
