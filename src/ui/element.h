@@ -237,7 +237,8 @@ Element<Msg> lazy_column(std::vector<Element<Msg>> rows) {
 // view, for lists that grow with the data: a redraw costs what the strip shows, not what it
 // holds. A row that carries an id keeps its widget by it, so a change patches only that row.
 // `make` is called while the view is drawn and as the strip scrolls; whatever it reads must
-// outlive the view.
+// outlive the view. A screen's `make` reads the live `App` by reference: a view must not
+// outlive the state it was made from, and the runtime draws anew after every run of updates.
 template <class Msg, class Make>
 requires std::convertible_to<std::invoke_result_t<Make&, std::size_t>, Element<Msg>> Element<Msg>
 lazy_row(std::size_t count, Make make) {

@@ -32,7 +32,8 @@ int px(float v) {
 
 }  // namespace
 
-LazyRows::LazyRows(Reconciler* reconciler) : reconciler_(reconciler), canvas_(new QWidget) {
+LazyRows::LazyRows(Reconciler* reconciler)
+    : canvas_(new QWidget), pool_(reconciler, this, canvas_) {
   setWidgetResizable(false);
   setFrameShape(QFrame::NoFrame);
   setFocusPolicy(Qt::NoFocus);  // focus moves between inputs only
@@ -65,7 +66,7 @@ void LazyRows::show_rows(NodePtr node) {
 
 void LazyRows::retire() {
   for (auto& s : shown_) Reconciler::retire(*s.cell);
-  for (auto& r : spares_) Reconciler::retire(*r);
+  pool_.retire();
   node_ = nullptr;
 }
 
@@ -126,36 +127,18 @@ std::unique_ptr<Mounted> LazyRows::take_cell(std::vector<Shown>& was, std::size_
     return s.cell && (keyed_ ? s.cell->node->id == next->id : s.index == i);
   };
   if (auto it = std::ranges::find_if(was, same); it != was.end()) {
-    std::unique_ptr<Mounted> cell = std::move(it->cell);
-    if (same_shape(*cell->node, *next)) {
-      const bool changed = cell->node != next;
-      reconciler_->patch(*cell, next);
+    const bool changed = it->cell->node != next;
+    if (std::unique_ptr<Mounted> cell = pool_.kept(std::move(it->cell), next)) {
       if (changed && measured) refresh_size_hints(cell->widget);
       return cell;
     }
-    to_spares(std::move(cell));
+    moved_ = true;
   }
-  auto fits = [&](const std::unique_ptr<Mounted>& c) { return same_widget_kind(*c->node, *next); };
-  if (auto it = std::ranges::find_if(spares_, fits); it != spares_.end()) {
-    std::unique_ptr<Mounted> cell = std::move(*it);
-    spares_.erase(it);
-    cell = reconciler_->reuse(std::move(cell), next);
+  if (std::unique_ptr<Mounted> cell = pool_.spare_for(next)) {
     if (measured) refresh_size_hints(cell->widget);
     return cell;
   }
-  std::unique_ptr<Mounted> cell = reconciler_->build(next);
-  cell->widget->setParent(canvas_);
-  cell->hidden = true;
-  return cell;
-}
-
-void LazyRows::to_spares(std::unique_ptr<Mounted> cell) {
-  // A hidden widget keeps the keyboard, and as a spare it would type into another item's row.
-  if (holds_focus(cell->widget)) setFocus(Qt::OtherFocusReason);
-  cell->widget->hide();
-  cell->hidden = true;
-  spares_.push_back(std::move(cell));
-  moved_ = true;
+  return pool_.make(next);
 }
 
 void LazyRows::follow_mouse() {
@@ -232,7 +215,10 @@ void LazyRows::lay_out_once() {
   for (; r < rows; ++r) y += guess(r) + gap;
   if (rows) y -= gap;
   for (auto& s : was)
-    if (s.cell) to_spares(std::move(s.cell));
+    if (s.cell) {
+      pool_.put(std::move(s.cell));
+      moved_ = true;
+    }
   anchor_top_ = -1;
   if (!shown_.empty()) {
     anchor_ = shown_.front().index;

@@ -9,6 +9,7 @@
 #include <QScrollArea>
 
 #include "ui/node.h"
+#include "ui/qt/cell_pool.h"
 #include "ui/qt/reconciler.h"
 
 namespace ui::qt {
@@ -61,7 +62,6 @@ class LazyRows : public QScrollArea {
   int show_row(std::size_t r, int y, int left, std::vector<Shown>& was);
   // The cell for children[i]: the one that showed it, a spare or a new one.
   std::unique_ptr<Mounted> take_cell(std::vector<Shown>& was, std::size_t i);
-  void to_spares(std::unique_ptr<Mounted> cell);
   // Qt moves the hover only as the mouse moves: a mouse left still over cells that scrolled or
   // were reused would keep it on a cell no longer under it. A move where the mouse is puts it
   // back.
@@ -71,13 +71,12 @@ class LazyRows : public QScrollArea {
   // Where row r starts when the rows above it take their guessed heights.
   int guessed_top(std::size_t r) const;
 
-  Reconciler* reconciler_;
   NodePtr node_;
   bool keyed_ = false;
   QWidget* canvas_;
+  CellPool pool_;
   Across across_;
   std::vector<Shown> shown_;
-  std::vector<std::unique_ptr<Mounted>> spares_;
   // Heights at measured_width_, by row id, or by position when the rows carry no ids.
   std::unordered_map<std::string, int> heights_;
   int measured_width_ = -1;

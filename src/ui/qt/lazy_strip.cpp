@@ -25,9 +25,15 @@ int clamped(int v, int least, int most) {
   return std::clamp(v, least, std::max(least, most));
 }
 
+std::unique_ptr<Mounted> remeasured(std::unique_ptr<Mounted> cell) {
+  refresh_size_hints(cell->widget);
+  return cell;
+}
+
 }  // namespace
 
-LazyStrip::LazyStrip(Reconciler* reconciler) : reconciler_(reconciler), canvas_(new QWidget) {
+LazyStrip::LazyStrip(Reconciler* reconciler)
+    : canvas_(new QWidget), pool_(reconciler, this, canvas_) {
   setWidgetResizable(false);
   setFrameShape(QFrame::NoFrame);
   setFocusPolicy(Qt::NoFocus);  // focus moves between inputs only
@@ -51,7 +57,7 @@ void LazyStrip::show_rows(NodePtr node) {
 
 void LazyStrip::retire() {
   for (auto& s : shown_) Reconciler::retire(*s.cell);
-  for (auto& r : spares_) Reconciler::retire(*r);
+  pool_.retire();
   node_ = nullptr;
 }
 
@@ -109,45 +115,18 @@ std::unique_ptr<Mounted> LazyStrip::take_cell(std::vector<Shown>& was, const Nod
                                               const std::string& key) {
   auto same = [&](const Shown& s) { return s.cell && s.key == key; };
   if (auto it = std::ranges::find_if(was, same); it != was.end()) {
-    std::unique_ptr<Mounted> cell = std::move(it->cell);
-    if (same_shape(*cell->node, *row)) {
-      // Rows are made afresh for every pass, so any of them may hold other buttons or texts
-      // than the cell showed: each is measured anew (a handful are in view).
-      reconciler_->patch(*cell, row);
-      refresh_size_hints(cell->widget);
-      return cell;
-    }
-    to_spares(std::move(cell));
+    // Rows are made afresh for every pass, so any of them may hold other buttons or texts than
+    // the cell showed: each is measured anew (a handful are in view).
+    if (std::unique_ptr<Mounted> cell = pool_.kept(std::move(it->cell), row))
+      return remeasured(std::move(cell));
   }
-  auto fits = [&](const std::unique_ptr<Mounted>& c) { return same_widget_kind(*c->node, *row); };
-  if (auto it = std::ranges::find_if(spares_, fits); it != spares_.end()) {
-    std::unique_ptr<Mounted> cell = std::move(*it);
-    spares_.erase(it);
-    return reused(std::move(cell), row);
-  }
+  if (std::unique_ptr<Mounted> cell = pool_.spare_for(row)) return remeasured(std::move(cell));
   // A cell that showed a row now out of view: the last ones shown go first, as a jump or a row
   // added in front leaves those out.
   for (auto it = was.rbegin(); it != was.rend(); ++it)
     if (it->cell && same_widget_kind(*it->cell->node, *row))
-      return reused(std::exchange(it->cell, nullptr), row);
-  std::unique_ptr<Mounted> cell = reconciler_->build(row);
-  cell->widget->setParent(canvas_);
-  cell->hidden = true;
-  return cell;
-}
-
-std::unique_ptr<Mounted> LazyStrip::reused(std::unique_ptr<Mounted> cell, const NodePtr& row) {
-  cell = reconciler_->reuse(std::move(cell), row);
-  refresh_size_hints(cell->widget);
-  return cell;
-}
-
-void LazyStrip::to_spares(std::unique_ptr<Mounted> cell) {
-  // A hidden widget keeps the keyboard, and as a spare it would type into another row.
-  if (holds_focus(cell->widget)) setFocus(Qt::OtherFocusReason);
-  cell->widget->hide();
-  cell->hidden = true;
-  spares_.push_back(std::move(cell));
+      return remeasured(pool_.reuse(std::exchange(it->cell, nullptr), row));
+  return pool_.make(row);
 }
 
 void LazyStrip::relayout() {
@@ -255,7 +234,7 @@ void LazyStrip::lay_out_once() {
     }
   }
   for (auto& s : was)
-    if (s.cell) to_spares(std::move(s.cell));
+    if (s.cell) pool_.put(std::move(s.cell));
   // As in a row: a cell that fills the height gets it, any other its own, placed by align_y.
   const int top = px(pad.top);
   const int room = std::max(1, viewport()->height() - top - px(pad.bottom));

@@ -9,6 +9,7 @@
 #include <QScrollArea>
 
 #include "ui/node.h"
+#include "ui/qt/cell_pool.h"
 #include "ui/qt/reconciler.h"
 
 namespace ui::qt {
@@ -58,19 +59,15 @@ class LazyStrip : public QScrollArea {
   // The cell for `row`: the one that showed its key, a spare or a new one.
   std::unique_ptr<Mounted> take_cell(std::vector<Shown>& was, const NodePtr& row,
                                      const std::string& key);
-  // A cell that showed another row, patched into `row` and measured as such.
-  std::unique_ptr<Mounted> reused(std::unique_ptr<Mounted> cell, const NodePtr& row);
-  void to_spares(std::unique_ptr<Mounted> cell);
   // A row's key: its id, or its place when it has none.
   static std::string key_of(std::size_t i, const Node& row);
   int pitch() const;
   int strip_height() const;
 
-  Reconciler* reconciler_;
   NodePtr node_;
   QWidget* canvas_;
+  CellPool pool_;
   std::vector<Shown> shown_;
-  std::vector<std::unique_ptr<Mounted>> spares_;
   // Widths measured, by key, and their sum: the guess for the rows not in view.
   std::unordered_map<std::string, int> widths_;
   long long width_sum_ = 0;

@@ -35,8 +35,7 @@ struct Mounted {
 // one being replaced may be the one whose signal started the redraw.
 class Reconciler {
  public:
-  friend class LazyRows;   // makes and reuses the rows it shows
-  friend class LazyStrip;  // the same, for the rows it asks for
+  friend class CellPool;  // makes and reuses the rows a lazy list shows
 
   explicit Reconciler(const Sink* sink) : sink_(sink) {}
 

@@ -5,7 +5,6 @@
 #include <mutex>
 #include <utility>
 
-#include <QCloseEvent>
 #include <QCursor>
 #include <QLayout>
 #include <QPixmap>
@@ -15,6 +14,7 @@
 
 #include "ui/qt/containers.h"
 #include "ui/qt/keys.h"
+#include "ui/qt/root_window.h"
 
 namespace ui::qt {
 
@@ -31,44 +31,6 @@ bool Application::notify(QObject* receiver, QEvent* e) {
   return handled;
 }
 
-// The window's size is the user's: its content neither grows it nor keeps it from shrinking.
-// The content fills the window and is never made smaller than its minimum, so what does not
-// fit is clipped at the window's edge (or scrolls, inside a scrollable) instead of being
-// squeezed over itself.
-class ClipLayout : public QLayout {
- public:
-  explicit ClipLayout(QWidget* parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
-  ~ClipLayout() override {
-    while (QLayoutItem* item = takeAt(0)) delete item;
-  }
-  void addItem(QLayoutItem* item) override { items_.push_back(item); }
-  int count() const override { return int(items_.size()); }
-  QLayoutItem* itemAt(int i) const override {
-    return i >= 0 && i < count() ? items_[size_t(i)] : nullptr;
-  }
-  QLayoutItem* takeAt(int i) override {
-    if (i < 0 || i >= count()) return nullptr;
-    QLayoutItem* item = items_[size_t(i)];
-    items_.erase(items_.begin() + i);
-    return item;
-  }
-  QSize sizeHint() const override {
-    QSize hint;
-    for (QLayoutItem* item : items_) hint = hint.expandedTo(item->sizeHint());
-    return hint;
-  }
-  QSize minimumSize() const override { return {0, 0}; }
-  Qt::Orientations expandingDirections() const override { return Qt::Horizontal | Qt::Vertical; }
-  void setGeometry(const QRect& r) override {
-    QLayout::setGeometry(r);
-    for (QLayoutItem* item : items_)
-      item->setGeometry(QRect(r.topLeft(), r.size().expandedTo(item->minimumSize())));
-  }
-
- private:
-  std::vector<QLayoutItem*> items_;
-};
-
 namespace {
 // A minimised window is shown again in the state it was minimised from; show() alone leaves it
 // an icon.
@@ -79,93 +41,7 @@ void bring_to_front(QWidget* w) {
   w->activateWindow();
 }
 
-QMargins frame_of(const QWidget* w) {
-  const QRect inner = w->geometry(), outer = w->frameGeometry();
-  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-          outer.bottom() - inner.bottom()};
-}
-
-WindowSize size_of(QSize s) {
-  return {s.width(), s.height()};
-}
 }  // namespace
-
-class RootWindow : public QWidget {
- public:
-  RootWindow(Runtime* rt, WindowId id) : runtime_(rt), id_(id) {
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    new ClipLayout(this);
-  }
-  // Sized for the free area of the screen it opens on, with `frame` around it as far as that is
-  // known; the window manager draws the main window's frame only once it shows, and the size is
-  // chosen again then.
-  void open_within(QSize wanted, QRect room, QMargins frame) {
-    wanted_ = wanted;
-    room_ = room;
-    fitting_ = true;
-    resize(fitted(frame));
-  }
-  // Tab moves no focus by itself: it reaches the key listeners like any other key.
-  void move_focus(bool next) { QWidget::focusNextPrevChild(next); }
-  void close_quietly() {
-    quiet_ = true;
-    close();
-  }
-
- protected:
-  bool focusNextPrevChild(bool) override { return false; }
-  void keyPressEvent(QKeyEvent* e) override {
-    e->accept();
-    if (auto* app = dynamic_cast<Application*>(QCoreApplication::instance()))
-      app->key_reached_window();
-    else
-      runtime_->key_pressed(this, *e, false);
-  }
-  void closeEvent(QCloseEvent* e) override {
-    e->accept();
-    if (!quiet_) runtime_->window_closed(id_);
-  }
-  // The frame is known as the window shows, or once the window manager has put it around the
-  // window, which moves it. Without a window manager there is none to allow for.
-  void showEvent(QShowEvent* e) override {
-    QWidget::showEvent(e);
-    fit_frame();
-  }
-  void moveEvent(QMoveEvent* e) override {
-    QWidget::moveEvent(e);
-    fit_frame();
-  }
-
- private:
-  QSize fitted(QMargins frame) const {
-    const WindowSize s =
-        opening_size(size_of(wanted_), size_of(room_.size()),
-                     FrameMargins{frame.left(), frame.top(), frame.right(), frame.bottom()});
-    return {s.width, s.height};
-  }
-  void fit_frame() {
-    if (!fitting_ || !isVisible()) return;
-    const QMargins frame = frame_of(this);
-    if (frame.isNull()) return;
-    fitting_ = false;
-    const QSize size = fitted(frame);
-    if (size != this->size()) resize(size);
-    if (room_.isEmpty()) return;
-    // The whole frame in the free area, its title bar first.
-    const QSize outer = size.grownBy(frame);
-    QPoint at = frameGeometry().topLeft();
-    at.setX(std::max(room_.left(), std::min(at.x(), room_.right() + 1 - outer.width())));
-    at.setY(std::max(room_.top(), std::min(at.y(), room_.bottom() + 1 - outer.height())));
-    if (at != frameGeometry().topLeft()) move(at);
-  }
-
-  Runtime* runtime_;
-  WindowId id_;
-  bool quiet_ = false;
-  QSize wanted_;
-  QRect room_;
-  bool fitting_ = false;
-};
 
 struct Runtime::Window {
   WindowId id;
@@ -292,7 +168,16 @@ void Runtime::open(const op::OpenWindow& o) {
     }
     return;
   }
-  auto w = std::make_unique<Window>(Window{o.id, new RootWindow(this, o.id), nullptr, {}});
+  auto* widget = new RootWindow(RootWindow::Listeners{
+      // A key no widget took: the application's observer reports it, or else it is reported here.
+      [this, id = o.id](const QKeyEvent& e) {
+        if (auto* app = dynamic_cast<Application*>(QCoreApplication::instance()))
+          app->key_reached_window();
+        else if (QWidget* w = window(id))
+          key_pressed(w, e, false);
+      },
+      [this, id = o.id] { window_closed(id); }});
+  auto w = std::make_unique<Window>(Window{o.id, widget, nullptr, {}});
   w->widget->setMinimumSize(o.settings.min_width, o.settings.min_height);
   // Placed, as window managers do, on the screen the pointer is on.
   QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
