@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "models/enums.h"
+#include "models/enum_types.h"
 
 // The English labels of the values the screens show in both languages, as every view, receipt
 // and export shows them: the one table the screens' Lao twins stand beside.

@@ -5,18 +5,9 @@
 #include <string>
 #include <string_view>
 
-// Stored texts are what the database holds; labels are the English display texts.
+#include "models/enum_types.h"
 
-enum class MenuItemStatus { Active, Inactive };
-enum class OrderStatus { Open, SentToKitchen, Ready, Billing, Paid, Cancelled };
-enum class ServiceType { DineIn, Takeaway, Delivery };
-enum class PaymentMethod { Cash, Card, BankTransfer, Other };
-enum class UserRole { Admin, Staff };
-enum class UserStatus { Active, Inactive };
-enum class TableStatus { Vacant, Occupied, Billing, Reserved };
-enum class Screen { Pos, Menu, Users, Report, Tables, Settings, Receipts, Shifts };
-enum class Language { English, Lao };
-enum class AuthMode { Loading, Setup, SignIn, SignedIn };
+// Stored texts are what the database holds; labels are the English display texts.
 
 inline constexpr ServiceType kServiceTypes[] = {ServiceType::DineIn, ServiceType::Takeaway,
                                                 ServiceType::Delivery};

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/query.h"
-#include "ui/subscription.h"
-
 namespace ui {
 
 int grid_columns(float width, float max_cell_width, float spacing) {
@@ -90,30 +87,6 @@ std::vector<std::string> texts_of(const Node& root) {
   };
   for (const NodePtr& c : root.children) add(*c);
   for (std::size_t i = 0; root.rows && i < root.rows->count; ++i) add(*root.rows->make(i));
-  return out;
-}
-
-namespace detail {
-bool has_text(const Node& n, std::string_view t) {
-  return n.kind == Kind::Text && n.text == t;
-}
-bool holds_label(const Node& n, std::string_view label) {
-  if (has_text(n, label)) return true;
-  return std::any_of(n.children.begin(), n.children.end(),
-                     [&](const NodePtr& c) { return holds_label(*c, label); });
-}
-}  // namespace detail
-
-std::vector<ErasedMessage> Listeners::on_window_closed(WindowId id) const {
-  std::vector<ErasedMessage> out;
-  for (const auto& f : window_closed) out.push_back(f(id));
-  return out;
-}
-
-std::vector<ErasedMessage> Listeners::on_key_pressed(const KeyEvent& e) const {
-  std::vector<ErasedMessage> out;
-  for (const auto& f : key_pressed)
-    if (ErasedMessage m = f(e); m.has_value()) out.push_back(std::move(m));
   return out;
 }
 

@@ -8,7 +8,8 @@
 #include "app/message.h"
 #include "app/receipts/update_receipts.h"
 #include "app/report/update_report.h"
-#include "app/settings/update_settings.h"
+#include "app/session/navigation.h"
+#include "app/settings/settings_in_effect.h"
 #include "app/shifts/update_shifts.h"
 #include "app/tables/update_tables.h"
 #include "app/users/user_tasks.h"
@@ -77,12 +78,6 @@ Task on(App& app, Message::ScreenSelected m) {
 }
 
 }  // namespace
-
-void enter_screen(App& app, Screen screen) {
-  app.screen = screen;
-  app.menu_search.clear();
-  app.category_filter = "All";
-}
 
 ui::Task<Message> update_session(App& app, SessionMessage message) {
   return std::visit([&app](auto&& kind) { return on(app, std::move(kind)); }, std::move(message));

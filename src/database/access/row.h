@@ -11,13 +11,31 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "database/access/errors.h"
 #include "util/result.h"
 
+struct sqlite3_stmt;
+
 namespace db {
 
-class Statement;
+// Whether SQLite takes the two for one name: equal but for the case of ASCII letters, every
+// other character only itself.
+bool same_name(std::string_view a, std::string_view b);
+
+// The names of a statement's result columns, read once per run rather than once per row and
+// column.
+class ColumnNames {
+ public:
+  // The position of a result column of `stmt` by its name, or -1.
+  int index(sqlite3_stmt* stmt, std::string_view name) const;
+  // A changed schema may prepare the statement anew.
+  void clear() { names_.clear(); }
+
+ private:
+  mutable std::vector<std::string> names_;
+};
 
 template <class T>
 struct is_optional : std::false_type {};
@@ -26,7 +44,7 @@ struct is_optional<std::optional<T>> : std::true_type {};
 
 class Row {
  public:
-  explicit Row(const Statement& stmt) : stmt_(&stmt) {}
+  Row(sqlite3_stmt* stmt, const ColumnNames& names) : stmt_(stmt), names_(&names) {}
 
   template <class T>
   Result<T> get(std::string_view column) const {
@@ -49,7 +67,8 @@ class Row {
   bool null_at(int index) const;
   std::string column_name(int index) const;
 
-  const Statement* stmt_;
+  sqlite3_stmt* stmt_;
+  const ColumnNames* names_;
 };
 
 template <class T>

@@ -32,27 +32,6 @@ Statement& Statement::operator=(Statement&& other) noexcept {
   return *this;
 }
 
-bool same_name(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         sqlite3_strnicmp(a.data(), b.data(), static_cast<int>(a.size())) == 0;
-}
-
-// A column read as "id" is "ID" where the table spells it so: SQLite names a plain column of
-// the result as its table does.
-int Statement::column_index(std::string_view name) const {
-  if (stmt_ == nullptr) return -1;
-  if (column_names_.empty()) {
-    const int n = sqlite3_column_count(stmt_);
-    for (int i = 0; i < n; ++i) {
-      const char* c = sqlite3_column_name(stmt_, i);
-      column_names_.emplace_back(c != nullptr ? c : "");
-    }
-  }
-  for (size_t i = 0; i < column_names_.size(); ++i)
-    if (same_name(column_names_[i], name)) return static_cast<int>(i);
-  return -1;
-}
-
 Statement::~Statement() {
   sqlite3_finalize(stmt_);
 }

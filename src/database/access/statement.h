@@ -22,10 +22,6 @@ struct sqlite3_stmt;
 
 namespace db {
 
-// Whether SQLite takes the two for one name: equal but for the case of ASCII letters, every
-// other character only itself.
-bool same_name(std::string_view a, std::string_view b);
-
 // A bound value: NULL, a 64-bit integer (booleans as 1 or 0) or a text.
 class Value {
  public:
@@ -72,17 +68,14 @@ class Statement {
   Status reset();
   void clear_bindings();
 
-  Row row() const { return Row(*this); }
+  Row row() const { return Row(stmt_, column_names_); }
   sqlite3_stmt* handle() const { return stmt_; }
-  // The position of a result column by its exact name, or -1.
-  int column_index(std::string_view name) const;
 
  private:
   Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
   sqlite3* db_ = nullptr;
   sqlite3_stmt* stmt_ = nullptr;
-  // Looked up once per run rather than once per row and column.
-  mutable std::vector<std::string> column_names_;
+  ColumnNames column_names_;
 };
 
 // One statement with its values; gives the number of rows changed.
