@@ -78,7 +78,7 @@ Task on(App& app, Message::ScreenSelected m) {
 void enter_screen(App& app, Screen screen) {
   app.screen = screen;
   app.menu_search.clear();
-  app.category_filter = "All";
+  app.category_filter = kAllCategories;
 }
 
 ui::Task<Message> update_session(App& app, SessionMessage message) {

@@ -8,6 +8,7 @@
 #include "database/access/statement.h"
 #include "database/access/transaction.h"
 #include "database/schema/register.h"
+#include "models/settings.h"
 
 namespace {
 
@@ -32,6 +33,19 @@ constexpr std::string_view kCreateRestaurant =
 constexpr std::string_view kCreatePosSettings =
     "CREATE TABLE IF NOT EXISTS pos_settings (id INTEGER PRIMARY KEY CHECK(id=1), printer_host "
     "TEXT, printer_port INTEGER NOT NULL DEFAULT 9100 CHECK(printer_port BETWEEN 1 AND 65535))";
+// A new file's printer port is the program's default: the statement states it as a file keeps
+// it, and the compiler holds the two together.
+constexpr bool states_default_port(std::string_view create) {
+  constexpr std::string_view column = "printer_port INTEGER NOT NULL DEFAULT ";
+  const size_t at = create.find(column);
+  if (at == std::string_view::npos) return false;
+  const std::string_view rest = create.substr(at + column.size());
+  const size_t digits = rest.find_first_not_of("0123456789");
+  uint32_t port = 0;
+  for (char c : rest.substr(0, digits)) port = port * 10 + static_cast<uint32_t>(c - '0');
+  return digits > 0 && digits <= 5 && port == kDefaultPrinterPort;
+}
+static_assert(states_default_port(kCreatePosSettings));
 constexpr std::string_view kSeedPosSettings = "INSERT OR IGNORE INTO pos_settings (id) VALUES (1)";
 constexpr std::string_view kCreateUsers =
     "CREATE TABLE IF NOT EXISTS users (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, "

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "database/access/statement.h"
+#include "util/text.h"
 
 namespace {
 
