@@ -1,5 +1,6 @@
 #include "database/schema/migrations.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "database/access/statement.h"
 #include "database/access/transaction.h"
 #include "database/schema/register.h"
+#include "database/schema/table_definitions.h"
 #include "models/settings.h"
 
 namespace {
@@ -182,6 +184,15 @@ constexpr std::string_view kCreateBackupHistory =
 constexpr std::string_view kRecordVersion =
     "INSERT OR IGNORE INTO schema_migrations (version,name) VALUES (?,?)";
 
+constexpr std::string_view kColumnNamesSql = "SELECT name FROM pragma_table_info(?)";
+// SQLite binds values, never names: these take the names of the steps below, each a plain
+// identifier (checked as the program is compiled), written in as they stand so that the
+// statements SQLite keeps spell them as every release has.
+constexpr std::string_view kRenameTableSql = "ALTER TABLE {} RENAME TO {}";
+constexpr std::string_view kRenameColumnSql = "ALTER TABLE {} RENAME COLUMN {} TO {}";
+// The definition is the step's own SQL.
+constexpr std::string_view kAddColumnSql = "ALTER TABLE {} ADD COLUMN {} {}";
+
 constexpr std::string_view kMoney = "INTEGER NOT NULL DEFAULT 0";
 constexpr std::string_view kModifiers = "TEXT NOT NULL DEFAULT ''";
 
@@ -265,15 +276,24 @@ constexpr std::array kSteps = {
 // 48 steps, the money columns counted as one.
 static_assert(kSteps.size() == 48 + 9);
 
-// "Products" is the products table to SQLite, whoever spelt it so, and so it is here.
-Result<bool> table_exists(db::Connection& conn, std::string_view table) {
-  return db::query_value<bool>(conn, fmt::format("SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE "
-                                                 "type = 'table' AND name = '{}' COLLATE NOCASE)",
-                                                 table));
+// Lower-case ASCII letters, digits and underscores, not led by a digit: a name that reads as
+// itself unquoted, with nothing in it that could end the name or the statement.
+constexpr bool is_plain_name(std::string_view name) {
+  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
+  return std::ranges::all_of(
+      name, [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
 }
 
+// The names a step writes into a statement: table and column, or the old and new names.
+constexpr bool names_plain(const Step& step) {
+  if (step.kind == StepKind::Sql) return true;
+  const bool third = step.kind == StepKind::RenameColumn;
+  return is_plain_name(step.a) && is_plain_name(step.b) && (!third || is_plain_name(step.c));
+}
+static_assert(std::ranges::all_of(kSteps, names_plain));
+
 Result<std::vector<std::string>> column_names(db::Connection& conn, std::string_view table) {
-  return db::query_all(conn, fmt::format("PRAGMA table_info({})", table), {},
+  return db::query_all(conn, kColumnNamesSql, {table},
                        [](const Row& r) { return r.get<std::string>("name"); });
 }
 
@@ -288,7 +308,7 @@ Status rename_legacy_table(db::Connection& conn, std::string_view from, std::str
   QV_TRY(bool old_present, table_exists(conn, from));
   QV_TRY(bool new_present, table_exists(conn, to));
   if (!old_present || new_present) return {};
-  QV_CHECK(db::execute(conn, fmt::format("ALTER TABLE {} RENAME TO {}", from, to)));
+  QV_CHECK(db::execute(conn, fmt::format(kRenameTableSql, from, to)));
   return {};
 }
 
@@ -296,8 +316,15 @@ Status rename_legacy_column(db::Connection& conn, std::string_view table, std::s
                             std::string_view to) {
   QV_TRY(auto names, column_names(conn, table));
   if (!contains(names, from) || contains(names, to)) return {};
-  QV_CHECK(
-      db::execute(conn, fmt::format("ALTER TABLE {} RENAME COLUMN {} TO {}", table, from, to)));
+  QV_CHECK(db::execute(conn, fmt::format(kRenameColumnSql, table, from, to)));
+  return {};
+}
+
+Status add_column_if_missing(db::Connection& conn, std::string_view table, std::string_view column,
+                             std::string_view definition) {
+  QV_TRY(auto names, column_names(conn, table));
+  if (contains(names, column)) return {};
+  QV_CHECK(db::execute(conn, fmt::format(kAddColumnSql, table, column, definition)));
   return {};
 }
 
@@ -325,15 +352,6 @@ Status record_version(db::Connection& conn, const MigrationEntry& entry) {
 }
 
 }  // namespace
-
-Status add_column_if_missing(db::Connection& conn, std::string_view table, std::string_view column,
-                             std::string_view definition) {
-  QV_TRY(auto names, column_names(conn, table));
-  if (contains(names, column)) return {};
-  QV_CHECK(
-      db::execute(conn, fmt::format("ALTER TABLE {} ADD COLUMN {} {}", table, column, definition)));
-  return {};
-}
 
 std::vector<std::pair<std::string_view, std::string_view>> legacy_column_names() {
   std::vector<std::pair<std::string_view, std::string_view>> out;
