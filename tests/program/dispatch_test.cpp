@@ -19,7 +19,7 @@
 #include "app/users/update_users.h"
 #include "database/access/statement.h"
 #include "database/account_rules.h"
-#include "database/backup.h"
+#include "database/restore.h"
 #include "database/schema/migrations.h"
 #include "database/user_accounts.h"
 #include "driver.h"
