@@ -34,6 +34,7 @@
 #include "database/open_orders.h"
 #include "database/receipts.h"
 #include "database/reports.h"
+#include "database/restore.h"
 #include "database/setup_and_sign_in.h"
 #include "database/shifts.h"
 #include "history_file.h"

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "database/access/statement.h"
-#include "database/backup.h"
 #include "database/initial_load.h"
+#include "database/restore.h"
 #include "database/restore_checks.h"
 #include "models/initial_data.h"
 #include "side_by_side.h"

@@ -6,18 +6,17 @@
 #include <string>
 #include <string_view>
 
+#include "models/settings.h"
 #include "util/paths.h"
 
 // What the environment says about the home folder and the printer.
-
-inline constexpr uint16_t kDefaultPrinterPort = 9100;
 
 // "POS_PRINTER_HOST": used as given when valid UTF-8 and not empty.
 std::optional<std::string> startup_printer_host(const std::optional<std::string>& value);
 
 // An unsigned decimal of at most 16 bits, with an optional leading plus sign.
 std::optional<uint16_t> read_port_number(std::string_view text);
-// "POS_PRINTER_PORT": read as above, else 9100.
+// "POS_PRINTER_PORT": read as above, else kDefaultPrinterPort.
 uint16_t startup_printer_port(const std::optional<std::string>& value);
 
 // Process environment, read once at start-up.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -85,6 +86,9 @@ struct SplitDialog {
   bool operator==(const SplitDialog&) const = default;
 };
 
+// The category filter that passes every category.
+inline constexpr std::string_view kAllCategories = "All";
+
 // The one state record: everything the windows show. Only the update handlers change it.
 // Dialogs cover their own screen, never the navigation bar, so each screen's may stay open while
 // the user is on another: a menu item form, a table form, the account form, a refund, a receipt
@@ -148,7 +152,7 @@ struct App {
   // Menu
   std::vector<MenuItem> menu_items{};
   std::vector<MenuCategory> categories{};
-  std::string category_filter = "All";
+  std::string category_filter = std::string(kAllCategories);
   std::string menu_search{};
   std::optional<MenuItemForm> menu_item_form{};
   std::string new_category_input{};
@@ -193,7 +197,7 @@ struct App {
   std::string service_charge_input = "0.00";
   std::string staff_discount_limit_input{};
   std::optional<std::string> printer_host{};  // none: printing is off
-  uint16_t printer_port = 9100;
+  uint16_t printer_port = kDefaultPrinterPort;
   std::string printer_host_input{};
   std::string printer_port_input{};
   std::optional<std::string> settings_error{};
@@ -223,7 +227,7 @@ struct StartupSettings {
   std::string db_path{};
   ui::WindowId main_window = ui::WindowId::unique();
   std::optional<std::string> printer_host{};
-  uint16_t printer_port = 9100;
+  uint16_t printer_port = kDefaultPrinterPort;
 };
 
 App initial_app(StartupSettings startup);

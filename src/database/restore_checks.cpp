@@ -16,6 +16,8 @@
 #include "database/schema/migrations.h"
 #include "database/schema/sql_tokens.h"
 #include "database/schema/table_definitions.h"
+#include "database/setup_and_sign_in.h"
+#include "database/shared_checks.h"
 #include "database/shifts.h"
 #include "database/user_accounts.h"
 #include "models/dining_table.h"
@@ -24,8 +26,6 @@
 #include "models/sales.h"
 #include "models/shifts.h"
 #include "models/user.h"
-#include "security/password_hash.h"
-#include "util/text.h"
 
 namespace {
 
@@ -37,16 +37,9 @@ constexpr std::string_view kItemWithoutItsCategorySql =
     "SELECT name FROM menu_items WHERE category_id IS NOT NULL AND category_id NOT IN (SELECT id "
     "FROM menu_categories) ORDER BY id LIMIT 1";
 
-constexpr std::string_view kSequenceExistsSql =
-    "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE type='table' AND name='sqlite_sequence')";
 constexpr std::string_view kFullSequenceSql =
     "SELECT name, seq FROM sqlite_sequence WHERE typeof(seq) = 'integer' AND seq > ? ORDER BY "
     "seq DESC LIMIT 1";
-// Sign-in reads the role and status exactly and a stored password only as text.
-constexpr std::string_view kActiveAdministratorsSql =
-    "SELECT username, CASE WHEN typeof(password_hash) = 'text' THEN password_hash ELSE '' END AS "
-    "password_hash FROM users WHERE role = 'admin' AND status = 'active' AND typeof(username) = "
-    "'text' ORDER BY id";
 // Room for some four thousand million rows more, years of the busiest room.
 constexpr int64_t kSequenceRoom = int64_t{1} << 32;
 
@@ -158,34 +151,12 @@ Status check_table(const TableDefinition& own, const TableDefinition& found,
   return check_own_indexes(found, program);
 }
 
-// Why an active administrator cannot sign in, or none when one can.
-std::optional<std::string> sign_in_obstacle(const std::string& username,
-                                            const std::string& password_hash) {
-  const std::string typed = trim_white_space(username);
-  if (typed.empty()) return "an administrator has an empty username";
-  if (typed != username)
-    return fmt::format("the username \"{}\" cannot be typed at sign-in", username);
-  const auto phc = parse_phc_string(password_hash);
-  if (!phc || !can_verify(*phc))
-    return fmt::format("{} has a stored password this program cannot check", username);
-  return std::nullopt;
-}
-
-struct Credentials {
-  std::string username, password_hash;
-};
-
-Status check_administrator_signs_in(db::Connection& conn) {
-  QV_TRY(auto admins, db::query_all(conn, kActiveAdministratorsSql, {},
-                                    [](const db::Row& r) -> Result<Credentials> {
-                                      Credentials c;
-                                      QV_TRY(c.username, r.get<std::string>("username"));
-                                      QV_TRY(c.password_hash, r.get<std::string>("password_hash"));
-                                      return c;
-                                    }));
+Status check_administrator_signs_in(const std::vector<ActiveAdministrator>& admins) {
   std::string obstacles;
-  for (const Credentials& c : admins) {
-    const auto obstacle = sign_in_obstacle(c.username, c.password_hash);
+  for (const ActiveAdministrator& a : admins) {
+    // Sign-in compares texts: a username of another type is never found.
+    if (!a.username) continue;
+    const auto obstacle = sign_in_obstacle(*a.username, a.password_hash);
     if (!obstacle) return {};
     obstacles += (obstacles.empty() ? "" : "; ") + *obstacle;
   }
@@ -195,7 +166,7 @@ Status check_administrator_signs_in(db::Connection& conn) {
 }  // namespace
 
 Status check_sequences(db::Connection& file, const std::string& chosen) {
-  QV_TRY(bool exists, db::query_value<bool>(file, kSequenceExistsSql));
+  QV_TRY(bool exists, table_exists(file, "sqlite_sequence"));
   if (!exists) return {};
   constexpr int64_t kLimit = std::numeric_limits<int64_t>::max() - kSequenceRoom;
   QV_TRY(auto full,
@@ -258,13 +229,11 @@ Status check_screens_read(const std::string& db_path) {
   QV_CHECK(load_report_data(db_path));
   QV_CHECK(load_receipt_history(db_path));
   for (const User& u : users) QV_CHECK(load_shift_data(db_path, u.id));
-  const bool has_admin = std::ranges::any_of(users, [](const User& u) {
-    return u.role == UserRole::Admin && u.status == UserStatus::Active;
-  });
-  // No one could open Users or Settings again, not even to restore the safety copy.
-  if (!has_admin) return fail("The selected database has no active administrator");
   QV_TRY(auto conn, db::connect_read_only(db_path));
-  QV_CHECK(check_administrator_signs_in(conn));
+  QV_TRY(auto admins, active_administrators(conn));
+  // No one could open Users or Settings again, not even to restore the safety copy.
+  if (admins.empty()) return fail("The selected database has no active administrator");
+  QV_CHECK(check_administrator_signs_in(admins));
   QV_TRY(auto orphan, db::query_optional(conn, kItemWithoutItsCategorySql, {},
                                          [](const db::Row& r) { return r.get<std::string>(0); }));
   // Such an item is in neither the menu nor the menu screen, so no one could mend it.

@@ -1,5 +1,7 @@
 #include "database/setup_and_sign_in.h"
 
+#include <fmt/format.h>
+
 #include "database/access/statement.h"
 #include "database/access/transaction.h"
 #include "database/account_rules.h"
@@ -42,6 +44,11 @@ Result<StoredUser> read_stored_user(const db::Row& r) {
   return u;
 }
 
+// The username sign-in looks up: what was typed, without white space at its ends.
+std::string typed_username(std::string_view typed) {
+  return trim_white_space(typed);
+}
+
 FormStatus check_setup_fields(std::string_view restaurant_name, std::string_view restaurant_phone,
                               std::string_view admin_name, std::string_view username,
                               std::string_view password) {
@@ -79,15 +86,16 @@ FormResult<User> setup_restaurant(const std::string& db_path, std::string_view r
 
 FormResult<User> sign_in(const std::string& db_path, std::string_view username,
                          std::string_view password) {
-  const std::string typed = trim_white_space(username);
+  const std::string typed = typed_username(username);
   if (typed.empty() || password.empty()) return fail(FormError::CredentialsMissing);
 
   QV_TRY(auto conn, db::connect(db_path));
   QV_TRY(auto found, db::query_optional(conn, kFindUserSql, {typed}, read_stored_user));
   if (!found) return fail(FormError::IncorrectCredentials);
   StoredUser& u = *found;
-  if (u.status == "inactive") return fail(FormError::AccountInactive);
-  if (u.status != "active") return fail("Invalid user status");
+  const auto status = read_user_status(u.status);
+  if (!status) return fail("Invalid user status");
+  if (*status == UserStatus::Inactive) return fail(FormError::AccountInactive);
   QV_TRY(std::string stored_hash, std::move(u.password_hash));
   const auto phc = parse_phc_string(stored_hash);
   if (!phc) return fail("Stored password is invalid");
@@ -103,4 +111,16 @@ FormResult<User> sign_in(const std::string& db_path, std::string_view username,
               .username = std::move(stored_username),
               .role = *role,
               .status = UserStatus::Active};
+}
+
+std::optional<std::string> sign_in_obstacle(const std::string& username,
+                                            const std::string& password_hash) {
+  const std::string typed = typed_username(username);
+  if (typed.empty()) return "an administrator has an empty username";
+  if (typed != username)
+    return fmt::format("the username \"{}\" cannot be typed at sign-in", username);
+  const auto phc = parse_phc_string(password_hash);
+  if (!phc || !can_verify(*phc))
+    return fmt::format("{} has a stored password this program cannot check", username);
+  return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,3 +16,9 @@ FormResult<User> setup_restaurant(const std::string& db_path, std::string_view r
 
 FormResult<User> sign_in(const std::string& db_path, std::string_view username,
                          std::string_view password);
+
+// Why an active account can never sign in, whatever password is typed, by the same reading
+// sign_in makes: a username it cannot find as typed, or a stored password it cannot check.
+// None when the account can sign in.
+std::optional<std::string> sign_in_obstacle(const std::string& username,
+                                            const std::string& password_hash);

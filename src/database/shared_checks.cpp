@@ -6,13 +6,17 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr std::string_view kIsActiveAdminSql =
-    "SELECT EXISTS(SELECT 1 FROM users WHERE id=? AND role='admin' AND status='active')";
+// The role and status are bound as the program stores them, and read exactly.
+constexpr std::string_view kActiveAdministratorsSql =
+    "SELECT id, CASE WHEN typeof(username) = 'text' THEN username END AS username, CASE WHEN "
+    "typeof(password_hash) = 'text' THEN password_hash ELSE '' END AS password_hash FROM users "
+    "WHERE role = ? AND status = ? ORDER BY id";
 constexpr std::string_view kTableReservedSql =
     "SELECT reserved FROM restaurant_tables WHERE number = ?";
 constexpr std::string_view kOpenOrderOnTableSql =
@@ -23,10 +27,23 @@ constexpr std::string_view kStaffDiscountLimitSql =
     "SELECT staff_discount_limit_bps FROM financial_settings WHERE id=1";
 
 Result<bool> is_active_admin(db::Connection& conn, int64_t user_id) {
-  return db::query_value<bool>(conn, kIsActiveAdminSql, {user_id});
+  QV_TRY(auto admins, active_administrators(conn));
+  return std::ranges::any_of(admins, [&](const ActiveAdministrator& a) { return a.id == user_id; });
 }
 
 }  // namespace
+
+Result<std::vector<ActiveAdministrator>> active_administrators(db::Connection& conn) {
+  return db::query_all(conn, kActiveAdministratorsSql,
+                       {stored_text(UserRole::Admin), stored_text(UserStatus::Active)},
+                       [](const db::Row& r) -> Result<ActiveAdministrator> {
+                         ActiveAdministrator a;
+                         QV_TRY(a.id, r.get<int64_t>("id"));
+                         QV_TRY(a.username, r.get<std::optional<std::string>>("username"));
+                         QV_TRY(a.password_hash, r.get<std::string>("password_hash"));
+                         return a;
+                       });
+}
 
 Status require_admin(db::Connection& conn, int64_t user_id) {
   QV_TRY(bool admin, is_active_admin(conn, user_id));

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "database/access/connection.h"
 #include "models/enums.h"
@@ -13,6 +15,18 @@ struct OrderTotals;
 
 // Checks shared by the order, sale, refund and shift operations. Each runs on the caller's
 // connection, inside the caller's transaction where it has one.
+
+// An active administrator's account as sign-in reads it: the username when it is a text, else
+// none; the stored password when it is a text, else "", which no password matches.
+struct ActiveAdministrator {
+  int64_t id = 0;
+  std::optional<std::string> username;
+  std::string password_hash;
+};
+
+// Every active administrator, oldest first: the one reading of who is one, for the checks
+// below and for a restore, which must leave one who can sign in.
+Result<std::vector<ActiveAdministrator>> active_administrators(db::Connection& conn);
 
 // Only an active administrator passes.
 Status require_admin(db::Connection& conn, int64_t user_id);

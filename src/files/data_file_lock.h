@@ -59,6 +59,10 @@ class DataFileLock {
       : name_fd_(name_fd), database_file_(std::move(database_file)) {}
   friend Result<DataFileLock> lock_data_file(const std::string& db_path);
   int name_fd_ = -1;
+  // The one member that changes after start-up, and not on the main thread: the App owns the
+  // lock there, while follow() swaps the descriptor on the pool thread that runs a restore, and
+  // the last owner, on either thread, closes it. Each change is one exchange, so a descriptor is
+  // taken out, and closed, exactly once.
   std::atomic<int> file_fd_ = -1;
   std::string database_file_;
 };

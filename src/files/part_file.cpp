@@ -218,23 +218,6 @@ Status PartFile::write(std::string_view bytes) const {
   return close_after(out, write_all(out, bytes));
 }
 
-Status PartFile::copy_from(const fs::path& from) const {
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return errno_status();
-  const int out = open_for_writing(path_);
-  Status copied = out >= 0 ? Status{} : errno_status();
-  std::vector<char> buffer(size_t{1} << 20);
-  while (copied) {
-    const ssize_t n = ::read(in, buffer.data(), buffer.size());
-    if (n == 0) break;
-    if (n < 0 && errno == EINTR) continue;
-    copied = n < 0 ? errno_status()
-                   : write_all(out, std::string_view(buffer.data(), static_cast<size_t>(n)));
-  }
-  ::close(in);
-  return out >= 0 ? close_after(out, std::move(copied)) : copied;
-}
-
 Status PartFile::sync() const {
   return sync_path(path_, O_RDONLY);
 }

@@ -53,8 +53,6 @@ class PartFile {
 
   // Every byte, into the empty part file.
   Status write(std::string_view bytes) const;
-  // The bytes of that file as they are, into the empty part file.
-  Status copy_from(const std::filesystem::path& from) const;
   // Its bytes on the disk.
   Status sync() const;
   // Renamed over the target, which it replaces; the folder is not synced yet.

@@ -14,8 +14,11 @@ struct FinancialSettings {
   bool operator==(const FinancialSettings&) const = default;
 };
 
+// The port a receipt printer takes jobs on, where nothing else is set.
+inline constexpr uint16_t kDefaultPrinterPort = 9100;
+
 struct PrinterSettings {
   std::optional<std::string> printer_host;  // none: printing is off
-  uint16_t printer_port = 9100;
+  uint16_t printer_port = kDefaultPrinterPort;
   bool operator==(const PrinterSettings&) const = default;
 };

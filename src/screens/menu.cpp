@@ -56,8 +56,9 @@ View header(const Sheet& s) {
 }
 
 View chips(const Sheet& s) {
-  std::vector<View> row = {segment_button(
-      s.app.category_filter, "All", std::string(ui_text(s.app.language, UiText::All)), s.font)};
+  std::vector<View> row = {segment_button(s.app.category_filter, std::string(kAllCategories),
+                                          std::string(ui_text(s.app.language, UiText::All)),
+                                          s.font)};
   for (std::string& name : category_chip_names(s.app.menu_items)) {
     std::string label = name;
     row.push_back(segment_button(s.app.category_filter, std::move(name), std::move(label), s.font));

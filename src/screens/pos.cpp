@@ -125,8 +125,8 @@ std::vector<View> menu_grid(const App& app, const Wording& l) {
 constexpr float kTileMaxWidth = 200;
 
 View menu_column(const App& app, const Wording& l) {
-  std::vector<View> chips{
-      segment_button(app.category_filter, "All", std::string(l(UiText::All)), l.font)};
+  std::vector<View> chips{segment_button(app.category_filter, std::string(kAllCategories),
+                                         std::string(l(UiText::All)), l.font)};
   for (std::string& name : category_chip_names(app.menu_items))
     chips.push_back(segment_button(app.category_filter, name, name, l.font));
   // The title stands beside the search box, the parts stand closer and the status line has less

@@ -25,8 +25,10 @@ std::optional<int64_t> parse_cents(std::string_view text) {
 Result<int64_t> parse_discount_or_tip(std::string_view text) {
   const auto number = read_amount(text);
   if (!number) return fail(std::string(kDiscountOrTipUnreadable));
-  // Compared as written, so that an amount too large for cents is above the ceiling too.
-  if (decimal_compare_whole(*number, kMaxDiscountOrTipCents / 100) > 0)
+  // Compared as written, so that an amount too large for cents is above the ceiling too; in
+  // whole dollars, which the ceiling is.
+  static_assert(kMaxAmountCents % 100 == 0);
+  if (decimal_compare_whole(*number, kMaxAmountCents / 100) > 0)
     return fail(std::string(kDiscountOrTipTooLarge));
   return *decimal_hundredths(*number);
 }

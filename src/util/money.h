@@ -11,10 +11,12 @@
 // decimals as written does not read.
 std::optional<int64_t> parse_cents(std::string_view text);
 
-// The discount and tip inputs: as parse_cents, and nothing above $100,000.00, the largest price,
-// so that an order's totals stay far inside 64 bits. A text that does not read and an amount
-// above that ceiling fail with texts of their own.
-inline constexpr int64_t kMaxDiscountOrTipCents = 10'000'000;
+// The largest price, discount or tip, $100,000.00, so that an order's totals stay far inside
+// 64 bits.
+inline constexpr int64_t kMaxAmountCents = 10'000'000;
+
+// The discount and tip inputs: as parse_cents, and nothing above kMaxAmountCents. A text that
+// does not read and an amount above that ceiling fail with texts of their own.
 inline constexpr std::string_view kDiscountOrTipUnreadable =
     "Discount and tip must be valid positive amounts with up to 2 decimals";
 inline constexpr std::string_view kDiscountOrTipTooLarge =

@@ -78,6 +78,13 @@ size_t char_count(std::string_view text) {
   return count;
 }
 
+std::string ascii_lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
 std::string to_lower_unicode(std::string_view text) {
   // ICU lengths are 32-bit: larger texts go through in pieces cut at character starts.
   constexpr size_t kPiece = size_t{1} << 30;

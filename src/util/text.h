@@ -17,6 +17,10 @@ bool contains_white_space(std::string_view text);
 // The number of Unicode characters (code points), not bytes.
 size_t char_count(std::string_view text);
 
+// The ASCII letters in lower case and every other byte as it is: how SQLite matches words and
+// names, and how a label of the program's own English reads within a sentence.
+std::string ascii_lower(std::string_view text);
+
 // Full Unicode lower-casing in the root locale, for search and sorting. Invalid UTF-8 comes
 // out as U+FFFD.
 std::string to_lower_unicode(std::string_view text);

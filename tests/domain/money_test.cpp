@@ -72,6 +72,14 @@ TEST(ParseDiscountOrTip, ReadsAsParseCentsUpToTheLargestPrice) {
   for (const auto& c : cases) EXPECT_EQ(parse_discount_or_tip(c.text), c.cents) << c.text;
 }
 
+// The refusal names the ceiling the check applies, in the figures a cashier reads.
+TEST(ParseDiscountOrTip, TheRefusalNamesTheCeiling) {
+  const std::string_view text(kDiscountOrTipTooLarge);
+  std::string figure(text.substr(text.find('$') + 1));
+  std::erase(figure, ',');
+  EXPECT_EQ(parse_cents(figure), kMaxAmountCents) << text;
+}
+
 TEST(ParsePercentBps, Table) {
   const std::string valid = "Enter valid percentages";
   const std::string range = "Percentages must be between 0 and 100 with up to 2 decimals";

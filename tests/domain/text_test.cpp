@@ -81,4 +81,22 @@ TEST(ToLowerUnicode, FullLowerCasing) {
   for (const auto& c : cases) EXPECT_EQ(to_lower_unicode(c.text), c.lower) << c.text;
 }
 
+// Only A to Z change: SQLite takes "ÉCLAIR" and "Éclair" for two names, never "éclair".
+TEST(AsciiLower, OnlyTheAsciiLettersChange) {
+  const struct {
+    std::string_view text, lower;
+  } cases[] = {
+      {"", ""},
+      {"Sent To KITCHEN", "sent to kitchen"},
+      {"@AZ[`az{", "@az[`az{"},  // the signs either side of the letters stay
+      {"ÉCLAIR", "Éclair"},
+      {"İSTANBUL", "İstanbul"},
+      {"\xff"
+       "A",
+       "\xff"
+       "a"},  // any other byte as it is, valid UTF-8 or not
+  };
+  for (const auto& c : cases) EXPECT_EQ(ascii_lower(c.text), c.lower) << c.text;
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "database/backup.h"
+#include "database/restore.h"
 #include "export/write.h"
 #include "models/initial_data.h"
 

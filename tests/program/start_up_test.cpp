@@ -12,7 +12,7 @@
 
 #include "app/update.h"
 #include "database/access/statement.h"
-#include "database/backup.h"
+#include "database/restore.h"
 #include "database/schema/migrations.h"
 #include "export/write.h"
 #include "killed_run.h"

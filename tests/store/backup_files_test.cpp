@@ -21,7 +21,9 @@
 
 #include "database/backup.h"
 #include "database/checkout.h"
+#include "database/database_copy.h"
 #include "database/initial_load.h"
+#include "database/restore.h"
 #include "database/setup_and_sign_in.h"
 #include "files/data_file_lock.h"
 #include "in_child.h"

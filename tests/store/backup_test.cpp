@@ -1,5 +1,6 @@
 #include "database/backup.h"
 #include "database/clock.h"
+#include "database/restore.h"
 
 #include <signal.h>
 #include <sqlite3.h>

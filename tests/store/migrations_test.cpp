@@ -6,6 +6,7 @@
 
 #include "database/access/statement.h"
 #include "database/schema/migrations.h"
+#include "database/schema/table_definitions.h"
 #include "store/old_release.h"
 #include "store/respelt_sql.h"
 #include "store/sql_dump.h"
@@ -241,6 +242,32 @@ TEST_F(MigrationsTest, NamesInOtherCapitalsAreTheSameNames) {
               (Strings{"1 550", "2 0"}));
     EXPECT_EQ(texts(*conn, "SELECT MAX(version) FROM schema_migrations"), (Strings{"10"}));
     EXPECT_EQ(indexes_and_triggers(*conn), kIndexesAndTriggers);
+  }
+}
+
+// A view, an index or a trigger of the name is no table; a table is one however it is spelt.
+TEST_F(MigrationsTest, ATableExistsByAnySpellingAndNothingElseIsOne) {
+  auto conn = open();
+  migrate(conn);
+  write(conn, "CREATE VIEW open_sales AS SELECT id FROM sales");
+  const struct {
+    const char* name;
+    bool exists;
+  } cases[] = {
+      {"users", true},
+      {"USERS", true},
+      {"Schema_Migrations", true},
+      {"sqlite_sequence", true},  // the counters of AUTOINCREMENT tables
+      {"user", false},
+      {"users ", false},
+      {"open_sales", false},
+      {"sales_by_time", false},
+      {"audit_log_no_update", false},
+  };
+  for (const auto& c : cases) {
+    auto exists = table_exists(conn, c.name);
+    ASSERT_TRUE(exists) << exists.error();
+    EXPECT_EQ(*exists, c.exists) << c.name;
   }
 }
 

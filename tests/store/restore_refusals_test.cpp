@@ -11,11 +11,11 @@
 
 #include <fmt/format.h>
 
-#include "database/backup.h"
 #include "database/checkout.h"
 #include "database/open_orders.h"
 #include "database/receipts.h"
 #include "database/reports.h"
+#include "database/restore.h"
 #include "database/setup_and_sign_in.h"
 #include "database/user_accounts.h"
 #include "models/initial_data.h"

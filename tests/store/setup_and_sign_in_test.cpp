@@ -252,3 +252,27 @@ TEST_F(SignInTest, TheRightPasswordPassesOnlyAStringTheCheckCanRun) {
         << cases[i].phc;
   }
 }
+
+// A restore keeps a file only with an administrator who can sign in: what it says of a stored
+// account must be what sign-in then does with that account's own username and password.
+TEST_F(SignInTest, AnAccountWithNoObstacleIsOneThatSignsIn) {
+  const struct {
+    std::string username, phc;
+    bool signs_in;
+  } cases[] = {
+      {"ann", hash_of_secret(), true},
+      {"Bo", hash_of_secret(), true},  // typed in any case
+      {"cy", library_phc(kSecret, 10), true},
+      {" dee", hash_of_secret(), false},
+      {"ed\t", hash_of_secret(), false},
+      {"fe\u00a0", hash_of_secret(), false},
+      {"gil", "not a hash", false},
+      {"hy", library_phc(kSecret, 9), false},  // a hash too short for the check
+      {"io", "$argon2id$v=19$m=19456,t=2,p=1$Zml4dHVyZXNhbHQxNmIh$", false},
+  };
+  for (const auto& c : cases) {
+    add_user("User", c.username, "admin", "active", c.phc);
+    EXPECT_EQ(!sign_in_obstacle(c.username, c.phc), c.signs_in) << c.username;
+    EXPECT_EQ(sign_in(path_, c.username, kSecret).has_value(), c.signs_in) << c.username;
+  }
+}

@@ -17,7 +17,7 @@ struct MenuMessages {
     bool operator==(const MenuSearchChanged&) const = default;
   };
   struct CategoryFilterSelected {
-    std::string category{};  // a category name or "All"
+    std::string category{};  // a category name or kAllCategories
     bool operator==(const CategoryFilterSelected&) const = default;
   };
   struct NewMenuItemPressed {

@@ -17,8 +17,6 @@ namespace {
 
 using Task = ui::Task<Message>;
 
-constexpr int64_t kMaxPriceCents = 10'000'000;
-
 std::optional<MenuCategory> category_with_id(const App& app, int64_t id) {
   auto it = std::ranges::find(app.categories, id, &MenuCategory::id);
   if (it == app.categories.end()) return std::nullopt;
@@ -106,7 +104,7 @@ Result<int64_t> read_price(std::string_view text) {
     return fail("Price must be positive with no more than 2 decimals");
   const std::optional<int64_t> cents = decimal_hundredths(*price);
   if (!cents) return fail("Price is too large");
-  if (*cents > kMaxPriceCents) return fail("Price cannot exceed $100,000.00");
+  if (*cents > kMaxAmountCents) return fail("Price cannot exceed $100,000.00");
   return *cents;
 }
 

@@ -1,7 +1,7 @@
 #include "app/orders/update_orders.h"
 
 #include <algorithm>
-#include <cctype>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,17 +21,11 @@
 #include "app/orders/update_refund.h"
 #include "app/orders/update_split_bill.h"
 #include "app/tables/update_tables.h"
+#include "util/text.h"
 
 namespace {
 
 using Task = ui::Task<Message>;
-
-std::string lower_ascii(std::string_view text) {
-  std::string out(text);
-  std::ranges::transform(out, out.begin(),
-                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 void upsert_open_order(App& app, Order order) {
   auto it = std::ranges::find(app.open_orders, order.id, &Order::id);
@@ -47,7 +41,7 @@ void remove_open_order(App& app, int64_t order_id) {
 
 Task start_save_order(App& app, OrderStatus target) {
   if (app.busy || app.cart.empty() || !app.current_user) return Task::none();
-  app.status = fmt::format("Saving {} order…", lower_ascii(order_status_label(target)));
+  app.status = fmt::format("Saving {} order…", ascii_lower(order_status_label(target)));
   OrderTotals totals = cart_totals(app);
   if (!check_discount_limit(app, totals.subtotal_cents, totals.discount_cents)) return Task::none();
   return save_order_task(app.db_path, OrderDraft{.order_id = app.active_order_id,

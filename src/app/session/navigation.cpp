@@ -3,5 +3,5 @@
 void enter_screen(App& app, Screen screen) {
   app.screen = screen;
   app.menu_search.clear();
-  app.category_filter = "All";
+  app.category_filter = kAllCategories;
 }

@@ -6,7 +6,7 @@
 #include "app/job_task.h"
 #include "app/message.h"
 #include "app/windows/windows.h"
-#include "database/backup.h"
+#include "database/database_copy.h"
 #include "database/initial_load.h"
 #include "export/write.h"
 #include "files/data_file_lock.h"

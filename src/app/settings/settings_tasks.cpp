@@ -7,6 +7,7 @@
 #include "app/job_task.h"
 #include "app/message.h"
 #include "database/backup.h"
+#include "database/restore.h"
 #include "database/settings.h"
 
 using Task = ui::Task<Message>;

@@ -1,5 +1,6 @@
 #include "database/schema/migrations.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -8,6 +9,8 @@
 #include "database/access/statement.h"
 #include "database/access/transaction.h"
 #include "database/schema/register.h"
+#include "database/schema/table_definitions.h"
+#include "models/settings.h"
 
 namespace {
 
@@ -32,6 +35,19 @@ constexpr std::string_view kCreateRestaurant =
 constexpr std::string_view kCreatePosSettings =
     "CREATE TABLE IF NOT EXISTS pos_settings (id INTEGER PRIMARY KEY CHECK(id=1), printer_host "
     "TEXT, printer_port INTEGER NOT NULL DEFAULT 9100 CHECK(printer_port BETWEEN 1 AND 65535))";
+// A new file's printer port is the program's default: the statement states it as a file keeps
+// it, and the compiler holds the two together.
+constexpr bool states_default_port(std::string_view create) {
+  constexpr std::string_view column = "printer_port INTEGER NOT NULL DEFAULT ";
+  const size_t at = create.find(column);
+  if (at == std::string_view::npos) return false;
+  const std::string_view rest = create.substr(at + column.size());
+  const size_t digits = rest.find_first_not_of("0123456789");
+  uint32_t port = 0;
+  for (char c : rest.substr(0, digits)) port = port * 10 + static_cast<uint32_t>(c - '0');
+  return digits > 0 && digits <= 5 && port == kDefaultPrinterPort;
+}
+static_assert(states_default_port(kCreatePosSettings));
 constexpr std::string_view kSeedPosSettings = "INSERT OR IGNORE INTO pos_settings (id) VALUES (1)";
 constexpr std::string_view kCreateUsers =
     "CREATE TABLE IF NOT EXISTS users (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, "
@@ -168,6 +184,15 @@ constexpr std::string_view kCreateBackupHistory =
 constexpr std::string_view kRecordVersion =
     "INSERT OR IGNORE INTO schema_migrations (version,name) VALUES (?,?)";
 
+constexpr std::string_view kColumnNamesSql = "SELECT name FROM pragma_table_info(?)";
+// SQLite binds values, never names: these take the names of the steps below, each a plain
+// identifier (checked as the program is compiled), written in as they stand so that the
+// statements SQLite keeps spell them as every release has.
+constexpr std::string_view kRenameTableSql = "ALTER TABLE {} RENAME TO {}";
+constexpr std::string_view kRenameColumnSql = "ALTER TABLE {} RENAME COLUMN {} TO {}";
+// The definition is the step's own SQL.
+constexpr std::string_view kAddColumnSql = "ALTER TABLE {} ADD COLUMN {} {}";
+
 constexpr std::string_view kMoney = "INTEGER NOT NULL DEFAULT 0";
 constexpr std::string_view kModifiers = "TEXT NOT NULL DEFAULT ''";
 
@@ -251,15 +276,24 @@ constexpr std::array kSteps = {
 // 48 steps, the money columns counted as one.
 static_assert(kSteps.size() == 48 + 9);
 
-// "Products" is the products table to SQLite, whoever spelt it so, and so it is here.
-Result<bool> table_exists(db::Connection& conn, std::string_view table) {
-  return db::query_value<bool>(conn, fmt::format("SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE "
-                                                 "type = 'table' AND name = '{}' COLLATE NOCASE)",
-                                                 table));
+// Lower-case ASCII letters, digits and underscores, not led by a digit: a name that reads as
+// itself unquoted, with nothing in it that could end the name or the statement.
+constexpr bool is_plain_name(std::string_view name) {
+  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
+  return std::ranges::all_of(
+      name, [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
 }
 
+// The names a step writes into a statement: table and column, or the old and new names.
+constexpr bool names_plain(const Step& step) {
+  if (step.kind == StepKind::Sql) return true;
+  const bool third = step.kind == StepKind::RenameColumn;
+  return is_plain_name(step.a) && is_plain_name(step.b) && (!third || is_plain_name(step.c));
+}
+static_assert(std::ranges::all_of(kSteps, names_plain));
+
 Result<std::vector<std::string>> column_names(db::Connection& conn, std::string_view table) {
-  return db::query_all(conn, fmt::format("PRAGMA table_info({})", table), {},
+  return db::query_all(conn, kColumnNamesSql, {table},
                        [](const Row& r) { return r.get<std::string>("name"); });
 }
 
@@ -274,7 +308,7 @@ Status rename_legacy_table(db::Connection& conn, std::string_view from, std::str
   QV_TRY(bool old_present, table_exists(conn, from));
   QV_TRY(bool new_present, table_exists(conn, to));
   if (!old_present || new_present) return {};
-  QV_CHECK(db::execute(conn, fmt::format("ALTER TABLE {} RENAME TO {}", from, to)));
+  QV_CHECK(db::execute(conn, fmt::format(kRenameTableSql, from, to)));
   return {};
 }
 
@@ -282,8 +316,15 @@ Status rename_legacy_column(db::Connection& conn, std::string_view table, std::s
                             std::string_view to) {
   QV_TRY(auto names, column_names(conn, table));
   if (!contains(names, from) || contains(names, to)) return {};
-  QV_CHECK(
-      db::execute(conn, fmt::format("ALTER TABLE {} RENAME COLUMN {} TO {}", table, from, to)));
+  QV_CHECK(db::execute(conn, fmt::format(kRenameColumnSql, table, from, to)));
+  return {};
+}
+
+Status add_column_if_missing(db::Connection& conn, std::string_view table, std::string_view column,
+                             std::string_view definition) {
+  QV_TRY(auto names, column_names(conn, table));
+  if (contains(names, column)) return {};
+  QV_CHECK(db::execute(conn, fmt::format(kAddColumnSql, table, column, definition)));
   return {};
 }
 
@@ -311,15 +352,6 @@ Status record_version(db::Connection& conn, const MigrationEntry& entry) {
 }
 
 }  // namespace
-
-Status add_column_if_missing(db::Connection& conn, std::string_view table, std::string_view column,
-                             std::string_view definition) {
-  QV_TRY(auto names, column_names(conn, table));
-  if (contains(names, column)) return {};
-  QV_CHECK(
-      db::execute(conn, fmt::format("ALTER TABLE {} ADD COLUMN {} {}", table, column, definition)));
-  return {};
-}
 
 std::vector<std::pair<std::string_view, std::string_view>> legacy_column_names() {
   std::vector<std::pair<std::string_view, std::string_view>> out;

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "database/access/statement.h"
+#include "database/schema/table_definitions.h"
 
 namespace {
 
@@ -22,9 +23,6 @@ constexpr std::array kRegister = {
 };
 static_assert(kRegister.back().version == kSupportedSchemaVersion);
 
-constexpr std::string_view kRegisterExistsSql =
-    "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = "
-    "'schema_migrations' COLLATE NOCASE)";
 constexpr std::string_view kHighestVersionSql =
     "SELECT COALESCE(MAX(version),0) FROM schema_migrations";
 
@@ -35,7 +33,7 @@ std::span<const MigrationEntry> migration_register() {
 }
 
 Result<int64_t> fetch_recorded_schema_version(db::Connection& conn) {
-  QV_TRY(bool has_register, db::query_value<bool>(conn, kRegisterExistsSql));
+  QV_TRY(bool has_register, table_exists(conn, "schema_migrations"));
   if (!has_register) return int64_t{0};
   return fetch_highest_registered_version(conn);
 }

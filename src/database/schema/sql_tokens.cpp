@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "util/text.h"
+
 namespace {
 
 constexpr std::array<std::string_view, 9> kTwoCharSigns = {
@@ -72,13 +74,6 @@ SqlClause clause(std::string_view sql, const std::vector<SqlToken>& tokens, size
 }
 
 }  // namespace
-
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 std::vector<SqlToken> sql_tokens(std::string_view sql) {
   std::vector<SqlToken> out;

@@ -18,9 +18,6 @@ struct SqlToken {
   bool operator==(const SqlToken& o) const { return kind == o.kind && text == o.text; }
 };
 
-// SQLite matches words and names without regard to the case of ASCII letters, and only those.
-std::string ascii_lower(std::string_view text);
-
 // White space and comments are dropped. A name in double quotes, brackets or back-ticks reads
 // as the same name unquoted; an unfinished quote or comment runs to the end of the text.
 std::vector<SqlToken> sql_tokens(std::string_view sql);

@@ -7,11 +7,14 @@
 #include <fmt/format.h>
 
 #include "database/access/statement.h"
+#include "util/text.h"
 
 namespace {
 
 using db::Row;
 
+constexpr std::string_view kTableExistsSql =
+    "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE)";
 constexpr std::string_view kTablesSql =
     "SELECT t.name AS name, t.wr AS wr, t.\"strict\" AS strict, m.sql AS sql FROM "
     "pragma_table_list AS t JOIN sqlite_master AS m ON m.type = 'table' AND m.name = t.name "
@@ -217,6 +220,10 @@ Result<TableDefinition> read_table(db::Connection& conn, const Row& r) {
 }
 
 }  // namespace
+
+Result<bool> table_exists(db::Connection& conn, std::string_view name) {
+  return db::query_value<bool>(conn, kTableExistsSql, {name});
+}
 
 Result<std::vector<TableDefinition>> read_table_definitions(db::Connection& conn) {
   QV_TRY(auto stmt, db::Statement::prepare(conn, kTablesSql));

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/access/connection.h"
@@ -45,6 +46,10 @@ struct TableDefinition {
   std::vector<std::string> unique_keys;
   std::vector<IndexDefinition> indexes;
 };
+
+// Whether the file holds a table of that name, as SQLite compares names: "Products" is the
+// products table.
+Result<bool> table_exists(db::Connection& conn, std::string_view name);
 
 // Every table of the file but SQLite's own.
 Result<std::vector<TableDefinition>> read_table_definitions(db::Connection& conn);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/state.h"
 #include "models/menu.h"
 #include "util/text.h"
 
@@ -20,7 +21,7 @@ MenuFilter::MenuFilter(std::string_view category_filter, std::string_view search
     : category_(category_filter), lowered_search_(to_lower_unicode(search)) {}
 
 bool MenuFilter::shows(const MenuItem& item) const {
-  if (category_ != "All" && item.category != category_) return false;
+  if (category_ != kAllCategories && item.category != category_) return false;
   if (lowered_search_.empty()) return true;
   return to_lower_unicode(item.name).find(lowered_search_) != std::string::npos;
 }

@@ -17,6 +17,6 @@ struct MenuFilter {
   bool shows(const MenuItem& item) const;
 
  private:
-  std::string_view category_;  // "All" passes every category
+  std::string_view category_;  // kAllCategories passes every category
   std::string lowered_search_;
 };
