@@ -1,6 +1,9 @@
 // The sales report on a file with a restaurant's year of sales, beside the statements it runs
 // replayed through the bare SQLite C API. Goal: the report
 // under 300 ms and within 1.5 times the bare statements.
+// The report on years of sales (a million, one in five refunded), beside one bare scan of the
+// sales and one of their lines, the least any report of all time reads. Goal: within 2 times the
+// two scans. The file is built once and kept in the temporary folder for later runs.
 // The export of the report's 50 recent sales: the PDF (shaping, font subset, qpdf writer, the
 // file written and flushed) beside the CSV of the same rows written the same way. Goal: the PDF
 // under 50 ms.
@@ -10,6 +13,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -141,6 +145,69 @@ void BM_ReportBesideBareStatements(benchmark::State& state) {
       });
 }
 
+constexpr int64_t kYearsOfSales = 1'000'000;
+constexpr const char* kOneInFiveRefunded = "5";
+
+// The schema version the migrations give a new file: a kept file of another is built again.
+int64_t schema_version(const std::string& path) {
+  sqlite3* db = trace::open_bare(path);
+  if (db == nullptr) std::abort();
+  const int64_t v = history::query_int(db, "SELECT MAX(version) FROM schema_migrations");
+  sqlite3_close(db);
+  return v;
+}
+
+// The history file of a million sales, kept between runs under a name that says what it holds;
+// it is written under another name and renamed once whole.
+std::string years_of_sales_file() {
+  namespace fs = std::filesystem;
+  const fs::path tmp = fs::temp_directory_path();
+  const fs::path probe = tmp / ("qv-bench-report-probe-" + std::to_string(getpid()));
+  fs::create_directories(probe);
+  if (!load_initial((probe / "quorvanta.db").string())) std::abort();
+  const int64_t version = schema_version((probe / "quorvanta.db").string());
+  fs::remove_all(probe);
+  const fs::path dir = tmp / ("qv-bench-report-" + std::to_string(kYearsOfSales) + "-sales-v" +
+                              std::to_string(version));
+  const std::string path = (dir / "quorvanta.db").string();
+  if (fs::exists(path)) return path;
+  fs::create_directories(dir);
+  const std::string part = (dir / ("part-" + std::to_string(getpid()) + ".db")).string();
+  fs::remove(part);
+  setenv("QV_HISTORY_REFUND_EVERY", kOneInFiveRefunded, 1);
+  const double seconds = millis([&] { history::build(part, kYearsOfSales); }) / 1000;
+  fs::rename(part, path);
+  std::fprintf(stderr, "%s: built in %.1f s\n", path.c_str(), seconds);
+  return path;
+}
+
+void BM_ReportBesideTwoScans(benchmark::State& state) {
+  static const std::string path = years_of_sales_file();
+  run_side_by_side(
+      state, "report",
+      [&] {
+        auto report = load_report_data(path);
+        if (!report || report->all_time.orders != kYearsOfSales)
+          state.SkipWithError(report ? "unexpected report" : report.error().c_str());
+        benchmark::DoNotOptimize(report);
+      },
+      "two_scans",
+      [&] {
+        sqlite3* db = trace::open_bare(path);
+        const bool ok =
+            db != nullptr &&
+            trace::run_bare(
+                db,
+                "SELECT id, service_type, payment_method, cashier_user_id, total_cents, "
+                "subtotal_cents, discount_cents, service_charge_cents, tax_cents, tip_cents FROM "
+                "sales") &&
+            trace::run_bare(
+                db, "SELECT sale_id, menu_item_id, quantity, unit_price_cents FROM sale_items");
+        sqlite3_close(db);
+        if (!ok) state.SkipWithError("bare scans failed");
+      });
+}
+
 // Every third cashier and every fourth payment label in Lao, and every third cashier in
 // Vietnamese or Russian, so that both embedded fonts are used.
 std::vector<RecentSale> recent_sales() {
@@ -198,6 +265,7 @@ void BM_PdfBytesBesideCsvBytes(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ReportBesideBareStatements)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ReportBesideTwoScans)->Unit(benchmark::kMillisecond)->MinTime(10.0);
 BENCHMARK(BM_PdfExportBesideCsvExport)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PdfBytesBesideCsvBytes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -7,17 +8,19 @@
 #include "models/report.h"
 #include "util/result.h"
 
-// The report's all-time figures: the summary and the breakdowns by service type, payment
-// method and cashier, each breakdown net of its sales' refunds, in the report's row order.
-struct AllTimeGroups {
-  ReportSummary summary{};
-  std::vector<ReportRow> by_service_type{};
-  std::vector<ReportRow> by_payment_method{};
-  std::vector<ReportRow> by_cashier{};
+// The report's all-time figures read from one pass over the sales (beside their refunds' sums)
+// and one over their lines, grouped in memory: each the rows, and the order, of the statement that
+// computes it alone. A figure is none where the file holds what the program never writes (a value
+// of another type, a sum that could leave 64 bits on its way), which only SQLite's own statement
+// reads as it would.
+struct AllTimeFigures {
+  // Orders and money; the refunds and the items sold are not in it.
+  std::optional<ReportSummary> sales{};
+  std::optional<int64_t> items_sold{};
+  std::optional<std::vector<ReportRow>> by_service_type{};
+  std::optional<std::vector<ReportRow>> by_payment_method{};
+  std::optional<std::vector<ReportRow>> by_cashier{};
+  std::optional<std::vector<BestSeller>> best_sellers{};
 };
 
-// One pass over the sales and one over their lines, grouped in memory: the rows and the order
-// of the statements that group each breakdown on its own pass. None when a stored value is of
-// a type the program never writes, or a sum leaves 64 bits: only SQLite's own statements read
-// such a file as they would.
-Result<std::optional<AllTimeGroups>> all_time_in_one_pass(db::Connection& conn);
+Result<AllTimeFigures> all_time_in_one_pass(db::Connection& conn);

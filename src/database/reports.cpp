@@ -134,6 +134,18 @@ Result<db::Params> today_bounds(db::Connection& conn) {
   });
 }
 
+// The summary's three statements: the sales' figures, the refunds, the items sold.
+Result<ReportSummary> sales_summary(db::Connection& conn, bool today, const db::Params& period) {
+  return db::query_one(conn, filtered(kSalesSummarySql, today, kTodayFilter), period,
+                       read_sales_summary);
+}
+Result<int64_t> refunds_summary(db::Connection& conn, bool today, const db::Params& period) {
+  return db::query_value<int64_t>(conn, filtered(kRefundsSummarySql, today, kTodayFilter), period);
+}
+Result<int64_t> items_sold(db::Connection& conn, bool today, const db::Params& period) {
+  return db::query_value<int64_t>(conn, filtered(kItemsSoldSql, today, kTodaySaleFilter), period);
+}
+
 }  // namespace
 
 Result<ReportSummary> report_summary(db::Connection& conn, bool today) {
@@ -141,48 +153,47 @@ Result<ReportSummary> report_summary(db::Connection& conn, bool today) {
   if (today) {
     QV_TRY(period, today_bounds(conn));
   }
-  QV_TRY(ReportSummary s, db::query_one(conn, filtered(kSalesSummarySql, today, kTodayFilter),
-                                        period, read_sales_summary));
-  QV_TRY(s.refunds_cents,
-         db::query_value<int64_t>(conn, filtered(kRefundsSummarySql, today, kTodayFilter), period));
-  QV_TRY(s.items_sold,
-         db::query_value<int64_t>(conn, filtered(kItemsSoldSql, today, kTodaySaleFilter), period));
+  QV_TRY(ReportSummary s, sales_summary(conn, today, period));
+  QV_TRY(s.refunds_cents, refunds_summary(conn, today, period));
+  QV_TRY(s.items_sold, items_sold(conn, today, period));
   return s;
 }
 
 namespace {
 
-// Each figure by its own statement: a pass over the sales for each.
-Result<AllTimeGroups> all_time_by_statements(db::Connection& conn) {
-  AllTimeGroups g;
-  QV_TRY(g.summary, report_summary(conn, false));
-  QV_TRY(g.by_service_type, db::query_all(conn, kByServiceTypeSql, {}, read_report_row<false>));
-  QV_TRY(g.by_payment_method, db::query_all(conn, kByPaymentMethodSql, {}, read_report_row<true>));
-  QV_TRY(g.by_cashier, db::query_all(conn, kByCashierSql, {}, read_report_row<false>));
-  return g;
-}
-
-// The all-time figures in one pass; a file the pass cannot read as the program writes it goes
-// through the statements one by one.
-Result<AllTimeGroups> all_time(db::Connection& conn) {
-  QV_TRY(std::optional<AllTimeGroups> g, all_time_in_one_pass(conn));
-  if (!g) return all_time_by_statements(conn);
-  QV_TRY(g->summary.refunds_cents, db::query_value<int64_t>(conn, kRefundsSummarySql));
-  return std::move(*g);
+// The figure the pass read, or where it could not, its own statement's.
+template <class T, class Statement>
+Result<T> or_by_statement(std::optional<T> figure, Statement statement) {
+  if (figure) return std::move(*figure);
+  return statement();
 }
 
 }  // namespace
 
+// The all-time figures come from one pass; each that the pass cannot read as the program
+// writes it comes from its own statement, in the order of the figures.
 Result<ReportData> load_report_data(const std::string& db_path) {
   QV_TRY(auto conn, db::connect(db_path));
+  QV_TRY(AllTimeFigures all, all_time_in_one_pass(conn));
+  constexpr bool kAllTime = false;
   ReportData d;
-  QV_TRY(AllTimeGroups all, all_time(conn));
-  d.all_time = all.summary;
+  QV_TRY(d.all_time, or_by_statement(all.sales, [&] { return sales_summary(conn, kAllTime, {}); }));
+  QV_TRY(d.all_time.refunds_cents, refunds_summary(conn, kAllTime, {}));
+  QV_TRY(d.all_time.items_sold,
+         or_by_statement(all.items_sold, [&] { return items_sold(conn, kAllTime, {}); }));
   QV_TRY(d.today, report_summary(conn, true));
-  d.by_service_type = std::move(all.by_service_type);
-  d.by_payment_method = std::move(all.by_payment_method);
-  d.by_cashier = std::move(all.by_cashier);
-  QV_TRY(d.best_sellers, db::query_all(conn, kBestSellersSql, {}, read_best_seller));
+  QV_TRY(d.by_service_type, or_by_statement(std::move(all.by_service_type), [&] {
+           return db::query_all(conn, kByServiceTypeSql, {}, read_report_row<false>);
+         }));
+  QV_TRY(d.by_payment_method, or_by_statement(std::move(all.by_payment_method), [&] {
+           return db::query_all(conn, kByPaymentMethodSql, {}, read_report_row<true>);
+         }));
+  QV_TRY(d.by_cashier, or_by_statement(std::move(all.by_cashier), [&] {
+           return db::query_all(conn, kByCashierSql, {}, read_report_row<false>);
+         }));
+  QV_TRY(d.best_sellers, or_by_statement(std::move(all.best_sellers), [&] {
+           return db::query_all(conn, kBestSellersSql, {}, read_best_seller);
+         }));
   QV_TRY(d.recent_sales, db::query_all(conn, kRecentSalesSql, {}, read_recent_sale));
   QV_TRY(d.audit_log, db::query_all(conn, kAuditLogSql, {}, read_audit_entry));
   return d;

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -454,4 +456,186 @@ TEST_F(ReportGroupsTest, OnePassGivesTheRowsOfAPassPerBreakdown) {
     EXPECT_EQ(rows_of(report.by_cashier), rows_of(conn, kByCashierAfterJoin));
     EXPECT_EQ(recent_rows(report.recent_sales), recent_rows(conn));
   });
+}
+
+namespace {
+
+// Each row of the statement, its columns read as the store reads a text (T) or an integer (I)
+// and joined by '|'.
+Result<Rows> typed_rows(db::Connection& conn, const std::string& sql, std::string_view shape) {
+  return db::query_all(conn, sql, {}, [shape](const db::Row& r) -> Result<std::string> {
+    std::string row;
+    for (size_t i = 0; i < shape.size(); ++i) {
+      if (i > 0) row += '|';
+      const int column = static_cast<int>(i);
+      if (shape[i] == 'T') {
+        QV_TRY(std::string text, r.get<std::string>(column));
+        row += text;
+      } else {
+        QV_TRY(int64_t n, r.get<int64_t>(column));
+        row += std::to_string(n);
+      }
+    }
+    return row;
+  });
+}
+
+std::string lines_of(const std::vector<Rows>& parts) {
+  std::string out;
+  for (const Rows& part : parts)
+    for (const std::string& row : part) out += row + "\n";
+  return out;
+}
+
+// The all-time figures as the statements as first written give them, one statement a figure in
+// the report's order, or the first one's error.
+std::string all_time_figures_by_statements(db::Connection& conn) {
+  auto figures = [&]() -> Result<std::string> {
+    QV_TRY(Rows sales, typed_rows(conn, kSalesByLocalDate, "IIIIIII"));
+    QV_TRY(Rows refunds, typed_rows(conn, kRefundsByLocalDate, "I"));
+    QV_TRY(Rows items, typed_rows(conn, kAllTimeItems, "I"));
+    QV_TRY(Rows service, typed_rows(conn, kByServiceGrouped, "TII"));
+    QV_TRY(Rows payment, typed_rows(conn, kByPaymentGrouped, "TII"));
+    QV_TRY(Rows cashier, typed_rows(conn, kByCashierAfterJoin, "TII"));
+    QV_TRY(Rows best, typed_rows(conn, kBestSellersAfterJoin, "TII"));
+    return lines_of({{sales[0] + "|" + refunds[0] + "|" + items[0]},
+                     service,
+                     with_display_labels(payment),
+                     cashier,
+                     best});
+  }();
+  return figures ? *figures : "error: " + figures.error();
+}
+
+std::string all_time_figures(const Result<ReportData>& report) {
+  if (!report) return "error: " + report.error();
+  return lines_of({{joined(report->all_time)},
+                   rows_of(report->by_service_type),
+                   rows_of(report->by_payment_method),
+                   rows_of(report->by_cashier),
+                   rows_of(report->best_sellers)});
+}
+
+constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+
+}  // namespace
+
+// Values the program never writes, as a file from elsewhere may hold them: amounts of another
+// type, sums that leave 64 bits on their way. Each arrangement: the report's all-time figures are
+// those of the statements that read them one by one, or the report fails with their error.
+TEST_F(ReportGroupsTest, ValuesTheProgramNeverWritesAreReadAsTheStatementsReadThem) {
+  // Last year's sales, so that today's figures read none of them.
+  const auto sale = [&](SaleRow s) {
+    s.created_at = "2020-03-04 10:00:00";
+    return add_sale(s);
+  };
+  // Lines, as SQL values, that no key or type stops.
+  const auto raw_lines = [&](const std::string& values) {
+    exec_without_keys(
+        "INSERT INTO sale_items (sale_id, menu_item_id, quantity, unit_price_cents) VALUES " +
+        values);
+  };
+  const std::vector<Case> cases = {
+      {"a gross amount stored as a real number",
+       [&] {
+         const int64_t id = sale({.total_cents = 900, .subtotal_cents = 900});
+         exec("UPDATE sales SET subtotal_cents = 900.5 WHERE id = ?", {id});
+       }},
+      {"a tip stored as a text",
+       [&] {
+         const int64_t id = sale({.total_cents = 900});
+         exec("UPDATE sales SET tip_cents = 'none' WHERE id = ?", {id});
+       }},
+      {"a service type stored as bytes",
+       [&] {
+         const int64_t id = sale({.total_cents = 900});
+         exec("UPDATE sales SET service_type = X'01' WHERE id = ?", {id});
+       }},
+      {"two cashiers stored as texts",
+       [&] {
+         for (const char* till : {"till 1", "till 2"}) {
+           const int64_t id = sale({.total_cents = 500});
+           exec_without_keys("UPDATE sales SET cashier_user_id = '" + std::string(till) +
+                             "' WHERE id = " + std::to_string(id));
+         }
+       }},
+      // Each sale a group of its own in every breakdown.
+      {"the totals pass 2^63 on the way as SQLite adds them, not at the end",
+       [&] {
+         sale({.total_cents = kMax, .cashier_user_id = staff_, .service_type = "Dine in"});
+         sale({.total_cents = 1, .payment_method = "card", .cashier_user_id = admin_});
+         sale({.total_cents = -5, .payment_method = "other", .service_type = "Delivery"});
+       }},
+      {"the totals would pass 2^63 only in another order than SQLite's",
+       [&] {
+         sale({.total_cents = kMax, .cashier_user_id = staff_, .service_type = "Dine in"});
+         sale({.total_cents = -5, .payment_method = "other", .service_type = "Delivery"});
+         sale({.total_cents = 1, .payment_method = "card", .cashier_user_id = admin_});
+       }},
+      {"one service's revenue passes 2^63, the whole does not",
+       [&] {
+         sale({.total_cents = kMax,
+               .payment_method = "cash",
+               .cashier_user_id = staff_,
+               .service_type = "Dine in"});
+         sale({.total_cents = -5, .payment_method = "card", .service_type = "Takeaway"});
+         sale({.total_cents = 1,
+               .payment_method = "other",
+               .cashier_user_id = admin_,
+               .service_type = "Dine in"});
+       }},
+      {"a total less its refunds below -2^63",
+       [&] { add_refund(sale({.total_cents = kMin + 5}), 10); }},
+      {"a line's quantity stored as a real number, of an item that is gone",
+       [&] {
+         const int64_t id = sale({});
+         raw_lines("(" + std::to_string(id) + ", 77, 1.5, 100)");
+       }},
+      {"a line's quantity stored as a real number, of a sale that is gone",
+       [&] {
+         add_line(sale({}), 1, 2, 100);
+         raw_lines("(999, 1, 1.5, 100)");
+       }},
+      {"a line's price stored as a real number",
+       [&] {
+         add_line(sale({}), 1, 2, 100);
+         exec("UPDATE sale_items SET unit_price_cents = 2.5");
+       }},
+      {"a line's item stored as a text, beside an item numbered 0",
+       [&] {
+         exec(
+             "INSERT INTO menu_items (id, name, category, category_id, price_cents) VALUES (0, "
+             "'Water', 'Drinks', 1, 100)");
+         const int64_t id = sale({});
+         add_line(id, 0, 1, 100);
+         raw_lines("(" + std::to_string(id) + ", 'water', 5, 100)");
+       }},
+      {"a line whose quantity times its price passes 2^63",
+       [&] { add_line(sale({}), 1, int64_t{1} << 32, int64_t{1} << 32); }},
+      {"an item's revenue passes 2^63 over two lines",
+       [&] {
+         const int64_t id = sale({});
+         add_line(id, 1, 1, int64_t{1} << 62);
+         add_line(id, 1, 1, int64_t{1} << 62);
+       }},
+      {"an item's quantity passes 2^63 over lines of a sale that is gone",
+       [&] {
+         add_line(sale({}), 2, 1, 100);
+         raw_lines("(999, 1, " + std::to_string(kMax) + ", 0), (999, 1, 1, 0)");
+       }},
+      {"the items sold pass 2^63, no one item's quantity does",
+       [&] {
+         const int64_t id = sale({});
+         add_line(id, 1, kMax, 0);
+         add_line(id, 2, 1, 0);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear();
+    c.arrange();
+    auto conn = open();
+    EXPECT_EQ(all_time_figures(load_report_data(path_)), all_time_figures_by_statements(conn));
+  }
 }
