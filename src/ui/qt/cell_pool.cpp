@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/qt/widget_setup.h"
+
 namespace ui::qt {
 
 std::unique_ptr<Mounted> CellPool::kept(std::unique_ptr<Mounted> cell, const NodePtr& next) {
   if (same_shape(*cell->node, *next)) {
-    reconciler_->patch(*cell, next);
+    maker_->patch_cell(*cell, next);
     return cell;
   }
   put(std::move(cell));
@@ -24,11 +26,11 @@ std::unique_ptr<Mounted> CellPool::spare_for(const NodePtr& next) {
 }
 
 std::unique_ptr<Mounted> CellPool::reuse(std::unique_ptr<Mounted> cell, const NodePtr& next) {
-  return reconciler_->reuse(std::move(cell), next);
+  return maker_->reuse_cell(std::move(cell), next);
 }
 
 std::unique_ptr<Mounted> CellPool::make(const NodePtr& next) {
-  std::unique_ptr<Mounted> cell = reconciler_->build(next);
+  std::unique_ptr<Mounted> cell = maker_->make_cell(next);
   cell->widget->setParent(canvas_);
   cell->hidden = true;
   return cell;
@@ -43,7 +45,7 @@ void CellPool::put(std::unique_ptr<Mounted> cell) {
 }
 
 void CellPool::retire() {
-  for (auto& cell : spares_) Reconciler::retire(*cell);
+  for (auto& cell : spares_) maker_->retire_cell(*cell);
 }
 
 }  // namespace ui::qt

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "ui/node.h"
-#include "ui/qt/reconciler.h"
+#include "ui/qt/mounted.h"
 
 namespace ui::qt {
 
@@ -16,8 +16,8 @@ namespace ui::qt {
 class CellPool {
  public:
   // New cells are made on `canvas`; `list` takes the keyboard from a cell put away.
-  CellPool(Reconciler* reconciler, QWidget* list, QWidget* canvas)
-      : reconciler_(reconciler), list_(list), canvas_(canvas) {}
+  CellPool(CellMaker* maker, QWidget* list, QWidget* canvas)
+      : maker_(maker), list_(list), canvas_(canvas) {}
 
   // The cell that showed `next`'s row, patched into it; put away, and null, when `next` has
   // another shape.
@@ -30,11 +30,13 @@ class CellPool {
   std::unique_ptr<Mounted> make(const NodePtr& next);
   // Hides `cell` and keeps it as a spare.
   void put(std::unique_ptr<Mounted> cell);
+  // Detaches a cell in view from its nodes; nothing is sent from it after.
+  void retire(Mounted& cell) { maker_->retire_cell(cell); }
   // Detaches the spares from their nodes; nothing is sent from them after.
   void retire();
 
  private:
-  Reconciler* reconciler_;
+  CellMaker* maker_;
   QWidget* list_;
   QWidget* canvas_;
   std::vector<std::unique_ptr<Mounted>> spares_;

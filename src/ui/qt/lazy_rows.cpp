@@ -32,8 +32,7 @@ int px(float v) {
 
 }  // namespace
 
-LazyRows::LazyRows(Reconciler* reconciler)
-    : canvas_(new QWidget), pool_(reconciler, this, canvas_) {
+LazyRows::LazyRows(CellMaker* cells) : canvas_(new QWidget), pool_(cells, this, canvas_) {
   setWidgetResizable(false);
   setFrameShape(QFrame::NoFrame);
   setFocusPolicy(Qt::NoFocus);  // focus moves between inputs only
@@ -65,7 +64,7 @@ void LazyRows::show_rows(NodePtr node) {
 }
 
 void LazyRows::retire() {
-  for (auto& s : shown_) Reconciler::retire(*s.cell);
+  for (auto& s : shown_) pool_.retire(*s.cell);
   pool_.retire();
   node_ = nullptr;
 }

@@ -10,7 +10,7 @@
 
 #include "ui/node.h"
 #include "ui/qt/cell_pool.h"
-#include "ui/qt/reconciler.h"
+#include "ui/qt/mounted.h"
 
 namespace ui::qt {
 
@@ -23,7 +23,7 @@ namespace ui::qt {
 class LazyRows : public QScrollArea {
   Q_OBJECT  // so that qobject_cast and findChild tell it from other scroll areas
 
-      public : explicit LazyRows(Reconciler* reconciler);
+      public : explicit LazyRows(CellMaker* cells);
   ~LazyRows() override;
 
   // The column's next node: the cells in view are patched, made or reused for it.

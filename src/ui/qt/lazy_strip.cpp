@@ -10,6 +10,8 @@
 #include <QShowEvent>
 #include <QWheelEvent>
 
+#include "ui/qt/widget_setup.h"
+
 namespace ui::qt {
 
 namespace {
@@ -32,8 +34,7 @@ std::unique_ptr<Mounted> remeasured(std::unique_ptr<Mounted> cell) {
 
 }  // namespace
 
-LazyStrip::LazyStrip(Reconciler* reconciler)
-    : canvas_(new QWidget), pool_(reconciler, this, canvas_) {
+LazyStrip::LazyStrip(CellMaker* cells) : canvas_(new QWidget), pool_(cells, this, canvas_) {
   setWidgetResizable(false);
   setFrameShape(QFrame::NoFrame);
   setFocusPolicy(Qt::NoFocus);  // focus moves between inputs only
@@ -56,7 +57,7 @@ void LazyStrip::show_rows(NodePtr node) {
 }
 
 void LazyStrip::retire() {
-  for (auto& s : shown_) Reconciler::retire(*s.cell);
+  for (auto& s : shown_) pool_.retire(*s.cell);
   pool_.retire();
   node_ = nullptr;
 }

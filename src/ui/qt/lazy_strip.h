@@ -10,7 +10,7 @@
 
 #include "ui/node.h"
 #include "ui/qt/cell_pool.h"
-#include "ui/qt/reconciler.h"
+#include "ui/qt/mounted.h"
 
 namespace ui::qt {
 
@@ -21,7 +21,7 @@ namespace ui::qt {
 class LazyStrip : public QScrollArea {
   Q_OBJECT  // so that qobject_cast and findChild tell it from other scroll areas
 
-      public : explicit LazyStrip(Reconciler* reconciler);
+      public : explicit LazyStrip(CellMaker* cells);
   ~LazyStrip() override;
 
   // The strip's next node: the rows in view are made again, and their cells patched.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 #include <QBoxLayout>
 #include <QStackedLayout>
@@ -53,41 +52,22 @@ void detach(QWidget* parent, QWidget* child) {
 
 }  // namespace
 
-bool holds_focus(QWidget* w) {
-  QWidget* f = w->window()->focusWidget();
-  return f && (f == w || w->isAncestorOf(f));
-}
-
-void refresh_size_hints(QWidget* row) {
-  for (QWidget* w : row->findChildren<QWidget*>())
-    if (w->layout()) w->updateGeometry();
-}
-
-bool distinct_ids(const std::vector<NodePtr>& nodes) {
-  if (nodes.empty()) return false;
-  std::unordered_set<std::string_view> seen;
-  seen.reserve(nodes.size());
-  for (const NodePtr& c : nodes)
-    if (c->id.empty() || !seen.insert(c->id).second) return false;
-  return true;
-}
-
-bool same_widget_kind(const Node& a, const Node& b) {
-  if (a.kind != b.kind) return false;
-  if (a.kind == Kind::Scrollable) return a.direction == b.direction;
-  if (a.kind == Kind::Button) return is_label_button(a) == is_label_button(b);
-  if (a.kind == Kind::Row) return a.flow == b.flow;
-  return true;
-}
-
-bool same_shape(const Node& a, const Node& b) {
-  return a.id == b.id && same_widget_kind(a, b);
+QWidget* Reconciler::make_widget(const Node& n) {
+  switch (n.kind) {
+    case Kind::LazyColumn:
+    case Kind::LazyGrid:
+      return new LazyRows(this);
+    case Kind::LazyRow:
+      return new LazyStrip(this);
+    default:
+      return create_widget(n.kind, n, sink_);
+  }
 }
 
 std::unique_ptr<Mounted> Reconciler::build(const NodePtr& node) {
   rebuilt_ = true;
   auto m = std::make_unique<Mounted>();
-  m->widget = create_widget(node->kind, *node, this, sink_);
+  m->widget = make_widget(*node);
   m->node = node;
   apply(*m, nullptr, *node);
   return m;
@@ -103,7 +83,7 @@ bool Reconciler::patch(Mounted& m, const NodePtr& next) {
     m.spares.clear();
     m.sized = false;
     rebuilt_ = true;
-    m.widget = create_widget(next->kind, *next, this, sink_);
+    m.widget = make_widget(*next);
     m.node = next;
     apply(m, nullptr, *next);
     return false;
@@ -114,7 +94,18 @@ bool Reconciler::patch(Mounted& m, const NodePtr& next) {
 }
 
 void Reconciler::retire(Mounted& m) {
-  set_node(m.node->kind, m.widget, nullptr);
+  switch (m.node->kind) {
+    case Kind::LazyColumn:
+    case Kind::LazyGrid:
+      static_cast<LazyRows*>(m.widget)->retire();
+      break;
+    case Kind::LazyRow:
+      static_cast<LazyStrip*>(m.widget)->retire();
+      break;
+    default:
+      set_node(m.node->kind, m.widget, nullptr);
+      break;
+  }
   for (auto& c : m.children) retire(*c);
   for (auto& c : m.spares) retire(*c);
 }

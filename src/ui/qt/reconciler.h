@@ -8,35 +8,19 @@
 #include <QWidget>
 
 #include "ui/node.h"
+#include "ui/qt/mounted.h"
 #include "ui/qt/sink.h"
 
 namespace ui::qt {
-
-// A node as drawn: the node last applied and its live widget.
-struct Mounted {
-  NodePtr node;
-  QWidget* widget = nullptr;
-  std::vector<std::unique_ptr<Mounted>> children;
-  // Rows a list no longer shows, hidden and kept to be shown again: making and destroying
-  // widgets is what a redraw that adds or drops hundreds of rows would otherwise spend.
-  std::vector<std::unique_ptr<Mounted>> spares;
-  // What was last applied, to touch the widget only when it changes.
-  Length width, height;
-  bool sized = false;
-  int stretch = -1;
-  Qt::Alignment alignment;
-  bool hidden = false;  // a spare, or a reused one not yet shown again
-};
 
 // Builds widgets for a view and patches them for the next one. Same kind at the same
 // position (and same id) keeps the widget and changes only what differs; anything else
 // rebuilds that subtree. The children of a column, row or grid that all carry distinct ids
 // are matched by id instead, wherever they moved. Replaced widgets go with deleteLater: the
-// one being replaced may be the one whose signal started the redraw.
-class Reconciler {
+// one being replaced may be the one whose signal started the redraw. It makes the lazy lists,
+// and their cells for them.
+class Reconciler final : public CellMaker {
  public:
-  friend class CellPool;  // makes and reuses the rows a lazy list shows
-
   explicit Reconciler(const Sink* sink) : sink_(sink) {}
 
   std::unique_ptr<Mounted> build(const NodePtr& node);
@@ -62,21 +46,18 @@ class Reconciler {
   void drop_child(Mounted& parent, std::unique_ptr<Mounted> child);
   // A spare, or a row no longer wanted, patched to show `next` (same widget kind, any id).
   std::unique_ptr<Mounted> reuse(std::unique_ptr<Mounted> m, const NodePtr& next);
+  // The widget for `n`'s kind; the lazy lists' made here, with this to fill their cells.
+  QWidget* make_widget(const Node& n);
+
+  std::unique_ptr<Mounted> make_cell(const NodePtr& node) override { return build(node); }
+  void patch_cell(Mounted& cell, const NodePtr& next) override { patch(cell, next); }
+  std::unique_ptr<Mounted> reuse_cell(std::unique_ptr<Mounted> cell, const NodePtr& next) override {
+    return reuse(std::move(cell), next);
+  }
+  void retire_cell(Mounted& cell) override { retire(cell); }
+
   const Sink* sink_;
   bool rebuilt_ = false;
 };
-
-// Whether a redraw can keep `m` for `next`.
-bool same_shape(const Node& a, const Node& b);
-// Whether a widget built for `a` can be patched into one for `b` once ids are set aside.
-bool same_widget_kind(const Node& a, const Node& b);
-// Whether the keyboard focus is on `w` or inside it: a list hiding such a row must move it.
-bool holds_focus(QWidget* w);
-// Whether every node carries an id and no two the same: such children are matched by id.
-bool distinct_ids(const std::vector<NodePtr>& nodes);
-// A patch invalidates the layout only of the widget whose text changed; the layouts around it
-// keep the old size until posted layout requests run, after a lazy list measured the row. Tells
-// every box inside `row` (a changed leaf already told its own) so that it is measured afresh.
-void refresh_size_hints(QWidget* row);
 
 }  // namespace ui::qt

@@ -11,10 +11,8 @@
 #include <QStackedLayout>
 #include <QTimer>
 
-#include "ui/qt/lazy_rows.h"
-#include "ui/qt/lazy_strip.h"
+#include "ui/qt/mounted.h"
 #include "ui/qt/padding.h"
-#include "ui/qt/reconciler.h"
 #include "ui/qt/widgets.h"
 
 namespace ui::qt {
@@ -146,6 +144,18 @@ bool is_label_button(const Node& n) {
   return !n.width.is_fill() || n.children[0]->align_x == Align::Center;
 }
 
+bool same_widget_kind(const Node& a, const Node& b) {
+  if (a.kind != b.kind) return false;
+  if (a.kind == Kind::Scrollable) return a.direction == b.direction;
+  if (a.kind == Kind::Button) return is_label_button(a) == is_label_button(b);
+  if (a.kind == Kind::Row) return a.flow == b.flow;
+  return true;
+}
+
+bool same_shape(const Node& a, const Node& b) {
+  return a.id == b.id && same_widget_kind(a, b);
+}
+
 Qt::Alignment h_align(Align a) {
   return axis_align(a, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight);
 }
@@ -164,14 +174,6 @@ void set_node(Kind kind, QWidget* w, NodePtr n) {
       return;
     case Kind::PickList:
       static_cast<PickList*>(w)->set_node(std::move(n));
-      return;
-    case Kind::LazyColumn:
-    case Kind::LazyGrid:
-      // Its rows follow the node in apply; only retiring happens here.
-      if (!n) static_cast<LazyRows*>(w)->retire();
-      return;
-    case Kind::LazyRow:
-      if (!n) static_cast<LazyStrip*>(w)->retire();
       return;
     default:
       if (holds_children(kind)) static_cast<Box*>(w)->set_node(std::move(n));
@@ -210,7 +212,7 @@ void apply_size(Mounted& m, const Node* old, const Node& next) {
   m.sized = true;
 }
 
-QWidget* create_widget(Kind kind, const Node& n, Reconciler* reconciler, const Sink* sink) {
+QWidget* create_widget(Kind kind, const Node& n, const Sink* sink) {
   switch (kind) {
     case Kind::Text:
       return new Label;
@@ -265,9 +267,8 @@ QWidget* create_widget(Kind kind, const Node& n, Reconciler* reconciler, const S
       return new GridBox;
     case Kind::LazyColumn:
     case Kind::LazyGrid:
-      return new LazyRows(reconciler);
     case Kind::LazyRow:
-      return new LazyStrip(reconciler);
+      return nullptr;
   }
   return new QWidget;
 }

@@ -7,20 +7,25 @@
 
 namespace ui::qt {
 
-class Reconciler;
 struct Mounted;
 
 // A button that shows a plain label draws it itself, centred; a wide one whose label keeps
 // to the start holds the label as a child instead.
 bool is_label_button(const Node& n);
+// Whether a widget built for `a` can be patched into one for `b` once ids are set aside.
+bool same_widget_kind(const Node& a, const Node& b);
+// Whether a redraw can keep the widget drawn for `a` to show `b`.
+bool same_shape(const Node& a, const Node& b);
 
 Qt::Alignment h_align(Align a);
 Qt::Alignment v_align(Align a);
 
-// The widget for a node of `kind`, with the layout its children go in.
-QWidget* create_widget(Kind kind, const Node& n, Reconciler* reconciler, const Sink* sink);
+// The widget for a node of `kind`, with the layout its children go in; null for a lazy list,
+// which the reconciler makes, as it makes the list's cells.
+QWidget* create_widget(Kind kind, const Node& n, const Sink* sink);
 
-// By the node's kind: a long list is thousands of widgets, each patched at every redraw.
+// By the node's kind: a long list is thousands of widgets, each patched at every redraw. A lazy
+// list's rows follow the node as the reconciler applies it, and are retired by it.
 void set_node(Kind kind, QWidget* w, NodePtr n);
 
 // The size policy and limits of `m`'s widget, touched only when they change.
