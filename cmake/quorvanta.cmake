@@ -1,6 +1,6 @@
 # One static library per layer; sources are picked up per folder so that adding
-# a file to a layer needs no edit here. NOT_INCLUDING names the folders under src/ whose
-# headers the layer must not include: each build of the layer checks it.
+# a file to a layer needs no edit here. NOT_INCLUDING names the folders under src/ ("database/")
+# and the headers ("sqlite3.h") the layer must not include: each build of the layer checks it.
 function(qv_layer name)
   cmake_parse_arguments(L "" "" "DIRS;LINK;NOT_INCLUDING" ${ARGN})
   set(srcs)
