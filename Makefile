@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BENCH ?= OFF
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVANTA_WERROR=$(WERROR)
 
-.PHONY: all deps configure build run test test-sanitized bench clean format format-check
+.PHONY: all deps configure build app run test test-sanitized bench clean format format-check
 
 all: build
 
@@ -19,10 +19,13 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD)
 
-# The program itself is built apart from the tests, whose build keeps assert() in.
-run: deps
+# The program itself is built apart from the tests, whose build keeps assert() in. CI builds it
+# too, so that what only a build without the assertions shows fails there.
+app: deps
 	@cmake -S . -B $(BUILD)-app $(CMAKE_FLAGS) -DQUORVANTA_TESTS=OFF -DQUORVANTA_BENCH=OFF > /dev/null
 	@cmake --build $(BUILD)-app
+
+run: app
 	./$(BUILD)-app/src/quorvanta
 
 test: build
