@@ -31,9 +31,9 @@ run: app
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The tests run again under AddressSanitizer and UndefinedBehaviorSanitizer, built apart in their
-# own folder, where each test carries its binary's name as a label.
-SANITIZED_TESTS = test_store test_app test_output test_domain test_security test_ui
+# Every test runs again under AddressSanitizer and UndefinedBehaviorSanitizer, built apart in its
+# own folder with the program the end-to-end tests start, where each test carries its binary's
+# name as a label (ctest -L test_store runs one binary's).
 # It measures resident memory, to which the sanitizer's bookkeeping for each thread adds.
 SANITIZED_SKIP = PasswordHash.SignInsOnManyThreadsLeaveNoWorkingMemoryResident
 # A regular expression that matches any one of the names, whole.
@@ -41,9 +41,9 @@ space := $(subst ,, )
 one_of = ^($(subst $(space),|,$(strip $(1))))$$
 test-sanitized: deps
 	@cmake -S . -B $(BUILD)-sanitize $(CMAKE_FLAGS) -DQUORVANTA_SANITIZE=ON -DQUORVANTA_BENCH=OFF > /dev/null
-	@cmake --build $(BUILD)-sanitize -j $(JOBS) --target $(SANITIZED_TESTS)
+	@cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cd $(BUILD)-sanitize && ctest --output-on-failure --no-tests=error -j $(JOBS) \
-	  -L '$(call one_of,$(SANITIZED_TESTS))' -E '$(call one_of,$(SANITIZED_SKIP))'
+	  -E '$(call one_of,$(SANITIZED_SKIP))'
 
 bench: deps
 	@cmake -S . -B $(BUILD)-bench $(CMAKE_FLAGS) -DQUORVANTA_TESTS=OFF -DQUORVANTA_BENCH=ON > /dev/null

@@ -49,7 +49,7 @@ function(qv_test name dir)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${T_ENV}")
   if(QUORVANTA_SANITIZE)
     # Set on the tests once CTest has found them, as gtest_discover_tests flattens the lists
-    # among its properties; the label is how the sanitized run picks the binaries it built.
+    # among its properties; the label runs one binary's tests alone (ctest -L test_store).
     set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_sanitize.cmake)
     file(WRITE ${script} "if(DEFINED ${name}_TESTS)\n"
       "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS ${name}\n"
