@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BENCH ?= OFF
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVANTA_WERROR=$(WERROR)
 
-.PHONY: all deps configure build run test test-sanitized bench clean format format-check
+.PHONY: all deps configure build app run test test-sanitized bench clean format format-check
 
 all: build
 
@@ -19,18 +19,21 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD)
 
-# The program itself is built apart from the tests, whose build keeps assert() in.
-run: deps
+# The program itself is built apart from the tests, whose build keeps assert() in. CI builds it
+# too, so that what only a build without the assertions shows fails there.
+app: deps
 	@cmake -S . -B $(BUILD)-app $(CMAKE_FLAGS) -DQUORVANTA_TESTS=OFF -DQUORVANTA_BENCH=OFF > /dev/null
 	@cmake --build $(BUILD)-app
+
+run: app
 	./$(BUILD)-app/src/quorvanta
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The tests run again under AddressSanitizer and UndefinedBehaviorSanitizer, built apart in their
-# own folder, where each test carries its binary's name as a label.
-SANITIZED_TESTS = test_store test_app test_output test_domain test_security test_ui
+# Every test runs again under AddressSanitizer and UndefinedBehaviorSanitizer, built apart in its
+# own folder with the program the end-to-end tests start, where each test carries its binary's
+# name as a label (ctest -L test_store runs one binary's).
 # It measures resident memory, to which the sanitizer's bookkeeping for each thread adds.
 SANITIZED_SKIP = PasswordHash.SignInsOnManyThreadsLeaveNoWorkingMemoryResident
 # A regular expression that matches any one of the names, whole.
@@ -38,9 +41,9 @@ space := $(subst ,, )
 one_of = ^($(subst $(space),|,$(strip $(1))))$$
 test-sanitized: deps
 	@cmake -S . -B $(BUILD)-sanitize $(CMAKE_FLAGS) -DQUORVANTA_SANITIZE=ON -DQUORVANTA_BENCH=OFF > /dev/null
-	@cmake --build $(BUILD)-sanitize -j $(JOBS) --target $(SANITIZED_TESTS)
+	@cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cd $(BUILD)-sanitize && ctest --output-on-failure --no-tests=error -j $(JOBS) \
-	  -L '$(call one_of,$(SANITIZED_TESTS))' -E '$(call one_of,$(SANITIZED_SKIP))'
+	  -E '$(call one_of,$(SANITIZED_SKIP))'
 
 bench: deps
 	@cmake -S . -B $(BUILD)-bench $(CMAKE_FLAGS) -DQUORVANTA_TESTS=OFF -DQUORVANTA_BENCH=ON > /dev/null

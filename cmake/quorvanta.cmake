@@ -1,6 +1,6 @@
 # One static library per layer; sources are picked up per folder so that adding
-# a file to a layer needs no edit here. NOT_INCLUDING names the folders under src/ whose
-# headers the layer must not include: each build of the layer checks it.
+# a file to a layer needs no edit here. NOT_INCLUDING names the folders under src/ ("database/")
+# and the headers ("sqlite3.h") the layer must not include: each build of the layer checks it.
 function(qv_layer name)
   cmake_parse_arguments(L "" "" "DIRS;LINK;NOT_INCLUDING" ${ARGN})
   set(srcs)
@@ -49,7 +49,7 @@ function(qv_test name dir)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${T_ENV}")
   if(QUORVANTA_SANITIZE)
     # Set on the tests once CTest has found them, as gtest_discover_tests flattens the lists
-    # among its properties; the label is how the sanitized run picks the binaries it built.
+    # among its properties; the label runs one binary's tests alone (ctest -L test_store).
     set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_sanitize.cmake)
     file(WRITE ${script} "if(DEFINED ${name}_TESTS)\n"
       "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS ${name}\n"

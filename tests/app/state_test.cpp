@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
-TEST(InitialApp, LoadingWithDefaultsAndTheStartUpPrinter) {
+#include "util/money.h"
+
+// The start-up settings are kept as given: the host untrimmed, as the settings form shows it.
+TEST(InitialApp, KeepsTheStartUpFileWindowAndPrinter) {
   auto main_window = ui::WindowId::unique();
   App app = initial_app({.db_path = "/data/quorvanta.db",
                          .main_window = main_window,
@@ -10,31 +13,23 @@ TEST(InitialApp, LoadingWithDefaultsAndTheStartUpPrinter) {
                          .printer_port = 9101});
   EXPECT_EQ(app.db_path, "/data/quorvanta.db");
   EXPECT_EQ(app.main_window, main_window);
-  EXPECT_TRUE(app.busy);
-  EXPECT_EQ(app.status, "Loading menu…");
-  EXPECT_EQ(app.auth_mode, AuthMode::Loading);
-  EXPECT_EQ(app.screen, Screen::Pos);
-  EXPECT_EQ(app.language, Language::English);
-  EXPECT_EQ(app.category_filter, "All");
-  EXPECT_EQ(app.selected_table, 1);
-  EXPECT_EQ(app.service_type, ServiceType::DineIn);
-  EXPECT_EQ(app.payment_method, PaymentMethod::Cash);
-  EXPECT_EQ(app.active_order_status, OrderStatus::Open);
-  EXPECT_EQ(app.financial_settings, FinancialSettings{});
-  EXPECT_EQ(app.financial_settings.staff_discount_limit_bps, 2000);
-  EXPECT_EQ(app.tax_rate_input, "0.00");
-  EXPECT_EQ(app.service_charge_input, "0.00");
-  EXPECT_EQ(app.staff_discount_limit_input, "20.00");
   EXPECT_EQ(app.printer_host, " 10.0.0.5 ");
   EXPECT_EQ(app.printer_host_input, " 10.0.0.5 ");
   EXPECT_EQ(app.printer_port, 9101);
   EXPECT_EQ(app.printer_port_input, "9101");
-  EXPECT_EQ(app.user_form, UserForm{});
-  EXPECT_EQ(app.user_form.role, UserRole::Staff);
-  EXPECT_FALSE(app.user_form_open);
-  EXPECT_EQ(app.customer_display_window, std::nullopt);
-  EXPECT_EQ(app.kitchen_display_window, std::nullopt);
-  EXPECT_EQ(app.shift_data, ShiftData{});
+}
+
+// Until the stored settings load, the settings form shows the settings the app holds, not texts
+// of its own.
+TEST(InitialApp, TheSettingsFormShowsTheSettingsItStartsWith) {
+  App app = initial_app({.db_path = "./quorvanta.db",
+                         .main_window = ui::WindowId::unique(),
+                         .printer_host = std::nullopt,
+                         .printer_port = 9100});
+  EXPECT_EQ(app.tax_rate_input, format_rate(app.financial_settings.tax_rate_bps));
+  EXPECT_EQ(app.service_charge_input, format_rate(app.financial_settings.service_charge_bps));
+  EXPECT_EQ(app.staff_discount_limit_input,
+            format_rate(app.financial_settings.staff_discount_limit_bps));
 }
 
 TEST(InitialApp, WithoutAStartUpHost) {

@@ -270,7 +270,7 @@ bool screen_shows_dimmed(QWidget* main, QWidget* screen, int x) {
 }
 
 ui::qt::Box* dialog_box(QWidget* layer) {
-  for (auto* box : layer->findChildren<ui::qt::Box*>())
+  for (auto* box : qt_driving::widgets_of<ui::qt::Box>(layer))
     if (box->isVisible() && box->style() == ui::ContainerStyle::RoundedBox) return box;
   return nullptr;
 }

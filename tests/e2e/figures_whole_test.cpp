@@ -265,7 +265,7 @@ bool cut_at_the_sides(const QWidget* w) {
 
 // Every figure of every text the window shows is drawn whole inside the room its text gets.
 void expect_figures_whole(QWidget* window, const std::string& at) {
-  for (ui::qt::Label* label : window->findChildren<ui::qt::Label*>()) {
+  for (ui::qt::Label* label : qt_driving::widgets_of<ui::qt::Label>(window)) {
     if (!label->isVisible()) continue;
     const QString text = label->text();
     const std::vector<QString> figures = figures_in(text);
@@ -294,7 +294,7 @@ void expect_figures_whole(QWidget* window, const std::string& at) {
                          << room << " px, drawn as \"" << lines.join(" | ").toStdString() << "\"";
     }
   }
-  for (auto* button : window->findChildren<ui::qt::Button*>()) {
+  for (auto* button : qt_driving::widgets_of<ui::qt::Button>(window)) {
     if (!button->isVisible() || !button->label_mode() || figures_in(button->text()).empty())
       continue;
     EXPECT_LE(button->sizeHint().width(), button->width())
@@ -310,7 +310,7 @@ void expect_tile_categories_whole(QWidget* window, const std::vector<MenuItem>& 
     if (!tile->isVisible() || tile->toolTip().isEmpty()) continue;
     for (const MenuItem& item : menu) {
       if (tile->toolTip() != QString::fromStdString(item.name)) continue;
-      for (auto* l : tile->findChildren<ui::qt::Label*>())
+      for (auto* l : qt_driving::widgets_of<ui::qt::Label>(tile))
         if (l->text() == QString::fromStdString(item.category)) {
           ++seen;
           EXPECT_EQ(l->shown_lines(), QStringList{l->text()})

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -48,6 +49,17 @@ inline bool scroll_down_until(QWidget* window, const std::function<bool()>& foun
 
 inline QString qs(const std::string& s) {
   return QString::fromStdString(s);
+}
+
+// Every widget of that kind under `root`. Qt's findChildren<W> tells kinds apart by their
+// Q_OBJECT meta-object: for a kind without one of its own (ui::qt::Box, Label, Button) it would
+// hand back every widget of the Qt class it derives from, as if it were one of that kind.
+template <class W>
+std::vector<W*> widgets_of(const QObject* root) {
+  std::vector<W*> found;
+  for (QWidget* w : root->findChildren<QWidget*>())
+    if (auto* kind = dynamic_cast<W*>(w)) found.push_back(kind);
+  return found;
 }
 
 // The first widget of that type in the window that is on view and `shows` what is looked for.

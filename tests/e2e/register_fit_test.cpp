@@ -166,7 +166,7 @@ TEST(RegisterFit, ALongNameInTheBarKeepsTheRole) {
       QScrollArea* bar = navigation_bar(window.main);
       ASSERT_TRUE(bar) << at;
       ui::qt::Label* who = nullptr;
-      for (auto* l : bar->findChildren<ui::qt::Label*>())
+      for (auto* l : qt_driving::widgets_of<ui::qt::Label>(bar))
         if (l->isVisible() && l->toolTip() == QString::fromStdString(name + " · admin")) who = l;
       ASSERT_NE(who, nullptr) << at;
       const QStringList lines = who->shown_lines();

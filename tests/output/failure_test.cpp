@@ -144,10 +144,15 @@ TEST(PrintFailure, EverySendThatRunsOutOfTimeSaysSo) {
 TEST(PrintFailure, APrinterThatHangsUpMidReceiptGivesTheSystemsText) {
   Listener listener({.receive_buffer = 4096});
   ASSERT_TRUE(listener.ok());
-  // Hung up with a reset while the receipt is still being sent.
+  // Hung up with a reset once the first bytes of the receipt have arrived, so while the rest,
+  // far more than the buffers hold, is still being sent.
+  ssize_t first_read = -1;
   std::thread printer([&] {
     const Fd connection = listener.accept();
-    std::this_thread::sleep_for(100ms);
+    pollfd readable{connection.get(), POLLIN, 0};
+    char first[1024];
+    if (::poll(&readable, 1, 5000) == 1)
+      first_read = ::recv(connection.get(), first, sizeof first, 0);
     const linger reset{1, 0};
     ::setsockopt(connection.get(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
   });
@@ -155,6 +160,7 @@ TEST(PrintFailure, APrinterThatHangsUpMidReceiptGivesTheSystemsText) {
   big.lines.assign(60000, order_line(std::string(150, 'n'), 100, 1));
   const auto result = print_receipt(big, "127.0.0.1", listener.port(), 1, 5s);
   printer.join();
+  EXPECT_GT(first_read, 0) << "the printer hung up before any of the receipt arrived";
   ASSERT_FALSE(result);
   EXPECT_TRUE(result.error() == "IO error: " + system_text(ECONNRESET) ||
               result.error() == "IO error: " + system_text(EPIPE))

@@ -23,7 +23,8 @@ namespace ui::qt {
 class LazyRows : public QScrollArea {
   Q_OBJECT  // so that qobject_cast and findChild tell it from other scroll areas
 
-      public : explicit LazyRows(CellMaker* cells);
+ public:
+  explicit LazyRows(CellMaker* cells);
   ~LazyRows() override;
 
   // The column's next node: the cells in view are patched, made or reused for it.

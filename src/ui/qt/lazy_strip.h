@@ -21,7 +21,8 @@ namespace ui::qt {
 class LazyStrip : public QScrollArea {
   Q_OBJECT  // so that qobject_cast and findChild tell it from other scroll areas
 
-      public : explicit LazyStrip(CellMaker* cells);
+ public:
+  explicit LazyStrip(CellMaker* cells);
   ~LazyStrip() override;
 
   // The strip's next node: the rows in view are made again, and their cells patched.
