@@ -42,9 +42,11 @@ std::vector<MenuItem> tile_menu() {
   };
 }
 
+// Our label has no Q_OBJECT of its own, so findChildren<Label*> would pass any QLabel.
 ui::qt::Label* label_in(QWidget* tile, const std::string& text) {
-  for (auto* l : tile->findChildren<ui::qt::Label*>())
-    if (l->text() == QString::fromStdString(text)) return l;
+  for (auto* w : tile->findChildren<QWidget*>())
+    if (auto* l = dynamic_cast<ui::qt::Label*>(w); l && l->text() == QString::fromStdString(text))
+      return l;
   return nullptr;
 }
 
