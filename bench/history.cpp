@@ -42,6 +42,7 @@
 #include "models/orders.h"
 #include "models/report.h"
 #include "models/shifts.h"
+#include "models/user.h"
 #include "side_by_side.h"
 #include "statement_trace.h"
 

@@ -14,6 +14,7 @@
 #include "database/access/statement.h"
 #include "database/schema/migrations.h"
 #include "database/setup_and_sign_in.h"
+#include "models/user.h"
 #include "security/password_hash.h"
 #include "side_by_side.h"
 

@@ -26,6 +26,7 @@
 #include "database/initial_load.h"
 #include "database/setup_and_sign_in.h"
 #include "models/initial_data.h"
+#include "models/user.h"
 #include "security/password_hash.h"
 
 namespace {

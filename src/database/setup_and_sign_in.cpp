@@ -6,6 +6,7 @@
 #include "database/access/transaction.h"
 #include "database/account_rules.h"
 #include "database/restaurant_rules.h"
+#include "models/user.h"
 #include "security/password_hash.h"
 #include "util/text.h"
 

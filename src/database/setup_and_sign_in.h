@@ -5,7 +5,8 @@
 #include <string_view>
 
 #include "models/form_error.h"
-#include "models/user.h"
+
+struct User;
 
 // First-run setup and sign-in, the two operations behind the start-up card. A refusal the card
 // shows in either language carries its kind.

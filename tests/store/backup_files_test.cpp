@@ -29,6 +29,7 @@
 #include "in_child.h"
 #include "killed_run.h"
 #include "models/initial_data.h"
+#include "models/user.h"
 #include "store/backup_fixture.h"
 
 namespace fs = std::filesystem;

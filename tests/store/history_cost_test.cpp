@@ -17,6 +17,7 @@
 #include "models/initial_data.h"
 #include "models/report.h"
 #include "models/shifts.h"
+#include "models/user.h"
 #include "store/sales_fixture.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "database/setup_and_sign_in.h"
 #include "database/user_accounts.h"
+#include "models/user.h"
 #include "store/sql_dump.h"
 #include "store/store_fixture.h"
 
