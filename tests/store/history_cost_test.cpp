@@ -306,9 +306,10 @@ TEST_F(HistoryCostTest, TheReportReadsEachSaleOnceAndTheNewestThroughTheIndex) {
   add_history(2700);
   const int64_t large = report_steps(large_recent);
   EXPECT_EQ(large_recent, small_recent);
-  // A sale of the history with its three lines costs 56 steps, read once for the figures and
-  // once for the best sellers; a pass per figure cost 142, and one pass more costs about 25.
-  EXPECT_LE((large - small) / 2700, 70) << small << " steps, then " << large;
+  // A sale of the history with its three lines costs 24 steps, read in one pass over the sales
+  // and one over their lines, best sellers included; a pass per figure cost 142, and a second
+  // pass over the lines for the best sellers 56.
+  EXPECT_LE((large - small) / 2700, 40) << small << " steps, then " << large;
 }
 
 // A shift's sums add up every sale of the shift, a month of them when a drawer is left open:
